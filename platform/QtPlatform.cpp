@@ -1,0 +1,182 @@
+#include "QtPlatform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSysInfo>
+#include <memory>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace tovik {
+
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+
+QString PosixSystemInfo::userName() {
+    if (m_user.isEmpty()) {
+        if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) m_user = QString::fromLocal8Bit(pw->pw_name);
+    }
+    return m_user;
+}
+
+QString PosixSystemInfo::computerName() {
+    if (m_computer.isEmpty()) m_computer = QSysInfo::machineHostName();
+    return m_computer;
+}
+
+namespace {
+QString titleOr(const QString& title) { return title.isEmpty() ? platform::context().title : title; }
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    MsgAnswer answer;
+};
+
+std::vector<ButtonSpec> buttonsOf(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::OK: return {{QMessageBox::Ok, MsgAnswer::OK}};
+    case MsgButtons::OKCancel: return {{QMessageBox::Ok, MsgAnswer::OK}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::AbortRetryIgnore:
+        return {{QMessageBox::Abort, MsgAnswer::Abort},
+                {QMessageBox::Retry, MsgAnswer::Retry},
+                {QMessageBox::Ignore, MsgAnswer::Ignore}};
+    case MsgButtons::YesNoCancel:
+        return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::YesNo: return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}};
+    case MsgButtons::RetryCancel: return {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    }
+    return {{QMessageBox::Ok, MsgAnswer::OK}};
+}
+} // namespace
+
+MsgAnswer QtPrompts::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                             int defaultButton) {
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(titleOr(title));
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    const auto specs = buttonsOf(buttons);
+    QMessageBox::StandardButtons set;
+    for (const auto& s : specs) set |= s.button;
+    box.setStandardButtons(set);
+    const int idx = defaultButton - 1;
+    if (idx >= 0 && idx < int(specs.size())) box.setDefaultButton(specs[idx].button);
+    const int result = box.exec();
+    for (const auto& s : specs)
+        if (result == s.button) return s.answer;
+    // Closed by its close box: the answer a cancel would give, or the only button.
+    for (const auto& s : specs)
+        if (s.answer == MsgAnswer::Cancel) return s.answer;
+    return specs.back().answer;
+}
+
+std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title, const QString& defaultText) {
+    bool ok = false;
+    QString text = QInputDialog::getText(dialogParent(), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtPrompts::openFile(const QString& title, const QString& startPath, const QString& filter) {
+    QString path = QFileDialog::getOpenFileName(dialogParent(), titleOr(title), startPath, filter);
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& startPath, const QString& filter) {
+    QString path = QFileDialog::getSaveFileName(dialogParent(), titleOr(title), startPath, filter);
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+std::optional<quint32> QtPrompts::chooseColor(quint32 initial) {
+    QColor c = QColorDialog::getColor(colorFromValue(initial), dialogParent());
+    if (!c.isValid()) return std::nullopt;
+    return valueFromColor(c);
+}
+
+std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& initial) {
+    QFont start(initial.name);
+    if (initial.points > 0) start.setPointSizeF(initial.points);
+    start.setBold(initial.bold);
+    start.setItalic(initial.italic);
+    start.setUnderline(initial.underline);
+    start.setStrikeOut(initial.strikeOut);
+    bool ok = false;
+    QFont f = QFontDialog::getFont(&ok, start, dialogParent());
+    if (!ok) return std::nullopt;
+    FontChoice out = initial;
+    out.name = f.family();
+    out.points = f.pointSizeF();
+    out.bold = f.bold();
+    out.italic = f.italic();
+    out.underline = f.underline();
+    out.strikeOut = f.strikeOut();
+    return out;
+}
+
+bool DesktopLauncher::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+bool DesktopLauncher::startProgram(const QString& program, const QStringList& arguments,
+                                   const QString& workingFolder) {
+    return QProcess::startDetached(program, arguments, workingFolder);
+}
+
+void OverrideCursorBusy::begin() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void OverrideCursorBusy::end() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
+}
+
+QColor colorFromValue(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+quint32 valueFromColor(const QColor& color) {
+    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+}
+
+ProgramContext contextOfRunningProgram(const QString& title, int major, int minor, int revision) {
+    ProgramContext c;
+    c.folder = QDir::fromNativeSeparators(QCoreApplication::applicationDirPath());
+    c.exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    c.title = title;
+    c.major = major;
+    c.minor = minor;
+    c.revision = revision;
+    return c;
+}
+
+bool takeInstanceLock(const QString& programFolder, const QString& exeName) {
+    // Held for the life of the process; released by the operating system if the process dies, and
+    // recovered as stale by the next start.
+    static std::unique_ptr<QLockFile> lock;
+    if (lock) return true;
+    auto candidate = std::make_unique<QLockFile>(programFolder + QLatin1Char('/') + exeName + QStringLiteral(".lock"));
+    // Never stale while its owner runs; a lock whose owner process is gone is recovered by tryLock.
+    candidate->setStaleLockTime(0);
+    if (!candidate->tryLock(0)) return false;
+    lock = std::move(candidate);
+    return true;
+}
+
+} // namespace tovik

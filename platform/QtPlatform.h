@@ -1,0 +1,64 @@
+// The real implementations of the platform seams.
+#pragma once
+
+#include "Platform.h"
+
+#include <QColor>
+
+namespace tovik {
+
+class SystemClock : public Clock {
+public:
+    QDateTime now() const override;
+};
+
+// User and computer names, cached after the first successful look-up.
+class PosixSystemInfo : public SystemInfo {
+public:
+    QString userName() override;
+    QString computerName() override;
+
+private:
+    QString m_user;
+    QString m_computer;
+};
+
+class QtPrompts : public Prompts {
+public:
+    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                      int defaultButton) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    std::optional<QString> openFile(const QString& title, const QString& startPath,
+                                    const QString& filter) override;
+    std::optional<QString> saveFile(const QString& title, const QString& startPath,
+                                    const QString& filter) override;
+    std::optional<quint32> chooseColor(quint32 initial) override;
+    std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+};
+
+class DesktopLauncher : public Launcher {
+public:
+    bool openUrl(const QUrl& url) override;
+    bool startProgram(const QString& program, const QStringList& arguments,
+                      const QString& workingFolder) override;
+};
+
+class OverrideCursorBusy : public BusyIndicator {
+public:
+    void begin() override;
+    void end() override;
+};
+
+// Colour values hold red in the lowest byte, then green, then blue.
+QColor colorFromValue(quint32 value);
+quint32 valueFromColor(const QColor& color);
+
+// The program context of the running executable: its folder and its file name.
+ProgramContext contextOfRunningProgram(const QString& title, int major, int minor, int revision);
+
+// Takes the single-instance lock in the program folder once at process start. A stale lock left by
+// a crashed run is recovered. Returns false when another instance holds it.
+bool takeInstanceLock(const QString& programFolder, const QString& exeName);
+
+} // namespace tovik

@@ -1,0 +1,117 @@
+#include "TestPlatform.h"
+#include "TextCodec.h"
+
+#include <QBuffer>
+#include <QFile>
+
+using namespace tovik;
+using tovik::test::TovikTest;
+
+TEST(TextCodec, Windows1252RoundTripsAllByteValues) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(char(b));
+    const QString decoded = decodeWindows1252(all);
+    ASSERT_EQ(decoded.size(), 256);
+    EXPECT_EQ(decoded[0x80], QChar(0x20AC));
+    EXPECT_EQ(decoded[0xE9], QChar(0xE9));
+    EXPECT_EQ(encodeWindows1252(decoded), all);
+    // A line with every byte but the line-end bytes is not valid UTF-8, so it reads as Windows-1252,
+    // and the text survives a UTF-8 write and read.
+    QByteArray line = all;
+    line.remove(13, 1);
+    line.remove(10, 1);
+    const QString text = decodeLine(line);
+    EXPECT_EQ(encodeWindows1252(text), line);
+    EXPECT_EQ(decodeLine(encodeLine(text)), text);
+}
+
+TEST(TextCodec, Utf8LinesReadUnchanged) {
+    const QStringList samples = {QString(), QStringLiteral("plain ascii"), QStringLiteral("Zoë Müller – café €"),
+                                 QStringLiteral("日本語のテキスト"), QString::fromUcs4(U"emoji \U0001F600 here")};
+    for (const QString& s : samples) EXPECT_EQ(decodeLine(encodeLine(s)), s) << s.toStdString();
+}
+
+TEST(TextCodec, MixedFileDecodesEachLineByItself) {
+    QByteArray content = "Caf\xc3\xa9\r\nCaf\xe9\r\n";
+    const QStringList lines = splitLines(content);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Café"));
+    EXPECT_EQ(lines[1], QStringLiteral("Café"));
+}
+
+struct SplitCase {
+    const char* name;
+    QByteArray input;
+    QStringList expected;
+};
+
+TEST(LineReader, LineEndRules) {
+    const std::vector<SplitCase> cases = {
+        {"crlf", "a\r\nb\r\n", {"a", "b"}},
+        {"lone cr", "a\rb\rc", {"a", "b", "c"}},
+        {"first end lf decides", "a\nx\r\nb\r\n", {"a", "x", "b"}},
+        {"lf inside a line after crlf", "a\r\nb\nc\r\n", {"a", "b\nc"}},
+        {"lf-only file", "a\nb\n\nc\n", {"a", "b", "", "c"}},
+        {"missing final line end", "a\r\nb", {"a", "b"}},
+        {"empty lines kept", "\r\n\r\nx\r\n", {"", "", "x"}},
+        {"empty input", "", {}},
+        {"only cr", "\r", {""}},
+        {"cr at end without lf", "a\r\nb\r", {"a", "b"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(splitLines(c.input), c.expected) << c.name;
+}
+
+TEST(LineReader, CrLfSplitAcrossReadChunks) {
+    // A CR at the very end of one 64 KiB chunk whose LF starts the next must stay one line end.
+    QByteArray content(65535, 'x');
+    content.append("\r\nnext\r\n");
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    LineReader reader(&buffer);
+    QString line;
+    ASSERT_TRUE(reader.readLine(line));
+    EXPECT_EQ(line.size(), 65535);
+    ASSERT_TRUE(reader.readLine(line));
+    EXPECT_EQ(line, QStringLiteral("next"));
+    EXPECT_FALSE(reader.readLine(line));
+}
+
+TEST(LineReader, VeryLongLine) {
+    QByteArray content(300000, 'y');
+    content.append("\r\n");
+    EXPECT_EQ(splitLines(content).value(0).size(), 300000);
+}
+
+class TextFiles : public TovikTest {};
+
+TEST_F(TextFiles, WriteUsesUtf8AndCrLfAndReadsBack) {
+    const QStringList lines = {QStringLiteral("one"), QStringLiteral("zwei – €"), QString()};
+    ASSERT_TRUE(writeTextFile(path("f.txt"), lines));
+    EXPECT_EQ(readFile("f.txt"), QByteArray("one\r\nzwei \xe2\x80\x93 \xe2\x82\xac\r\n\r\n"));
+    QStringList back;
+    ASSERT_TRUE(readTextFile(path("f.txt"), back));
+    EXPECT_EQ(back, lines);
+}
+
+TEST_F(TextFiles, AppendAddsOneLine) {
+    ASSERT_TRUE(appendTextLine(path("log.txt"), QStringLiteral("first")));
+    ASSERT_TRUE(appendTextLine(path("log.txt"), QStringLiteral("second")));
+    EXPECT_EQ(readFile("log.txt"), QByteArray("first\r\nsecond\r\n"));
+}
+
+TEST_F(TextFiles, FailedRewriteKeepsTheOldFile) {
+    writeFile("keep.txt", "old\r\n");
+    // A folder in place of the target cannot be replaced.
+    QString error;
+    EXPECT_FALSE(writeTextFile(path("nofolder/keep.txt"), {QStringLiteral("new")}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readFile("keep.txt"), QByteArray("old\r\n"));
+}
+
+TEST_F(TextFiles, MissingFileIsAnError) {
+    QStringList lines{QStringLiteral("untouched")};
+    QString error;
+    EXPECT_FALSE(readTextFile(path("missing.txt"), lines, &error));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("untouched")});
+    EXPECT_FALSE(error.isEmpty());
+}

@@ -1,0 +1,239 @@
+#include "TestPlatform.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+namespace tovik::test {
+
+namespace {
+QString kindName(PromptRecord::Kind kind) {
+    switch (kind) {
+    case PromptRecord::Kind::Message: return QStringLiteral("message box");
+    case PromptRecord::Kind::Input: return QStringLiteral("input box");
+    case PromptRecord::Kind::OpenFile: return QStringLiteral("file-open dialog");
+    case PromptRecord::Kind::SaveFile: return QStringLiteral("file-save dialog");
+    case PromptRecord::Kind::Color: return QStringLiteral("colour dialog");
+    case PromptRecord::Kind::Font: return QStringLiteral("font dialog");
+    }
+    return QString();
+}
+
+QString shownTitle(const QString& title) { return title.isEmpty() ? platform::context().title : title; }
+} // namespace
+
+QStringList ScriptedPrompts::messageTexts() const {
+    QStringList out;
+    for (const auto& r : records)
+        if (r.kind == PromptRecord::Kind::Message) out.append(r.text);
+    return out;
+}
+
+template <typename T> std::optional<T> ScriptedPrompts::take(const PromptRecord& record) {
+    records.push_back(record);
+    if (m_queue.empty()) {
+        ADD_FAILURE() << "unexpected " << kindName(record.kind).toStdString() << ": title \""
+                      << record.title.toStdString() << "\", text \"" << record.text.toStdString() << "\"";
+        return std::nullopt;
+    }
+    Answer a = m_queue.front();
+    m_queue.pop_front();
+    if (!std::holds_alternative<T>(a)) {
+        ADD_FAILURE() << "queued answer does not fit the " << kindName(record.kind).toStdString() << " \""
+                      << record.text.toStdString() << "\"";
+        return std::nullopt;
+    }
+    return std::get<T>(a);
+}
+
+MsgAnswer ScriptedPrompts::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                                   int defaultButton) {
+    PromptRecord r;
+    r.kind = PromptRecord::Kind::Message;
+    r.title = shownTitle(title);
+    r.text = text;
+    r.buttons = buttons;
+    r.icon = icon;
+    r.defaultButton = defaultButton;
+    auto a = take<MsgAnswer>(r);
+    if (a) return *a;
+    switch (buttons) {
+    case MsgButtons::OK: return MsgAnswer::OK;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    default: return MsgAnswer::Cancel;
+    }
+}
+
+std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title, const QString& defaultText) {
+    PromptRecord r;
+    r.kind = PromptRecord::Kind::Input;
+    r.title = shownTitle(title);
+    r.text = prompt;
+    r.defaultText = defaultText;
+    auto a = take<std::optional<QString>>(r);
+    return a ? *a : std::nullopt;
+}
+
+std::optional<QString> ScriptedPrompts::openFile(const QString& title, const QString& startPath, const QString& filter) {
+    PromptRecord r;
+    r.kind = PromptRecord::Kind::OpenFile;
+    r.title = shownTitle(title);
+    r.text = title;
+    r.defaultText = startPath;
+    r.filter = filter;
+    auto a = take<std::optional<QString>>(r);
+    return a ? *a : std::nullopt;
+}
+
+std::optional<QString> ScriptedPrompts::saveFile(const QString& title, const QString& startPath, const QString& filter) {
+    PromptRecord r;
+    r.kind = PromptRecord::Kind::SaveFile;
+    r.title = shownTitle(title);
+    r.text = title;
+    r.defaultText = startPath;
+    r.filter = filter;
+    auto a = take<std::optional<QString>>(r);
+    return a ? *a : std::nullopt;
+}
+
+std::optional<quint32> ScriptedPrompts::chooseColor(quint32 initial) {
+    PromptRecord r;
+    r.kind = PromptRecord::Kind::Color;
+    r.title = shownTitle(QString());
+    r.defaultText = QString::number(initial);
+    auto a = take<std::optional<quint32>>(r);
+    return a ? *a : std::nullopt;
+}
+
+std::optional<FontChoice> ScriptedPrompts::chooseFont(const FontChoice& initial) {
+    PromptRecord r;
+    r.kind = PromptRecord::Kind::Font;
+    r.title = shownTitle(QString());
+    r.defaultText = initial.name;
+    auto a = take<std::optional<FontChoice>>(r);
+    return a ? *a : std::nullopt;
+}
+
+bool RecordingLauncher::openUrl(const QUrl& url) {
+    LaunchRecord r;
+    r.isUrl = true;
+    r.url = url;
+    launches.push_back(r);
+    return result;
+}
+
+bool RecordingLauncher::startProgram(const QString& program, const QStringList& arguments,
+                                     const QString& workingFolder) {
+    LaunchRecord r;
+    r.program = program;
+    r.arguments = arguments;
+    r.workingFolder = workingFolder;
+    launches.push_back(r);
+    return result;
+}
+
+void TovikTest::SetUp() {
+    ASSERT_TRUE(programDir.isValid());
+    ProgramContext c;
+    c.folder = QDir::fromNativeSeparators(programDir.path());
+    c.exeName = QStringLiteral("TOVIK");
+    c.title = QStringLiteral("TOVIK");
+    c.major = 1;
+    c.minor = 0;
+    c.revision = 0;
+    platform::setContext(c);
+    platform::setClock(&clock);
+    platform::setSystemInfo(&sysInfo);
+    platform::setPrompts(&prompts);
+    platform::setLauncher(&launcher);
+    platform::setBusy(&busy);
+    platform::setExitHandler([this](int code) { exitRequests.push_back(code); });
+}
+
+void TovikTest::TearDown() {
+    EXPECT_EQ(prompts.pending(), 0u) << "queued answers were never asked for";
+    EXPECT_EQ(busy.depth, 0) << "the busy pointer was left on";
+    platform::setClock(nullptr);
+    platform::setSystemInfo(nullptr);
+    platform::setPrompts(nullptr);
+    platform::setLauncher(nullptr);
+    platform::setBusy(nullptr);
+    platform::setExitHandler(nullptr);
+    platform::setContext(ProgramContext{});
+}
+
+QString TovikTest::path(const QString& name) const { return platform::programFile(name); }
+
+void TovikTest::writeFile(const QString& name, const QByteArray& bytes) const {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray TovikTest::readFile(const QString& name) const {
+    QFile f(path(name));
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+bool TovikTest::fileExists(const QString& name) const { return QFile::exists(path(name)); }
+
+QWidget* findControl(QObject* root, const QString& name) {
+    if (!root) {
+        ADD_FAILURE() << "no window to look for " << name.toStdString();
+        return nullptr;
+    }
+    if (root->objectName() == name && root->isWidgetType()) return static_cast<QWidget*>(root);
+    auto* w = root->findChild<QWidget*>(name);
+    if (!w) ADD_FAILURE() << "no control named " << name.toStdString();
+    return w;
+}
+
+void click(QObject* root, const QString& name) {
+    if (auto* action = root->findChild<QAction*>(name)) {
+        action->trigger();
+        return;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(findControl(root, name));
+    if (!button) {
+        ADD_FAILURE() << name.toStdString() << " is neither a button nor a menu item";
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void onNextModal(const std::function<void(QWidget*)>& act, int timeoutMs) {
+    auto* poll = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, act, started, timeoutMs]() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+            if (QApplication::activeModalWidget() == modal) {
+                // Not closed by act: close it after a grace period so the test never hangs.
+                QTimer::singleShot(timeoutMs, modal, [modal]() {
+                    if (!modal->isVisible()) return;
+                    ADD_FAILURE() << "modal window " << modal->objectName().toStdString() << " stayed open";
+                    modal->close();
+                });
+            }
+            return;
+        }
+        if (started->elapsed() > timeoutMs) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "no modal window opened";
+        }
+    });
+    poll->start(10);
+}
+
+} // namespace tovik::test

@@ -1,0 +1,147 @@
+// Test implementations of the platform seams and the fixture that installs them.
+#pragma once
+
+#include "Platform.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <variant>
+#include <vector>
+
+// Readable failure output for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{';
+    for (qsizetype i = 0; i < l.size(); ++i) *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
+    *os << '}';
+}
+
+namespace tovik::test {
+
+class FixedClock : public Clock {
+public:
+    QDateTime time{QDate(2026, 3, 15), QTime(10, 30, 0)};
+    QDateTime now() const override { return time; }
+};
+
+class FixedSystemInfo : public SystemInfo {
+public:
+    QString user = QStringLiteral("tester");
+    QString computer = QStringLiteral("TESTPC");
+    QString userName() override { return user; }
+    QString computerName() override { return computer; }
+};
+
+struct PromptRecord {
+    enum class Kind { Message, Input, OpenFile, SaveFile, Color, Font };
+    Kind kind = Kind::Message;
+    QString title; // as shown: the program's title when none was given
+    QString text;  // message text, input prompt, or file dialog title
+    MsgButtons buttons = MsgButtons::OK;
+    MsgIcon icon = MsgIcon::None;
+    int defaultButton = 1;
+    QString defaultText; // input default, or file dialog start path
+    QString filter;
+};
+
+// Records every prompt and answers from a queue given by the test. A prompt with no queued answer, or
+// with an answer of another kind, fails the test at once and is answered as cancelled.
+class ScriptedPrompts : public Prompts {
+public:
+    using Answer = std::variant<MsgAnswer, std::optional<QString>, std::optional<quint32>, std::optional<FontChoice>>;
+
+    void answer(MsgAnswer a) { m_queue.push_back(a); }
+    void answerInput(std::optional<QString> text) { m_queue.push_back(std::move(text)); }
+    void answerFile(std::optional<QString> path) { m_queue.push_back(std::move(path)); }
+    void answerColor(std::optional<quint32> c) { m_queue.push_back(c); }
+    void answerFont(std::optional<FontChoice> f) { m_queue.push_back(std::move(f)); }
+
+    std::vector<PromptRecord> records;
+    size_t pending() const { return m_queue.size(); }
+    void clearPending() { m_queue.clear(); }
+    // Texts of the message boxes shown so far.
+    QStringList messageTexts() const;
+
+    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                      int defaultButton) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> openFile(const QString& title, const QString& startPath, const QString& filter) override;
+    std::optional<QString> saveFile(const QString& title, const QString& startPath, const QString& filter) override;
+    std::optional<quint32> chooseColor(quint32 initial) override;
+    std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+
+private:
+    template <typename T> std::optional<T> take(const PromptRecord& record);
+    std::deque<Answer> m_queue;
+};
+
+struct LaunchRecord {
+    bool isUrl = false;
+    QUrl url;
+    QString program;
+    QStringList arguments;
+    QString workingFolder;
+};
+
+class RecordingLauncher : public Launcher {
+public:
+    bool result = true;
+    std::vector<LaunchRecord> launches;
+    bool openUrl(const QUrl& url) override;
+    bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
+};
+
+class CountingBusy : public BusyIndicator {
+public:
+    int depth = 0;
+    int begins = 0;
+    void begin() override {
+        ++depth;
+        ++begins;
+    }
+    void end() override { --depth; }
+};
+
+// Gives each test a fresh temporary program folder, a fixed clock, user and computer, scripted
+// prompts and a recording launcher. Unanswered queued prompts at the end fail the test.
+class TovikTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // "<program folder>/<name>"
+    QString path(const QString& name) const;
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& name) const;
+    bool fileExists(const QString& name) const;
+
+    QTemporaryDir programDir;
+    FixedClock clock;
+    FixedSystemInfo sysInfo;
+    ScriptedPrompts prompts;
+    RecordingLauncher launcher;
+    CountingBusy busy;
+    std::vector<int> exitRequests;
+};
+
+// Finds a control by its name under root; fails the test when it is missing.
+QWidget* findControl(QObject* root, const QString& name);
+template <typename T> T* control(QObject* root, const QString& name) {
+    auto* w = qobject_cast<T*>(findControl(root, name));
+    EXPECT_NE(w, nullptr) << "control " << name.toStdString() << " has another type";
+    return w;
+}
+// Clicks a button or triggers a menu action found by name.
+void click(QObject* root, const QString& name);
+
+// Runs act on the next modal widget that opens while trigger runs; a modal widget that does not
+// close within timeoutMs fails the test and is closed.
+void onNextModal(const std::function<void(QWidget*)>& act, int timeoutMs = 5000);
+
+} // namespace tovik::test
