@@ -1,0 +1,195 @@
+// One contact: 82 text fields in declaration order. The order of the fields in a contacts-file line
+// differs from this order; see ContactRecord.cpp.
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace tovik {
+
+constexpr int kContactFieldCount = 82;
+
+// Field numbers in declaration order.
+enum ContactField : int {
+    cfID,
+    cfIsSearchResult,
+    cfIsCurrent,
+    cfIsCustomer,
+    cfIsSupplier,
+    cfIsGovernment,
+    cfIsPersonal,
+    cfHas1BeenContacted,
+    cfHas2AskedForQuote,
+    cfHas3BeenSentAQuote,
+    cfHas4Ordered,
+    cfHas5BeenSentProduct,
+    cfHas6PaidForProduct,
+    cfHas7FoundBugInProduct,
+    cfHas8IsHappyWithProduct,
+    cfHas9BeenAskedForReferrals,
+    cfKnownAs,
+    cfCustomerNo,
+    cfReferenceNo,
+    cfFastestMethod,
+    cfIQC,
+    cfPager,
+    cfNetwork,
+    cfLogonID,
+    cfCyberNick,
+    cfSalutation,
+    cfFirstName,
+    cfLastName,
+    cfMiddleName,
+    cfHomeName,
+    cfHomeStreet,
+    cfHomeSuburb,
+    cfHomeCity,
+    cfHomePostCode,
+    cfHomeState,
+    cfHomeCountry,
+    cfHomeNotes,
+    cfHomePhone,
+    cfHomeFax,
+    cfHomeMobile,
+    cfHomeEmail,
+    cfHomeWebsite,
+    cfWorkBuilding,
+    cfWorkStreet,
+    cfWorkSuburb,
+    cfWorkCity,
+    cfWorkPostCode,
+    cfWorkState,
+    cfWorkCountry,
+    cfWorkNotes,
+    cfWorkPhone,
+    cfWorkFax,
+    cfWorkMobile,
+    cfWorkEmail,
+    cfWorkWebsite,
+    cfReferredBy,
+    cfStatus,
+    cfType,
+    cfJobTitle,
+    cfCompanyName,
+    cfCompanyDept,
+    cfCompanySect,
+    cfCompanyNotes,
+    cfSalary,
+    cfJobStarted,
+    cfJobFinished,
+    cfFirstDate,
+    cfFirstProductID,
+    cfFirstPayment,
+    cfLastPayment,
+    cfLastProductID,
+    cfLastDate,
+    cfNextPayment,
+    cfNextProductID,
+    cfNextDate,
+    cfBalance,
+    cfJobToDoID,
+    cfSpouseName,
+    cfKidsNames,
+    cfBirthDate,
+    cfInterests,
+    cfComments
+};
+
+struct ContactRecord {
+    QString ID;
+    QString IsSearchResult;
+    QString IsCurrent;
+    QString IsCustomer;
+    QString IsSupplier;
+    QString IsGovernment;
+    QString IsPersonal;
+    QString Has1BeenContacted;
+    QString Has2AskedForQuote;
+    QString Has3BeenSentAQuote;
+    QString Has4Ordered;
+    QString Has5BeenSentProduct;
+    QString Has6PaidForProduct;
+    QString Has7FoundBugInProduct;
+    QString Has8IsHappyWithProduct;
+    QString Has9BeenAskedForReferrals;
+    QString KnownAs;
+    QString CustomerNo;
+    QString ReferenceNo;
+    QString FastestMethod;
+    QString IQC;
+    QString Pager;
+    QString Network;
+    QString logonID;
+    QString cyberNick;
+    QString Salutation;
+    QString FirstName;
+    QString LastName;
+    QString MiddleName;
+    QString homeName;
+    QString homeStreet;
+    QString homeSuburb;
+    QString homeCity;
+    QString homePostCode;
+    QString homeState;
+    QString homeCountry;
+    QString homeNotes;
+    QString homePhone;
+    QString homeFax;
+    QString homeMobile;
+    QString homeEmail;
+    QString homeWebsite;
+    QString workBuilding;
+    QString workStreet;
+    QString workSuburb;
+    QString workCity;
+    QString workPostCode;
+    QString workState;
+    QString workCountry;
+    QString workNotes;
+    QString workPhone;
+    QString workFax;
+    QString workMobile;
+    QString workEmail;
+    QString workWebsite;
+    QString ReferredBy;
+    QString status;
+    QString type;
+    QString JobTitle;
+    QString CompanyName;
+    QString CompanyDept;
+    QString CompanySect;
+    QString CompanyNotes;
+    QString Salary;
+    QString JobStarted;
+    QString JobFinished;
+    QString FirstDate;
+    QString FirstProductID;
+    QString FirstPayment;
+    QString LastPayment;
+    QString LastProductID;
+    QString LastDate;
+    QString NextPayment;
+    QString NextProductID;
+    QString NextDate;
+    QString Balance;
+    QString JobToDoID;
+    QString SpouseName;
+    QString KidsNames;
+    QString BirthDate;
+    QString Interests;
+    QString Comments;
+
+    // Field by declaration number, 0 to 81.
+    QString& field(int index);
+    const QString& field(int index) const;
+    bool operator==(const ContactRecord& other) const = default;
+};
+
+// The internal name of a field ("ID", "KnownAs", ... "CompanyNotes" for field 62).
+QString contactFieldName(int index);
+// The declaration number of a field name, compared exactly; -1 when no field has that name.
+int contactFieldIndex(const QString& name);
+// Declaration numbers in contacts-file line order: ID, fields 16 to 81, 1, 2, 4 to 15, then 3.
+const std::array<int, kContactFieldCount>& contactLineOrder();
+
+} // namespace tovik
