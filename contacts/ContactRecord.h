@@ -192,4 +192,21 @@ int contactFieldIndex(const QString& name);
 // Declaration numbers in contacts-file line order: ID, fields 16 to 81, 1, 2, 4 to 15, then 3.
 const std::array<int, kContactFieldCount>& contactLineOrder();
 
+// The field separator of the contacts file, the deleted-contacts archive and the diary files.
+inline QString contactFileSeparator() {
+    return QString(QChar(31));
+}
+
+// Fills all 82 fields of the record from one line; every field is overwritten. The separator is
+// taken to be one character. Never fails: a line without a separator gives an empty record, and
+// fields past the last separator of a short line are empty.
+void ParseContactRecord(ContactRecord& record, const QString& line, const QString& separator);
+// The record as one line in file order, every field (the last too) followed by the separator, every
+// field but ID with its line breaks encoded. Writes the line to debug.log at log level 1.
+QString FormatContactRecordToText(const ContactRecord& record, const QString& separator);
+// Every field holds its own name, except CompanyNotes, which is empty.
+ContactRecord GetContactHeaderRecord();
+ContactRecord GetEmptyContactRecord();
+void CopyContactRecord(ContactRecord& destination, const ContactRecord& source);
+
 } // namespace tovik
