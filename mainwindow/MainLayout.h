@@ -1,0 +1,89 @@
+// The layout of the main window's panes around its two splitters, in twips and without widgets, so
+// that the arithmetic is tested by itself; frmMainContacts copies the result onto its controls.
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace tovik {
+
+struct TwipRect {
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
+    bool operator==(const TwipRect&) const = default;
+};
+
+class MainLayout {
+public:
+    // The controls that the layout moves or reads.
+    enum Control {
+        lblHeadingGroup,
+        lstGroups,
+        lvFields,
+        imgVert,
+        picVert,
+        Label2,
+        lvContacts,
+        imgSplitter,
+        picSplitter,
+        lblContactHeading,
+        lvContactDetails,
+        web,
+        txtDetails,
+        statusBar,
+        ControlCount
+    };
+
+    static constexpr float kTwipsPerPixel = 15;
+
+    // Design placement, a client area of 13050 by 7800 twips.
+    MainLayout();
+
+    std::array<TwipRect, ControlCount> rect;
+    std::array<bool, ControlCount> visible{};
+    // Set when a drag shadow was brought in front of the other controls; the window clears it after
+    // raising the shadow.
+    std::array<bool, ControlCount> broughtToFront{};
+
+    // The window's outer size and its client area (inner size), in twips.
+    float windowWidth = 13170;
+    float windowHeight = 8490;
+    float innerWidth = 13050;
+    float innerHeight = 7800;
+    bool minimized = false;
+
+    // Widths of the contact list's columns, first column first; the last one is stretched.
+    std::vector<float> contactColumnWidths;
+
+    bool mSplitterMoving = false;
+    bool mDividerMoving = false;
+
+    // Takes a new outer and inner size; the status bar stays docked along the bottom edge.
+    void setWindowSize(float outerWidth, float outerHeight, float clientWidth, float clientHeight);
+
+    // Lays out everything that depends on the vertical splitter at x (limited to the window).
+    void SizeControls(float x);
+    // Lays out everything that depends on the horizontal splitter at y; while startingUp (or a drag
+    // of the horizontal splitter) the lists above and below it are resized too.
+    void SizeControlsVert(float y, bool startingUp);
+    // The window's resize handling: a minimum width of 3000, then both splitters.
+    void FormResize(bool startingUp);
+
+    // Mouse handling of the splitter bars; X and Y are relative to the bar.
+    void imgSplitter_MouseDown();
+    void imgSplitter_MouseMove(float X);
+    void imgSplitter_MouseUp();
+    void imgSplitter_DblClick();
+    void imgVert_MouseDown();
+    void imgVert_MouseMove(float Y);
+    void imgVert_MouseUp(bool startingUp);
+
+private:
+    // A negative size is refused, as the controls refuse it; the control keeps its size.
+    void setWidth(Control c, float w);
+    void setHeight(Control c, float h);
+};
+
+} // namespace tovik
