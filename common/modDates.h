@@ -15,9 +15,6 @@ extern bool gCancelFlag;
 extern QString gPickedDate;
 // The format FormatDate writes; "" until the first PickDate or FormatDate.
 extern QString gActiveDateFormat;
-// The user's DateFormat setting, which the date reader also accepts. The display settings set it
-// when they load.
-extern QString gUserDateFormat;
 
 // 30 December 1899: what an empty or unreadable date text reads as.
 QDate ZeroDate();
@@ -36,8 +33,8 @@ QString FormatDate(const QDate& date);
 
 // Reads a stored or imported date text; ZeroDate() when it cannot be read. A weekday name of three
 // letters and a comma before a date, and yyyy-mm-dd texts (out-of-range months and days roll over),
-// are read by their own rules; everything else by the date reader, which tries gUserDateFormat,
-// gActiveDateFormat and the forms the programs write, in that order.
+// are read by their own rules; everything else by the date reader, which tries the user's date
+// format gDateFormat, gActiveDateFormat and the forms the programs write, in that order.
 QDate ParseDate(const QString& text);
 
 } // namespace tovik
