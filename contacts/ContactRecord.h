@@ -209,4 +209,14 @@ ContactRecord GetContactHeaderRecord();
 ContactRecord GetEmptyContactRecord();
 void CopyContactRecord(ContactRecord& destination, const ContactRecord& source);
 
+// FormatContactRecordToText without its debug line, appended to out: for callers that write many
+// lines and log each one themselves (logFormattedContactLine).
+void appendContactLine(QString& out, const ContactRecord& record, const QString& separator);
+// The debug line that FormatContactRecordToText writes for a line.
+void logFormattedContactLine(const QString& line);
+
 } // namespace tovik
+
+// A record is 82 texts, which may be moved in memory as bytes; growing a large table then needs no
+// per-field moves.
+Q_DECLARE_TYPEINFO(tovik::ContactRecord, Q_RELOCATABLE_TYPE);

@@ -1,0 +1,575 @@
+#include "modContacts.h"
+
+#include "Platform.h"
+#include "TextCodec.h"
+#include "cLog.h"
+#include "modConfig.h"
+#include "modLog.h"
+#include "modString.h"
+#include "modSysInfo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace tovik {
+
+QVector<ContactRecord> gContacts(1);
+int gNumContacts = 0;
+int gCurrentIndex = 0;
+ContactRecord gCurrentContact;
+QString gDataFile;
+QString gNamesFile;
+bool gContactsChanged = false;
+bool gLoadingContact = false;
+bool gShowingContact = false;
+bool gUpdatingList = false;
+bool gStartingUp = false;
+
+namespace {
+
+// The contacts file whose last load failed. Saving must not replace it with a table that did not
+// come from it.
+QString s_failedLoadPath;
+
+const QString& markYes() {
+    static const QString y = QStringLiteral("Y");
+    return y;
+}
+const QString& markNo() {
+    static const QString n = QStringLiteral("N");
+    return n;
+}
+
+void systemBeep() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+// The last index that holds a contact.
+int upperIndex() {
+    return std::clamp(gNumContacts, 0, int(gContacts.size()) - 1);
+}
+
+bool isBlankLine(const QString& line) {
+    for (QChar c : line) {
+        if (c != QLatin1Char(' ')) return false;
+    }
+    return true;
+}
+
+// The loader takes a record with any of these set.
+bool hasName(const ContactRecord& c) {
+    return !c.KnownAs.isEmpty() || !c.FirstName.isEmpty() || !c.LastName.isEmpty() ||
+           !c.CompanyName.isEmpty();
+}
+
+QString dateKey(const QDate& date) {
+    return QString::number(date.year()) + QString::number(date.month()).rightJustified(2, QLatin1Char('0')) +
+           QString::number(date.day()).rightJustified(2, QLatin1Char('0'));
+}
+
+QString runningNumber(qint64 n) {
+    return QString::number(n).rightJustified(4, QLatin1Char('0'));
+}
+
+// The number that the leading digits of text make; 0 when it starts with none.
+qint64 leadingNumber(QStringView text) {
+    qint64 n = 0;
+    for (qsizetype i = 0; i < text.size() && i < 18; ++i) {
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+// Appends the upper-cased record text of the contact: the record formatted with a blank as separator.
+// Plain printable ASCII fields, the common case, are upper-cased while copied, without a temporary text.
+void appendRecordText(QString& out, const ContactRecord& record) {
+    const auto& order = contactLineOrder();
+    for (int k = 0; k < kContactFieldCount; ++k) {
+        const QString& f = record.field(order[k]);
+        const qsizetype n = f.size();
+        if (n > 0) {
+            const qsizetype old = out.size();
+            out.resize(old + n);
+            char16_t* d = reinterpret_cast<char16_t*>(out.data()) + old;
+            const char16_t* s = reinterpret_cast<const char16_t*>(f.constData());
+            bool plain = true;
+            for (qsizetype i = 0; i < n; ++i) {
+                const char16_t u = s[i];
+                if (u < 0x20 || u > 0x7E) {
+                    plain = false;
+                    break;
+                }
+                d[i] = (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
+            }
+            if (!plain) {
+                out.resize(old);
+                out += (k == 0 ? f : EncodeLineBreaks(f)).toUpper();
+            }
+        }
+        out += QLatin1Char(' ');
+    }
+}
+
+// The record text into a reused buffer. When debug lines are written the record goes through
+// FormatContactRecordToText so that each record text leaves its line.
+const QString& recordText(QString& buffer, const ContactRecord& record) {
+    if (gLogLevel >= 1) {
+        buffer = FormatContactRecordToText(record, QStringLiteral(" ")).toUpper();
+        return buffer;
+    }
+    buffer.resize(0);
+    appendRecordText(buffer, record);
+    return buffer;
+}
+
+// Writes lines through QSaveFile in large pieces.
+class LineFileWriter {
+public:
+    explicit LineFileWriter(const QString& path) : m_file(path) {}
+    bool open() {
+        m_chunk.reserve(kChunk + 4096);
+        return m_file.open(QIODevice::WriteOnly);
+    }
+    bool add(const QString& line) {
+        m_chunk += line;
+        m_chunk += QLatin1String("\r\n");
+        return m_chunk.size() < kChunk || flush();
+    }
+    // Gives room to build a line in place; end it with endLine().
+    QString& buffer() { return m_chunk; }
+    bool endLine() {
+        m_chunk += QLatin1String("\r\n");
+        return m_chunk.size() < kChunk || flush();
+    }
+    bool commit() { return flush() && m_file.commit(); }
+    QString errorString() const { return m_file.errorString(); }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 19;
+    bool flush() {
+        if (m_chunk.isEmpty()) return true;
+        const QByteArray bytes = m_chunk.toUtf8();
+        m_chunk.resize(0);
+        return m_file.write(bytes) == bytes.size();
+    }
+    QSaveFile m_file;
+    QString m_chunk;
+};
+
+QString crlf() {
+    return QStringLiteral("\r\n");
+}
+
+void reportSaveError(const QString& what, const QString& path, const QString& error) {
+    const QString text = what + crlf() + path + crlf() + error;
+    platform::prompts().message(text, MsgButtons::OK);
+    LogMessage(text, 0);
+}
+
+// Gives every contact that has a name but no ID a new ID of today, above the table's IDs of today.
+void giveMissingIDs() {
+    const int n = upperIndex();
+    bool missing = false;
+    for (int i = 1; i <= n && !missing; ++i) {
+        const ContactRecord& c = std::as_const(gContacts)[i];
+        missing = c.ID.isEmpty() && hasName(c);
+    }
+    if (!missing) return;
+    const QString key = QStringLiteral("C") + dateKey(platform::clock().now().date());
+    qint64 highest = 0;
+    for (int i = 1; i <= n; ++i) {
+        const QString& id = std::as_const(gContacts)[i].ID;
+        if (id.startsWith(key)) highest = std::max(highest, leadingNumber(QStringView(id).mid(key.size())));
+    }
+    for (int i = 1; i <= n; ++i) {
+        ContactRecord& c = gContacts[i];
+        if (!c.ID.isEmpty() || !hasName(c)) continue;
+        c.ID = key + runningNumber(++highest);
+        if (i == gCurrentIndex && gCurrentContact.ID.isEmpty()) gCurrentContact.ID = c.ID;
+    }
+}
+
+bool displayNameEquals(const ContactRecord& c, const QString& name) {
+    if (!c.KnownAs.isEmpty()) return c.KnownAs == name;
+    if (!c.FirstName.isEmpty() && !c.LastName.isEmpty()) {
+        const qsizetype f = c.FirstName.size();
+        return name.size() == f + 1 + c.LastName.size() && name.startsWith(c.FirstName) &&
+               name.at(f) == QLatin1Char(' ') && QStringView(name).mid(f + 1) == c.LastName;
+    }
+    for (const QString* v : {&c.workEmail, &c.homeEmail, &c.workWebsite, &c.homeWebsite, &c.CompanyName}) {
+        if (!v->isEmpty()) return *v == name;
+    }
+    return name.isEmpty();
+}
+
+} // namespace
+
+void ResetContactTable() {
+    gContacts = QVector<ContactRecord>(1);
+    gNumContacts = 0;
+    gCurrentIndex = 0;
+    gCurrentContact = ContactRecord();
+    gDataFile.clear();
+    gNamesFile.clear();
+    gContactsChanged = false;
+    gLoadingContact = false;
+    gShowingContact = false;
+    gUpdatingList = false;
+    gStartingUp = false;
+    s_failedLoadPath.clear();
+}
+
+bool LoadContactsData() {
+    BusyCursor busy;
+    const QString path = gDataFile;
+    const auto fail = [&path] {
+        s_failedLoadPath = path;
+        platform::prompts().message(
+            QStringLiteral("Cant load the contacts file '") + path + QStringLiteral("'"), MsgButtons::OK);
+        return false;
+    };
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return fail();
+    LineReader reader(&file);
+    QString line;
+    if (!reader.readLine(line)) return fail();
+
+    const QString sep = contactFileSeparator();
+    // Read into a new table so that a failed read leaves the current one alone.
+    QVector<ContactRecord> table(1);
+    ParseContactRecord(table[0], line, sep);
+    ContactRecord record;
+    while (reader.readLine(line)) {
+        if (isBlankLine(line)) continue;
+        ParseContactRecord(record, line, sep);
+        if (!record.ID.isEmpty() || hasName(record)) {
+            table.append(std::move(record));
+        } else {
+            LogMessage(QStringLiteral("LOADCONTACTSDATA: not loading ") +
+                           FormatContactRecordToText(record, QStringLiteral(",")),
+                       0);
+        }
+    }
+    if (reader.error()) return fail();
+    file.close();
+    table.squeeze();
+
+    gContacts = std::move(table);
+    gNumContacts = int(gContacts.size()) - 1;
+    gCurrentIndex = gNumContacts;
+    s_failedLoadPath.clear();
+    return true;
+}
+
+bool SaveContactsData() {
+    if (gNamesFile.isEmpty()) gNamesFile = platform::programFile(QStringLiteral("names.txt"));
+    BusyCursor busy;
+    const QString path = gDataFile;
+    const QString contactsError = QStringLiteral("An error occurred while saving the contacts file ");
+
+    if (!s_failedLoadPath.isEmpty() && path == s_failedLoadPath) {
+        const QFileInfo info(path);
+        if (info.exists() && info.size() > 0) {
+            reportSaveError(
+                contactsError, path,
+                QStringLiteral("The file could not be read when it was loaded, so it is not replaced."));
+            return false;
+        }
+    }
+
+    giveMissingIDs();
+    const QString sep = contactFileSeparator();
+    const int n = upperIndex();
+    {
+        LineFileWriter out(path);
+        if (!out.open()) {
+            reportSaveError(contactsError, path, out.errorString());
+            return false;
+        }
+        bool ok = out.add(FormatContactRecordToText(GetContactHeaderRecord(), sep));
+        QString line;
+        for (int i = 1; i <= n && ok; ++i) {
+            const ContactRecord& c = std::as_const(gContacts)[i];
+            if (c.ID.isEmpty()) {
+                LogMessage(QStringLiteral("NOT SAVING RECORD : ") + FormatContactRecordToText(c, sep), 0);
+                continue;
+            }
+            if (gLogLevel >= 1) {
+                ok = out.add(FormatContactRecordToText(c, sep));
+            } else {
+                appendContactLine(out.buffer(), c, sep);
+                ok = out.endLine();
+            }
+        }
+        if (!ok || !out.commit()) {
+            reportSaveError(contactsError, path, out.errorString());
+            return false;
+        }
+    }
+    gContactsChanged = false;
+
+    LineFileWriter names(gNamesFile);
+    bool ok = names.open();
+    if (ok) {
+        const ProgramContext& program = platform::context();
+        const QString when =
+            QLocale::c().toString(platform::clock().now(), QStringLiteral("ddd, d-MMM-yyyy HH:mm:ss"));
+        ok = names.add(QStringLiteral("List of Contacts as at ") + when + QStringLiteral("   created by ") +
+                       program.exeName + QStringLiteral("  ") + GetAppVersion());
+        for (int i = 1; i <= n && ok; ++i) {
+            const ContactRecord& c = std::as_const(gContacts)[i];
+            if (!c.ID.isEmpty()) ok = names.add(c.KnownAs);
+        }
+        ok = ok && names.commit();
+    }
+    if (!ok) {
+        reportSaveError(QStringLiteral("An error occurred while saving the list of contacts names "),
+                        gNamesFile, names.errorString());
+        return false;
+    }
+    return true;
+}
+
+void SortContacts(int mode) {
+    BusyCursor busy;
+    platform::prompts().message(
+        QStringLiteral(
+            "DO NOT USE THIS FUNCTION - it looses records. Just use listview sort and then resave"),
+        MsgButtons::OK);
+    if (mode == 0) {
+        SortContactsByID(gContacts, 1, upperIndex());
+        SaveContactsData();
+    } else if (mode == 1) {
+        SortContactsByName(gContacts, 1, upperIndex());
+        SaveContactsData();
+    }
+}
+
+QString GetContactRecordText(const ContactRecord& record) {
+    QString text;
+    return recordText(text, record);
+}
+
+QString GetUniqueID(const QString& file, const QDate& date, const QString& separator) {
+    QFile in(file);
+    QByteArray raw;
+    std::optional<LineReader> reader;
+    if (in.open(QIODevice::ReadOnly)) {
+        reader.emplace(&in);
+        if (!reader->readRawLine(raw)) reader.reset();
+    }
+    if (!reader) {
+        platform::prompts().message(QStringLiteral("Cant open filename '") + file + QStringLiteral("'"),
+                                    MsgButtons::OK);
+        return QString();
+    }
+
+    // The first 40 characters of a line: enough for any ID.
+    const auto head = [](const QByteArray& bytes) {
+        const qsizetype n = std::min<qsizetype>(bytes.size(), 40);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (static_cast<unsigned char>(bytes[i]) >= 0x80) return decodeLine(bytes).left(40);
+        }
+        return QString::fromLatin1(bytes.constData(), n);
+    };
+
+    const QString first = head(raw);
+    QString prefix;
+    if (first.isEmpty())
+        prefix = GetFileNameFromPath(file).left(1);
+    else if (first.startsWith(QLatin1String("ID")))
+        prefix = QStringLiteral("C");
+    else if (first.at(0) != QLatin1Char(' '))
+        prefix = first.left(1);
+    // Without a match this prefix is used. Its IDs are looked for too, so that it never repeats one.
+    const QString fallback =
+        file.endsWith(QLatin1String("DAT"), Qt::CaseInsensitive) ? QStringLiteral("D") : QStringLiteral("C");
+    const QString day = dateKey(date);
+    const QString key = prefix.isEmpty() ? QString() : prefix + day;
+    const QString fallbackKey = fallback + day;
+
+    // The running number is compared as a number, so that IDs past 9999 keep counting up.
+    qint64 best = -1;
+    qint64 bestFallback = -1;
+    QString lastMatch;
+    const auto scan = [&](const QByteArray& bytes) {
+        const QString h = head(bytes);
+        if (!key.isEmpty() && h.startsWith(key)) {
+            best = std::max(best, leadingNumber(QStringView(h).mid(key.size())));
+            lastMatch = h;
+        }
+        if (h.startsWith(fallbackKey))
+            bestFallback = std::max(bestFallback, leadingNumber(QStringView(h).mid(fallbackKey.size())));
+    };
+    scan(raw);
+    while (reader->readRawLine(raw))
+        scan(raw);
+    if (reader->error()) {
+        gLog.log(QStringLiteral("Diary File is blank (no big deal')  ") + file + QStringLiteral("'"), 0);
+    }
+
+    if (best >= 0) {
+        const QString cutLine = lastMatch.left(13);
+        const qsizetype cut = separator.isEmpty() ? -1 : cutLine.indexOf(separator);
+        gLog.log(QStringLiteral("GetUniqueID : old ID = ") + (cut < 0 ? QString() : cutLine.left(cut)), 3);
+        return createNextID(date, key + runningNumber(best));
+    }
+    if (bestFallback >= 0) return createNextID(date, fallbackKey + runningNumber(bestFallback));
+    return fallbackKey + QStringLiteral("0001");
+}
+
+QString createNextID(const QDate& date, const QString& oldID) {
+    if (oldID.isEmpty()) {
+        gLog.log(QStringLiteral("createNextID was passed null ID"), 1);
+        return QString();
+    }
+    const QString prefix = oldID.left(1);
+    const QString oldDate = oldID.mid(1, 8);
+    const QString year = QString::number(date.year());
+    if (year.size() < 4) {
+        platform::prompts().message(
+            QStringLiteral(
+                "ERROR - txtYear in getUniqueID is less than 4 digits - what the hell is going on here ?"),
+            MsgButtons::OK);
+    }
+    const QString newDate = year + QString::number(date.month()).rightJustified(2, QLatin1Char('0')) +
+                            QString::number(date.day()).rightJustified(2, QLatin1Char('0'));
+    // Everything behind the date is the running number, so a number past 9999 keeps its fifth digit.
+    const qint64 number = oldDate == newDate ? leadingNumber(QStringView(oldID).mid(9)) + 1 : 1;
+    const QString id = prefix + newDate + runningNumber(number);
+    gLog.log(QStringLiteral("createNextID = ") + id, 3);
+    return id;
+}
+
+QString GetContactDisplayName(const ContactRecord& record) {
+    if (!record.KnownAs.isEmpty()) return record.KnownAs;
+    if (!record.FirstName.isEmpty() && !record.LastName.isEmpty())
+        return record.FirstName + QLatin1Char(' ') + record.LastName;
+    for (const QString* v : {&record.workEmail, &record.homeEmail, &record.workWebsite, &record.homeWebsite,
+                             &record.CompanyName}) {
+        if (!v->isEmpty()) return *v;
+    }
+    return QString();
+}
+
+QString GetSearchResultName(const ContactRecord& record) {
+    if (!record.KnownAs.isEmpty()) return record.KnownAs;
+    if (!record.CompanyName.isEmpty()) return record.CompanyName;
+    return record.FirstName + QLatin1Char(' ') + record.LastName;
+}
+
+QString GetContactPhone(const ContactRecord& record) {
+    return record.workPhone.isEmpty() ? record.homePhone : record.workPhone;
+}
+
+QString GetContactEmail(const ContactRecord& record) {
+    return record.workEmail.isEmpty() ? record.homeEmail : record.workEmail;
+}
+
+QString GetContactWebsite(const ContactRecord& record) {
+    return record.workWebsite.isEmpty() ? record.homeWebsite : record.workWebsite;
+}
+
+int FindContactByDisplayName(const QString& name) {
+    const int n = upperIndex();
+    for (int i = 1; i <= n; ++i) {
+        if (displayNameEquals(std::as_const(gContacts)[i], name)) {
+            gCurrentIndex = i;
+            return i;
+        }
+    }
+    return 0;
+}
+
+int FindContact(const QString& ID, int start, int end, bool backward, const QString& text) {
+    const int n = upperIndex();
+    if (!ID.isEmpty()) {
+        for (int i = 1; i <= n; ++i) {
+            if (std::as_const(gContacts)[i].ID == ID) {
+                gCurrentIndex = i;
+                return i;
+            }
+        }
+        systemBeep();
+        return 0;
+    }
+    const QString wanted = text.toUpper();
+    // A start of 0 takes in element 0, the header record.
+    if (start < 0) start = 1;
+    if (end > n) end = n;
+    QString buffer;
+    const auto matches = [&](int i) {
+        return recordText(buffer, std::as_const(gContacts)[i]).contains(wanted, Qt::CaseSensitive);
+    };
+    if (backward) {
+        for (int i = end; i >= start; --i) {
+            if (matches(i)) return gCurrentIndex = i;
+        }
+    } else {
+        for (int i = start; i <= end; ++i) {
+            if (matches(i)) return gCurrentIndex = i;
+        }
+    }
+    systemBeep();
+    return 0;
+}
+
+int FindNthMatchingContact(QString& text, int n) {
+    text = text.toUpper();
+    const int last = upperIndex();
+    int count = 0;
+    QString buffer;
+    for (int i = 1; i <= last; ++i) {
+        if (!recordText(buffer, std::as_const(gContacts)[i]).contains(text, Qt::CaseSensitive)) continue;
+        if (++count == n) {
+            gCurrentIndex = i;
+            return i;
+        }
+    }
+    systemBeep();
+    return 0;
+}
+
+int SearchContacts(QString& query, SearchResultList& resultList, bool selectLast) {
+    query = query.toUpper();
+    BusyCursor busy;
+    QStringList words(10);
+    const int wordCount = SplitWords(query, words);
+    const int n = upperIndex();
+    int count = 0;
+    QString buffer;
+    for (int i = 1; i <= n; ++i) {
+        ContactRecord& c = gContacts[i];
+        if (!FindString(words, wordCount, recordText(buffer, c))) {
+            c.IsSearchResult = markNo();
+            continue;
+        }
+        ++count;
+        resultList.addResult(GetSearchResultName(c));
+        c.IsSearchResult = markYes();
+    }
+    if (selectLast) resultList.selectEntry(count - 1);
+    return count;
+}
+
+int SearchContacts(QString& query, QComboBox* resultList, bool selectLast) {
+    // The names go in with one call: adding 100,000 items one by one is slow.
+    SearchResultNames found;
+    const int count = SearchContacts(query, found, false);
+    if (resultList) {
+        resultList->addItems(found.names);
+        if (selectLast) resultList->setCurrentIndex(count - 1);
+    }
+    return count;
+}
+
+} // namespace tovik
