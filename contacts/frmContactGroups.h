@@ -1,0 +1,39 @@
+// The group editor: adds and deletes group names, shows a group's members, and writes the list back
+// to the groups file on OK. Closing the window any other way discards the changes.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+namespace tovik {
+
+class frmContactGroups : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmContactGroups(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void cmdAddGroup_Click();
+    void cmdDeleteGroup_Click();
+    void cmdOK_Click();
+    void lstGroups_Click();
+
+private:
+    QTreeWidget* lstGroups;
+    QLineEdit* txtName;
+    QLineEdit* txtDescription;
+    QListWidget* lstOtherContactsInGroup;
+    QLabel* lblHeading_25;
+    QLabel* lblHeading_26;
+    QLabel* lblHeading_27;
+    QPushButton* cmdAddGroup;
+    QPushButton* cmdDeleteGroup;
+    QPushButton* cmdOK;
+};
+
+} // namespace tovik

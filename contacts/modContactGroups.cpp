@@ -1,0 +1,263 @@
+#include "modContactGroups.h"
+
+#include "Platform.h"
+#include "TextCodec.h"
+#include "modContacts.h"
+#include "modLog.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace tovik {
+
+QVector<GroupRecord> gGroups;
+int gNumGroups = 0;
+std::function<bool()> gSearchResultsShown;
+
+namespace {
+
+// Reads the groups file into the table. False, with the user told, when it cannot be read; the
+// table then keeps the names read so far.
+bool readGroupsFile(const QString& groupsFile) {
+    gGroups.clear();
+    gNumGroups = 0;
+
+    QFile file(groupsFile);
+    int errorNumber = 0;
+    QString errorText;
+    if (!file.open(QIODevice::ReadOnly)) {
+        errorNumber = static_cast<int>(file.error());
+        errorText = file.errorString();
+    } else {
+        LineReader reader(&file);
+        QString line;
+        while (reader.readLine(line)) {
+            if (line.isEmpty() || line == kAllGroupsItem || line == kSearchResultsItem) continue;
+            GroupRecord group;
+            group.Name = line;
+            gGroups.append(group);
+            ++gNumGroups;
+        }
+        if (reader.error()) {
+            errorNumber = static_cast<int>(file.error());
+            errorText = file.errorString();
+        }
+    }
+    if (errorText.isEmpty()) return true;
+
+    const QString message =
+        QStringLiteral("There was a problem loading the file containing the group details '") + groupsFile +
+        QStringLiteral("' ") + QLatin1Char('\n') + QString::number(errorNumber) + QStringLiteral(" = ") +
+        errorText;
+    platform::prompts().message(message, MsgButtons::OK);
+    LogMessage(message, 0);
+    return false;
+}
+
+bool searchResultsShown() {
+    return gSearchResultsShown && gSearchResultsShown();
+}
+
+// The item texts that LoadGroups puts into a group list.
+QStringList groupListItems() {
+    QStringList items{kAllGroupsItem};
+    if (searchResultsShown()) items.append(kSearchResultsItem);
+    for (int i = 0; i < gNumGroups; ++i)
+        if (!gGroups[i].Name.trimmed().isEmpty()) items.append(gGroups[i].Name);
+    return items;
+}
+
+QString memberName(const ContactRecord& contact) {
+    return contact.KnownAs.isEmpty() ? contact.FirstName : contact.KnownAs;
+}
+
+// Marks the members of a group in the table and returns their names in table order.
+QStringList markGroupMembers(const QString& groupName) {
+    QStringList names;
+    if (groupName.trimmed().isEmpty()) return names;
+    for (int i = 1; i <= gNumContacts; ++i) {
+        ContactRecord& contact = gContacts[i];
+        contact.IsCurrent.clear();
+        if (GroupListContainsAnyCase(contact.IsCustomer, groupName)) {
+            contact.IsCurrent = QStringLiteral("Y");
+            names.append(memberName(contact));
+        }
+    }
+    return names;
+}
+
+// Both list kinds reach their items by row number.
+int itemCount(QTreeWidget* list) {
+    return list->topLevelItemCount();
+}
+int itemCount(QListWidget* list) {
+    return list->count();
+}
+QTreeWidgetItem* itemAt(QTreeWidget* list, int row) {
+    return list->topLevelItem(row);
+}
+QListWidgetItem* itemAt(QListWidget* list, int row) {
+    return list->item(row);
+}
+QString itemText(QTreeWidgetItem* item) {
+    return item->text(0);
+}
+QString itemText(QListWidgetItem* item) {
+    return item->text();
+}
+bool isTicked(QTreeWidgetItem* item) {
+    return item->checkState(0) == Qt::Checked;
+}
+bool isTicked(QListWidgetItem* item) {
+    return item->checkState() == Qt::Checked;
+}
+void setTicked(QTreeWidgetItem* item, bool on) {
+    item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+void setTicked(QListWidgetItem* item, bool on) {
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void addCheckableItem(QTreeWidget* list, const QString& text) {
+    auto* item = new QTreeWidgetItem(list, QStringList{text});
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+}
+void addCheckableItem(QListWidget* list, const QString& text) {
+    auto* item = new QListWidgetItem(text, list);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+}
+
+template <typename List> void loadGroupsInto(const QString& groupsFile, List* list) {
+    if (!readGroupsFile(groupsFile) || !list) return;
+    list->clear();
+    for (const QString& text : groupListItems())
+        addCheckableItem(list, text);
+}
+
+template <typename List> void checkGroups(List* list, const ContactRecord& contact) {
+    if (!list) return;
+    const QStringList names = SplitGroupList(contact.IsCustomer);
+    for (int row = 0; row < itemCount(list); ++row) {
+        auto* item = itemAt(list, row);
+        setTicked(item, names.contains(itemText(item)));
+    }
+}
+
+template <typename List> void collectGroups(List* list, ContactRecord& contact) {
+    if (!list) return;
+    QString groupList;
+    QStringList shown;
+    for (int row = 0; row < itemCount(list); ++row) {
+        auto* item = itemAt(list, row);
+        shown.append(itemText(item));
+        if (isTicked(item)) groupList += itemText(item) + QLatin1Char(';');
+    }
+    for (const QString& name : SplitGroupList(contact.IsCustomer))
+        if (!name.trimmed().isEmpty() && !shown.contains(name)) groupList += name + QLatin1Char(';');
+    contact.IsCustomer = groupList;
+}
+
+} // namespace
+
+QStringList SplitGroupList(const QString& groupList) {
+    const QChar separator = groupList.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+    return groupList.split(separator, Qt::SkipEmptyParts);
+}
+
+bool GroupListContainsAnyCase(const QString& groupList, const QString& groupName) {
+    return groupList.contains(groupName, Qt::CaseInsensitive);
+}
+
+bool GroupListContainsSameCase(const QString& groupList, const QString& groupName) {
+    return groupList.contains(groupName, Qt::CaseSensitive);
+}
+
+bool GroupListNamesGroup(const QString& groupList, const QString& groupName) {
+    return !groupName.isEmpty() && SplitGroupList(groupList).contains(groupName);
+}
+
+void LoadGroups(const QString& groupsFile, QTreeWidget* list) {
+    loadGroupsInto(groupsFile, list);
+}
+void LoadGroups(const QString& groupsFile, QListWidget* list) {
+    loadGroupsInto(groupsFile, list);
+}
+
+int ShowGroupDetails(const QString& groupName, QListWidget* members, QLineEdit* nameBox,
+                     QLineEdit* descriptionBox) {
+    for (int i = 0; i < gNumGroups; ++i) {
+        if (gGroups[i].Name != groupName) continue;
+        if (nameBox) nameBox->setText(gGroups[i].Name);
+        if (descriptionBox) descriptionBox->setText(gGroups[i].Description);
+        ListGroupMembers(gGroups[i].Name, members);
+        return i;
+    }
+    return -1;
+}
+
+void ListGroupMembers(const QString& groupName, QListWidget* members) {
+    if (members) members->clear();
+    const QStringList names = markGroupMembers(groupName);
+    if (members) members->addItems(names);
+}
+
+void ListGroupMembers(const QString& groupName, QComboBox* members) {
+    if (members) members->clear();
+    const QStringList names = markGroupMembers(groupName);
+    if (members) members->addItems(names);
+}
+
+void ShowGroupsWithNoMembers() {
+    int examined = 0;
+    int withMembers = 0;
+    int empty = 0;
+    QString emptyGroups;
+    for (int g = 0; g < gNumGroups; ++g) {
+        const QString& name = gGroups[g].Name;
+        if (name.trimmed().isEmpty()) continue;
+        ++examined;
+        bool hasMembers = false;
+        for (int i = 1; i <= gNumContacts && !hasMembers; ++i)
+            hasMembers = GroupListContainsSameCase(gContacts[i].IsCustomer, name);
+        if (hasMembers) {
+            ++withMembers;
+        } else {
+            emptyGroups += name + QLatin1Char('\n');
+            ++empty;
+        }
+    }
+    // Numbers carry a leading blank, as the message has always shown them.
+    auto number = [](int n) { return QLatin1Char(' ') + QString::number(n); };
+    const QString text = QStringLiteral("There were ") + number(withMembers) + QStringLiteral(" of the ") +
+                         number(examined) + QStringLiteral(" groups which had contacts") + QLatin1Char('\n') +
+                         QStringLiteral("but the following ") + number(empty) +
+                         QStringLiteral(" groups have no contacts attached to them.") +
+                         QStringLiteral("\n\n") + emptyGroups;
+    platform::prompts().message(text, MsgButtons::OK, MsgIcon::Information,
+                                QStringLiteral("List of Groups with No Contacts as members"));
+}
+
+void SplitContactGroups(const ContactRecord& contact, QStringList& groups) {
+    groups = SplitGroupList(contact.IsCustomer);
+}
+
+void CheckContactGroups(QTreeWidget* list, const ContactRecord& contact) {
+    checkGroups(list, contact);
+}
+void CheckContactGroups(QListWidget* list, const ContactRecord& contact) {
+    checkGroups(list, contact);
+}
+
+void CollectCheckedGroups(QTreeWidget* list, ContactRecord& contact) {
+    collectGroups(list, contact);
+}
+void CollectCheckedGroups(QListWidget* list, ContactRecord& contact) {
+    collectGroups(list, contact);
+}
+
+} // namespace tovik

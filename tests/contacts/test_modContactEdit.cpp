@@ -1,0 +1,198 @@
+#include "TestPlatform.h"
+
+#include "ContactRecord.h"
+#include "modConfig.h"
+#include "modContactEdit.h"
+#include "modContacts.h"
+
+#include <QFile>
+
+using namespace tovik;
+using namespace tovik::test;
+
+namespace {
+
+class ContactEditTest : public TovikTest {
+protected:
+    void SetUp() override {
+        TovikTest::SetUp();
+        ResetContactTable();
+        gContactCardHook = {};
+    }
+    void TearDown() override {
+        gContactCardHook = {};
+        ResetContactTable();
+        TovikTest::TearDown();
+    }
+
+    // A table of contacts with these KnownAs names and IDs C202603150001 upwards.
+    static void setTable(const QStringList& names) {
+        gContacts = QVector<ContactRecord>(names.size() + 1);
+        gContacts[0] = GetContactHeaderRecord();
+        for (int i = 0; i < names.size(); ++i) {
+            gContacts[i + 1].ID = QStringLiteral("C2026031500%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            gContacts[i + 1].KnownAs = names[i];
+        }
+        gNumContacts = int(names.size());
+        gCurrentIndex = gNumContacts;
+    }
+    static QStringList tableNames() {
+        QStringList names;
+        for (int i = 1; i <= gNumContacts; ++i)
+            names.append(gContacts[i].KnownAs);
+        return names;
+    }
+    QByteArray auditLine(const QString& text) const {
+        return ("20260315,10:30:00,tester,TESTPC," + text + "\r\n").toUtf8();
+    }
+};
+
+TEST_F(ContactEditTest, AddContinuesTheFilesHighestIdOfTheDayAndShowsTheCardOnce) {
+    clock.time = QDateTime(QDate(2005, 7, 14), QTime(9, 15, 0));
+    const QString sep = contactFileSeparator();
+    writeFile("Contacts.lis",
+              (FormatContactRecordToText(GetContactHeaderRecord(), sep) + "\r\nC200507140001" + sep + "A" +
+               sep + "\r\nC200507140002" + sep + "B" + sep + "\r\n")
+                  .toUtf8());
+    gDataFile = path("Contacts.lis");
+    setTable({"A", "B", "C"});
+
+    QStringList knownAsTexts;
+    int shown = 0;
+    gContactCardHook.setKnownAsText = [&](const QString& text) { knownAsTexts.append(text); };
+    gContactCardHook.showModal = [&] {
+        ++shown;
+        // What the card sees while it is open, and what its save does.
+        EXPECT_EQ(gCurrentIndex, 4);
+        EXPECT_EQ(gCurrentContact.ID, "C200507140003");
+        EXPECT_TRUE(gCurrentContact.KnownAs.isEmpty());
+        gContacts[gCurrentIndex].KnownAs = "Fred";
+        gCurrentContact = gContacts[gCurrentIndex];
+    };
+
+    AddNewContact();
+
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(knownAsTexts, QStringList{"<new contact>"});
+    EXPECT_EQ(gNumContacts, 4);
+    EXPECT_EQ(gContacts.size(), 5);
+    EXPECT_EQ(gContacts[4].ID, "C200507140003");
+    EXPECT_EQ(gContacts[4].KnownAs, "Fred");
+    EXPECT_EQ(tableNames(), (QStringList{"A", "B", "C", "Fred"}));
+    EXPECT_EQ(readFile("audit.log"), "20050714,09:15:00,tester,TESTPC,Added contact Fred\r\n");
+}
+
+TEST_F(ContactEditTest, CancelledCardLeavesTheIdOnlyContactWhichTheNextSaveWrites) {
+    gDataFile = path("Contacts.lis");
+    writeFile(
+        "Contacts.lis",
+        (FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()) + "\r\n").toUtf8());
+    setTable({"A"});
+    int shown = 0;
+    gContactCardHook.setKnownAsText = [](const QString&) {};
+    gContactCardHook.showModal = [&] { ++shown; };
+
+    AddNewContact();
+
+    ContactRecord expected = GetEmptyContactRecord();
+    expected.ID = "C202603150001";
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(gNumContacts, 2);
+    EXPECT_EQ(gCurrentIndex, 2);
+    EXPECT_EQ(gContacts[2], expected);
+    EXPECT_EQ(gCurrentContact, expected);
+    EXPECT_EQ(readFile("audit.log"), auditLine("Added contact "));
+
+    ASSERT_TRUE(SaveContactsData());
+    const QByteArray lastLine = "C202603150001" + QByteArray(82, '\x1f') + "\r\n";
+    EXPECT_TRUE(readFile("Contacts.lis").endsWith(lastLine));
+}
+
+TEST_F(ContactEditTest, AddWithAnUnreadableFileStillAddsTheContactWithoutId) {
+    gDataFile = path("missing.lis");
+    setTable({"A"});
+    prompts.answer(MsgAnswer::OK); // "Cant open filename ..."
+
+    AddNewContact(); // no card installed: nothing to show
+
+    EXPECT_EQ(gNumContacts, 2);
+    EXPECT_EQ(gCurrentIndex, 2);
+    EXPECT_EQ(gContacts[2], GetEmptyContactRecord());
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_TRUE(prompts.records[0].text.startsWith("Cant open filename '"));
+    EXPECT_EQ(readFile("audit.log"), auditLine("Added contact "));
+}
+
+TEST_F(ContactEditTest, DeleteMovesTheFollowingContactsDownAndMakesThePreviousOneCurrent) {
+    struct Case {
+        QStringList table;
+        int index;
+        QStringList remaining;
+        int current;
+    } cases[] = {
+        {{"A", "B", "C"}, 1, {"B", "C"}, 0}, // first
+        {{"A", "B", "C"}, 2, {"A", "C"}, 1}, // middle
+        {{"A", "B", "C"}, 3, {"A", "B"}, 2}, // last: nothing moves
+        {{"A"}, 1, {}, 0},                   // only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        QFile::remove(path("audit.log"));
+        QFile::remove(path("z_deleted_contacts.lis"));
+        setTable(c.table);
+        const ContactRecord deleted = gContacts[c.index];
+
+        EXPECT_TRUE(DeleteContact(c.index));
+
+        EXPECT_EQ(tableNames(), c.remaining);
+        EXPECT_EQ(gNumContacts, c.remaining.size());
+        EXPECT_EQ(gContacts.size(), c.remaining.size() + 1);
+        EXPECT_EQ(gContacts[0], GetContactHeaderRecord());
+        EXPECT_EQ(gCurrentIndex, c.current);
+        EXPECT_EQ(readFile("z_deleted_contacts.lis"),
+                  (FormatContactRecordToText(deleted, contactFileSeparator()) + "\r\n").toUtf8());
+        EXPECT_EQ(readFile("audit.log"), auditLine("Deleted contact " + c.table[c.index - 1]));
+    }
+}
+
+TEST_F(ContactEditTest, DeleteRefusesAnIndexOutsideTheTable) {
+    for (int index : {0, -1, 4, 100}) {
+        SCOPED_TRACE(index);
+        setTable({"A", "B", "C"});
+        gCurrentIndex = 2;
+        EXPECT_FALSE(DeleteContact(index));
+        EXPECT_EQ(tableNames(), (QStringList{"A", "B", "C"}));
+        EXPECT_EQ(gNumContacts, 3);
+        EXPECT_EQ(gContacts.size(), 4);
+        EXPECT_EQ(gContacts[0], GetContactHeaderRecord());
+        EXPECT_EQ(gCurrentIndex, 2);
+    }
+    EXPECT_FALSE(fileExists("z_deleted_contacts.lis"));
+    EXPECT_FALSE(fileExists("audit.log"));
+}
+
+TEST_F(ContactEditTest, ArchiveLineEqualsTheLineASaveWrites) {
+    setTable({"A", "B"});
+    gContacts[2].CompanyNotes = "first line\r\nsecond line";
+    gContacts[2].IsCustomer = "Friends;";
+    gContacts[2].Has1BeenContacted = " 1";
+    gDataFile = path("Contacts.lis");
+    ASSERT_TRUE(SaveContactsData());
+    const QList<QByteArray> saved = readFile("Contacts.lis").split('\n');
+    ASSERT_GE(saved.size(), 3);
+
+    EXPECT_TRUE(DeleteContact(2));
+    EXPECT_EQ(readFile("z_deleted_contacts.lis"), saved[2] + '\n');
+
+    // A contact without an ID is archived as it stands; the archive only ever grows.
+    setTable({"A"});
+    gContacts[1].ID.clear();
+    EXPECT_TRUE(DeleteContact(1));
+    const QList<QByteArray> archive = readFile("z_deleted_contacts.lis").split('\n');
+    ASSERT_EQ(archive.size(), 3);
+    EXPECT_EQ(archive[1], "\x1f"
+                          "A" +
+                              QByteArray(81, '\x1f') + "\r");
+}
+
+} // namespace
