@@ -52,9 +52,8 @@ public:
 
 private:
     enum class Mode { None, Input, Output, Append };
-    bool reportWriteFailure(const QString& what, const QString& description, bool quiet);
+    void reportWriteFailure(const QString& what, const QString& description, bool quiet);
     bool writeLine(const QString& text, QString& errorText);
-    void releaseFile(bool commit);
 
     QString m_fname;
     int m_handle = 0;
@@ -62,6 +61,7 @@ private:
     bool m_isOpen = false;
     bool m_readFailed = false;
     bool m_writeFailed = false;
+    bool m_quiet = false;
     Mode m_mode = Mode::None;
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<QSaveFile> m_saveFile;
