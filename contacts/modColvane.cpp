@@ -1,0 +1,269 @@
+#include "modColvane.h"
+
+#include "Platform.h"
+#include "TextCodec.h"
+#include "modCSVImport.h"
+#include "modConfig.h"
+#include "modContacts.h"
+#include "modDates.h"
+#include "modLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace tovik {
+
+namespace {
+// While a merge runs, the first table index of each KnownAs, so that matching a record costs one
+// look-up instead of a scan of the table. Records added by the merge are entered as they come.
+struct MergeIndex {
+    bool active = false;
+    QHash<QString, int> firstByKnownAs;
+};
+MergeIndex& mergeIndex() {
+    static MergeIndex index;
+    return index;
+}
+
+// Ends the index with the merge, however the merge ends.
+struct MergeIndexScope {
+    MergeIndexScope() {
+        auto& idx = mergeIndex();
+        idx.firstByKnownAs.clear();
+        idx.firstByKnownAs.reserve(gNumContacts + 1);
+        for (int i = gNumContacts; i >= 1; --i)
+            idx.firstByKnownAs.insert(gContacts[i].KnownAs, i);
+        idx.active = true;
+    }
+    ~MergeIndexScope() {
+        auto& idx = mergeIndex();
+        idx.active = false;
+        idx.firstByKnownAs = {};
+    }
+    MergeIndexScope(const MergeIndexScope&) = delete;
+    MergeIndexScope& operator=(const MergeIndexScope&) = delete;
+};
+
+QString grouped(qint64 n) {
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale.toString(n);
+}
+
+void tellReadFailure(const QString& path, const QString& error) {
+    platform::prompts().message(QStringLiteral("An error occurred reading from the file ") + path +
+                                    QStringLiteral("\r\nErr = ") + error,
+                                MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Error reading from File"));
+}
+
+// Reads the contacts file into the table as the loader does. A missing or empty file gives an empty
+// table. False, after the loader told the user, when the file cannot be read.
+bool readContactsFile(const QString& dataFile) {
+    const QFileInfo info(dataFile);
+    if (!info.exists() || (info.isFile() && info.size() == 0)) {
+        gContacts = QVector<ContactRecord>(1);
+        gNumContacts = 0;
+        return true;
+    }
+    const QString openFile = gDataFile;
+    gDataFile = dataFile;
+    const bool ok = LoadContactsData();
+    gDataFile = openFile;
+    if (ok) gContacts.resize(gNumContacts + 1);
+    return ok;
+}
+} // namespace
+
+MergeOptions& gMergeOptions() {
+    static MergeOptions options;
+    return options;
+}
+
+QString PreferNonEmpty(const QString& newValue, const QString& existingValue) {
+    const QString trimmed = newValue.trimmed();
+    return trimmed.isEmpty() ? existingValue.trimmed() : trimmed;
+}
+
+QString FormatDateText(const QString& text, const QString& format) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return QString();
+    const QDate date = ParseDate(trimmed);
+    // A text the reader cannot make a date of stays as the user wrote it.
+    if (date == ZeroDate()) return trimmed;
+    return FormatDateCodes(QDateTime(date, QTime(0, 0)), format);
+}
+
+QString MergeDateValue(const QString& newValue, const QString& existingValue) {
+    QString value = existingValue;
+    if (!newValue.trimmed().isEmpty() && ParseDate(newValue) > ParseDate(existingValue)) value = newValue;
+    value = value.trimmed();
+    const MergeOptions& options = gMergeOptions();
+    if (options.convertDates) value = FormatDateText(value, options.dateFormat);
+    return value.trimmed();
+}
+
+ContactRecord MergeContactRecords(const ContactRecord& newRecord, const ContactRecord& existingRecord) {
+    ContactRecord merged = existingRecord;
+    merged.Balance = PreferNonEmpty(newRecord.Balance, existingRecord.Balance);
+    merged.BirthDate = PreferNonEmpty(newRecord.BirthDate, existingRecord.BirthDate);
+    merged.Comments = PreferNonEmpty(newRecord.Comments, existingRecord.Comments);
+    merged.CompanyDept = PreferNonEmpty(newRecord.CompanyDept, existingRecord.CompanyDept);
+    merged.IsCustomer = PreferNonEmpty(newRecord.IsCustomer, existingRecord.IsCustomer);
+    merged.FirstDate = MergeDateValue(newRecord.FirstDate, existingRecord.FirstDate);
+    merged.LastDate = MergeDateValue(newRecord.LastDate, existingRecord.LastDate);
+    merged.NextDate = MergeDateValue(newRecord.NextDate, existingRecord.NextDate);
+    return merged;
+}
+
+QString MergeOrAddContact(const ContactRecord& record) {
+    MergeIndex& idx = mergeIndex();
+    int found = 0;
+    if (idx.active) {
+        found = idx.firstByKnownAs.value(record.KnownAs, 0);
+    } else {
+        for (int i = 1; i <= gNumContacts; ++i)
+            if (gContacts[i].KnownAs == record.KnownAs) {
+                found = i;
+                break;
+            }
+    }
+    if (found > 0) {
+        gContacts[found] = MergeContactRecords(record, gContacts[found]);
+        return QStringLiteral("Merging Contact  ");
+    }
+    ++gNumContacts;
+    if (gContacts.size() > gNumContacts)
+        gContacts[gNumContacts] = record;
+    else
+        gContacts.append(record);
+    if (idx.active) idx.firstByKnownAs.insert(record.KnownAs, gNumContacts);
+    return QStringLiteral("Adding Contact  ");
+}
+
+void FixDisplayName(ContactRecord& record) {
+    record.KnownAs = record.KnownAs.trimmed();
+    if (record.KnownAs.isEmpty()) {
+        record.KnownAs = GetContactDisplayName(record);
+        LogMessage(QStringLiteral("Fixing Display from Name"), 0);
+    }
+    if (record.KnownAs.isEmpty()) {
+        record.KnownAs = GetContactEmail(record);
+        LogMessage(QStringLiteral("Fixing Display from email"), 0);
+    }
+    if (record.KnownAs.isEmpty()) {
+        record.KnownAs = GetContactWebsite(record);
+        LogMessage(QStringLiteral("Fixing Display from website"), 0);
+    }
+    if (!record.FirstName.isEmpty() || !record.LastName.isEmpty() || record.KnownAs.isEmpty()) return;
+
+    const QStringList words = (record.KnownAs + QLatin1Char(' ')).split(QLatin1Char(' '));
+    auto word = [&](int i) { return i < words.size() ? words[i] : QString(); };
+    if (word(0).isEmpty() || word(1).isEmpty()) return;
+    if (record.KnownAs.indexOf(QStringLiteral(", "), 1) < 0) {
+        record.FirstName = word(0).trimmed();
+        if (word(1).size() == 1) {
+            record.MiddleName = word(1).trimmed();
+            record.LastName = word(2).trimmed();
+        } else {
+            record.LastName = word(1).trimmed();
+        }
+    } else {
+        QString last = word(0);
+        if (last.endsWith(QLatin1Char(','))) last.chop(1);
+        record.LastName = last.trimmed();
+        record.FirstName = word(1).trimmed();
+        record.MiddleName = word(2).trimmed();
+    }
+}
+
+bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, const QString& reportPath,
+                           bool fixNames) {
+    // Everything that can fail on reading happens before the table or any file is touched.
+    QString readPath = sourcePath;
+    if (sourcePath.right(4).toUpper() == QLatin1String(".CSV")) {
+        readPath = sourcePath + QStringLiteral(".converted");
+        if (!ConvertCSVToContactsFile(sourcePath, readPath)) return false;
+    }
+    QStringList sourceLines;
+    QString error;
+    if (!readTextFile(readPath, sourceLines, &error)) {
+        tellReadFailure(readPath, error);
+        return false;
+    }
+    if (!readContactsFile(dataFile)) return false;
+
+    const QString dataName = GetFileNameFromPath(dataFile);
+    const QString readName = GetFileNameFromPath(readPath);
+    qint64 lines = 0;
+    qint64 added = 0;
+    qint64 merged = 0;
+    {
+        MergeIndexScope scope;
+        ContactRecord record;
+        const QString sep = contactFileSeparator();
+        for (const QString& line : std::as_const(sourceLines)) {
+            if (line.trimmed().isEmpty()) continue;
+            ++lines;
+            ParseContactRecord(record, line, sep);
+            const QString result = MergeOrAddContact(record);
+            if (result.left(3).toUpper() == QLatin1String("ADD")) {
+                ++added;
+                LogMessage(QStringLiteral(" updating ") + dataName + QStringLiteral(" from ") + readName +
+                               QStringLiteral(" Adding ") + record.KnownAs,
+                           0);
+            } else {
+                ++merged;
+            }
+        }
+    }
+    sourceLines = QStringList();
+
+    QSaveFile out(dataFile);
+    bool written = out.open(QIODevice::WriteOnly);
+    if (written) {
+        const QString sep = contactFileSeparator();
+        QByteArray chunk = encodeLine(FormatContactRecordToText(GetContactHeaderRecord(), sep));
+        chunk.append("\r\n", 2);
+        for (int i = 1; i <= gNumContacts && written; ++i) {
+            ContactRecord& c = gContacts[i];
+            if (c.ID == QLatin1String("ID")) continue;
+            // Every running number keeps all its digits, so that IDs stay unique past 9,999 contacts.
+            c.ID = c.ID.left(9) + QString::number(i).rightJustified(4, QLatin1Char('0'));
+            if (fixNames) FixDisplayName(c);
+            chunk.append(encodeLine(FormatContactRecordToText(c, sep)));
+            chunk.append("\r\n", 2);
+            if (chunk.size() >= (1 << 20)) {
+                written = out.write(chunk) == chunk.size();
+                chunk.clear();
+            }
+        }
+        if (written && !chunk.isEmpty()) written = out.write(chunk) == chunk.size();
+        written = written && out.commit();
+    }
+    if (!written) {
+        platform::prompts().message(QStringLiteral("An error occurred while saving the contacts file \r\n") +
+                                        dataFile + QStringLiteral("\r\n") + out.errorString(),
+                                    MsgButtons::OK);
+        LogMessage(QStringLiteral("An error occurred while saving the contacts file ") + dataFile +
+                       QLatin1Char(' ') + out.errorString(),
+                   0);
+        // The table goes back to what the unchanged file holds.
+        readContactsFile(dataFile);
+        return false;
+    }
+
+    const QString report =
+        grouped(added) + QStringLiteral("\t of ") + grouped(lines) + QStringLiteral("\t added (") +
+        grouped(merged) + QStringLiteral(" merged) \ttot=") + grouped(gNumContacts) + QStringLiteral("\t [") +
+        QLocale(QLocale::English, QLocale::UnitedStates)
+            .toString(QFileInfo(sourcePath).lastModified(), QStringLiteral("dd-MMM-yyyy HH:mm:ss")) +
+        QStringLiteral("] from ") + GetFileNameFromPath(sourcePath);
+    appendTextLine(reportPath, report);
+    QString audit = platform::programFile(QStringLiteral("audit.log"));
+    LogToFile(audit, QStringLiteral("Merged Contacts :- ") + report, kLogFormatAudit, 0);
+    return true;
+}
+
+} // namespace tovik

@@ -1,0 +1,50 @@
+// Merge of a file of contacts (a CSV file or contacts-file lines) into a contacts file on disk: a
+// record whose KnownAs matches a contact updates eight of its fields, any other record is added;
+// the whole table is then written back with renumbered IDs and repaired names.
+#pragma once
+
+#include "ContactRecord.h"
+
+#include <QString>
+
+namespace tovik {
+
+// Merge options. They have no window and keep the values the merge always used.
+struct MergeOptions {
+    bool convertDates = true;                          // dates of merged contacts are rewritten
+    QString dateFormat = QStringLiteral("yyyy-mm-dd"); // the format they are rewritten in
+};
+MergeOptions& gMergeOptions();
+
+// Merges sourcePath into the contacts file dataFile and appends the report line to reportPath and
+// "Merged Contacts :- " with it to the audit log. The contacts file is replaced only after its whole
+// new content is written; when the contacts file or the source cannot be read completely, or the
+// write fails, the user is told, the contacts file stays as it was, the table holds what it held
+// before or what the file holds, and the result is false.
+bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, const QString& reportPath,
+                           bool fixNames);
+
+// Updates the first contact whose KnownAs equals the record's exactly, or appends the record to the
+// table. Returns "Merging Contact  " or "Adding Contact  ".
+QString MergeOrAddContact(const ContactRecord& record);
+
+// The existing record with Balance, BirthDate, Comments, CompanyDept and IsCustomer taken through
+// PreferNonEmpty and FirstDate, LastDate and NextDate through MergeDateValue.
+ContactRecord MergeContactRecords(const ContactRecord& newRecord, const ContactRecord& existingRecord);
+
+// The new value trimmed when it is not blank, else the existing value trimmed.
+QString PreferNonEmpty(const QString& newValue, const QString& existingValue);
+
+// The later of the two dates (the existing one on a tie or when the new one is blank), trimmed and,
+// with convertDates on, rewritten in the merge's date format.
+QString MergeDateValue(const QString& newValue, const QString& existingValue);
+
+// The date read from the text, written in the format; the empty text for a blank text. A text that
+// holds no readable date is returned trimmed rather than replaced by the zero date.
+QString FormatDateText(const QString& text, const QString& format);
+
+// Fills an empty KnownAs from the display name, the e-mail address or the web site, and fills empty
+// first and last names from KnownAs.
+void FixDisplayName(ContactRecord& record);
+
+} // namespace tovik

@@ -1,0 +1,260 @@
+#include "modExport.h"
+
+#include "ContactRecord.h"
+#include "Platform.h"
+#include "TextCodec.h"
+#include "modContactGroups.h"
+#include "modContacts.h"
+#include "modLog.h"
+#include "modString.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace tovik {
+
+namespace {
+const QString kCRLF = QStringLiteral("\r\n");
+
+QString leadingBlank(qint64 n) {
+    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+
+QString englishDateTime(const QString& format) {
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale.toString(platform::clock().now(), format);
+}
+
+// Collects lines and writes them through a QSaveFile in large pieces; the target is replaced only
+// when every line was written.
+class LineFileWriter {
+public:
+    explicit LineFileWriter(const QString& path) : m_file(path) { m_ok = m_file.open(QIODevice::WriteOnly); }
+    void line(const QString& text) {
+        if (!m_ok) return;
+        m_chunk.append(encodeLine(text));
+        m_chunk.append("\r\n", 2);
+        if (m_chunk.size() >= (1 << 20)) flush();
+    }
+    bool commit() {
+        if (m_ok && !m_chunk.isEmpty()) flush();
+        if (m_ok) m_ok = m_file.commit();
+        return m_ok;
+    }
+    int errorNumber() const { return int(m_file.error()); }
+    QString errorText() const { return m_file.errorString(); }
+
+private:
+    void flush() {
+        m_ok = m_file.write(m_chunk) == m_chunk.size();
+        m_chunk.clear();
+    }
+    QSaveFile m_file;
+    QByteArray m_chunk;
+    bool m_ok = false;
+};
+
+void showError(int number, const QString& description, const QString& operation) {
+    platform::prompts().message(QStringLiteral("Err#") + QString::number(number) + QStringLiteral(" = ") +
+                                    description + kCRLF + operation,
+                                MsgButtons::OK);
+}
+
+// The record's CSV line: every value quoted, a quote inside a value doubled.
+QString csvLine(const ContactRecord& record) {
+    static const QString separator = QStringLiteral("\",\"");
+    bool hasQuote = false;
+    for (int f = 0; f < kContactFieldCount && !hasQuote; ++f)
+        hasQuote = record.field(f).contains(QLatin1Char('"'));
+    if (!hasQuote) return QLatin1Char('"') + FormatContactRecordToText(record, separator) + QLatin1Char('"');
+    ContactRecord quoted = record;
+    for (int f = 0; f < kContactFieldCount; ++f)
+        quoted.field(f).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + FormatContactRecordToText(quoted, separator) + QLatin1Char('"');
+}
+
+bool isSameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// A group name that stays one file name inside the program folder.
+bool isPlainFileName(const QString& name) {
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString oneLine(QString text) {
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+} // namespace
+
+QString EmailListLine(const QString& knownAs, const QString& address) {
+    QString name = oneLine(knownAs);
+    name.replace(QLatin1Char(','), QLatin1Char(' '));
+    return name + QLatin1Char(',') + oneLine(address);
+}
+
+void ExportContactsToCSV(bool searchResultsOnly) {
+    const auto answer =
+        platform::prompts().input(QStringLiteral("Enter the file name to export the database to"),
+                                  QStringLiteral("Export Database to CSV"),
+                                  platform::programFile(QStringLiteral("exported contacts.csv")));
+    const QString path = answer.value_or(QString());
+    if (path.isEmpty()) return;
+    if (isSameFile(path, gDataFile)) {
+        platform::prompts().message(
+            QStringLiteral("The contacts file that is open cannot be exported over:") + kCRLF + path,
+            MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Export Database to CSV"));
+        return;
+    }
+
+    qint64 count = 0;
+    bool ok = false;
+    int errorNumber = 0;
+    QString errorText;
+    {
+        BusyCursor busy;
+        LineFileWriter out(path);
+        out.line(csvLine(GetContactHeaderRecord()));
+        for (int i = 1; i <= gNumContacts; ++i) {
+            const ContactRecord& c = gContacts.at(i);
+            if (searchResultsOnly && c.IsSearchResult != QLatin1String("Y")) continue;
+            out.line(csvLine(c));
+            ++count;
+        }
+        out.line(QString());
+        out.line(QString());
+        out.line(QStringLiteral("Contacts exported from ") + gDataFile + QStringLiteral(" on ") +
+                 englishDateTime(QStringLiteral("ddd, dd-MMM-yyyy HH:mm:ss")));
+        out.line(QString());
+        ok = out.commit();
+        errorNumber = out.errorNumber();
+        errorText = out.errorText();
+    }
+    if (!ok) {
+        showError(errorNumber, errorText, QStringLiteral("Error during export"));
+        return;
+    }
+    platform::prompts().message(QStringLiteral("Successfully Exported ") + leadingBlank(count) +
+                                    QStringLiteral(" records to ") + kCRLF + path,
+                                MsgButtons::OK, MsgIcon::Information, QStringLiteral("Done"));
+}
+
+QString SaveContactListForEmail(QString& folder) {
+    const QString path = JoinPath(folder, QStringLiteral("email-list-") +
+                                              platform::clock().now().toString(QStringLiteral("yyyy-MM-dd")) +
+                                              QStringLiteral(".emailList"));
+    qint64 count = 0;
+    bool ok = false;
+    int errorNumber = 0;
+    QString errorText;
+    {
+        BusyCursor busy;
+        LineFileWriter out(path);
+        for (int i = 1; i <= gNumContacts; ++i) {
+            const ContactRecord& c = gContacts.at(i);
+            if (c.IsSearchResult != QLatin1String("Y")) continue;
+            const QString address = GetContactEmail(c);
+            if (address.isEmpty()) continue;
+            out.line(EmailListLine(c.KnownAs, address));
+            ++count;
+        }
+        ok = out.commit();
+        errorNumber = out.errorNumber();
+        errorText = out.errorText();
+    }
+    if (!ok) {
+        showError(errorNumber, errorText, QStringLiteral("Error during SaveContactListForEmail"));
+        return QString();
+    }
+    QCoreApplication::processEvents();
+    LogMessage(QStringLiteral("Successfully Exported ") + leadingBlank(count) +
+                   QStringLiteral(" records for emailing to ") + path,
+               0);
+    return path;
+}
+
+void CreateGroupEmailLists(bool silent) {
+    if (!silent) {
+        const QString question =
+            QStringList{QStringLiteral("This function will create a separate email list for each"),
+                        QStringLiteral("of the groups in this contacts database, ready for use by"),
+                        QStringLiteral("the emailing program 'EMAIL.EXE' "), QString(),
+                        QStringLiteral("Do you want to continue?")}
+                .join(kCRLF);
+        if (platform::prompts().message(question, MsgButtons::YesNo, MsgIcon::None,
+                                        QStringLiteral("About to create Email List")) != MsgAnswer::Yes)
+            return;
+    }
+
+    QString summary = QStringLiteral("Creating Email Lists on ") +
+                      englishDateTime(QStringLiteral("ddd, d-MMM-yyyy HH:mm:ss")) + kCRLF + kCRLF;
+    qint64 listsWritten = 0;
+    for (int g = 0; g < gNumGroups && g < gGroups.size(); ++g) {
+        const QString name = gGroups.at(g).Name;
+        if (name.trimmed().isEmpty()) continue;
+        if (!isPlainFileName(name)) {
+            LogMessage(QStringLiteral("CreateGroupEmailLists : skipped the group '") + name +
+                           QStringLiteral("', whose name cannot be a file name in the program folder"),
+                       0);
+            continue;
+        }
+        const QString path = platform::programFile(name + QStringLiteral(".emailList"));
+        QFile::remove(path);
+
+        qint64 members = 0;
+        QStringList lines;
+        for (int i = 1; i <= gNumContacts; ++i) {
+            const ContactRecord& c = gContacts.at(i);
+            if (!GroupListContainsSameCase(c.IsCustomer, name)) continue;
+            ++members;
+            const QString address = GetContactEmail(c);
+            if (!address.isEmpty()) lines.append(EmailListLine(c.KnownAs, address));
+        }
+        if (lines.isEmpty()) continue;
+
+        QString error;
+        if (!writeTextFile(path, lines, &error)) {
+            platform::prompts().message(QStringLiteral("An error occurred appending to file ") + path +
+                                            kCRLF + QStringLiteral("Err = ") + error,
+                                        MsgButtons::OK);
+            continue;
+        }
+        ++listsWritten;
+        summary += QStringLiteral("Extracted ") + leadingBlank(lines.size()) +
+                   QStringLiteral(" emails from ") + leadingBlank(members) +
+                   QStringLiteral(" contacts in the group ") + name + kCRLF;
+    }
+
+    if (silent) return;
+    const QString done = QStringLiteral("Finished creating ") + leadingBlank(listsWritten) +
+                         QStringLiteral(" email lists") + kCRLF + kCRLF + summary + kCRLF + kCRLF +
+                         QStringLiteral("Would you like to launch the email program to view the lists?");
+    if (platform::prompts().message(done, MsgButtons::YesNo, MsgIcon::None,
+                                    QStringLiteral("Done making Email Lists - launch Email program ?")) ==
+        MsgAnswer::Yes)
+        LaunchEmailProgram();
+}
+
+bool LaunchEmailProgram(const QString& listPath) {
+    const QString program = platform::programFile(QStringLiteral("email"));
+    QStringList arguments;
+    if (!listPath.isEmpty()) arguments.append(listPath);
+    if (platform::launcher().startProgram(program, arguments, platform::context().folder)) return true;
+    LogMessage(QStringLiteral("Failed to start '") + program + QLatin1Char('\''), 0);
+    platform::prompts().message(QStringLiteral("Could not start the email program '") + program +
+                                    QLatin1Char('\''),
+                                MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
+}
+
+} // namespace tovik

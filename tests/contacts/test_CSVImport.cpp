@@ -1,0 +1,205 @@
+#include "ExchangeTestSupport.h"
+
+#include "modCSVImport.h"
+
+using namespace tovik;
+using namespace tovik::exchangetest;
+
+namespace {
+
+class CSVImportTest : public ExchangeTest {
+protected:
+    // Converts the CSV text written to import.csv and returns the converted records.
+    QVector<ContactRecord> convert(const QByteArray& csv) {
+        writeFile("import.csv", csv);
+        EXPECT_TRUE(ConvertCSVToContactsFile(path("import.csv"), path("import.csv.converted")));
+        QVector<ContactRecord> records;
+        const QByteArray bytes = readFile("import.csv.converted");
+        for (const QByteArray& line : bytes.split('\n')) {
+            if (line.isEmpty()) continue;
+            EXPECT_TRUE(line.endsWith('\r')) << "lines end with CR LF";
+            ContactRecord r;
+            ParseContactRecord(r, QString::fromUtf8(line.chopped(1)), kSep);
+            records.append(r);
+        }
+        return records;
+    }
+    QString importNote() const {
+        return QStringLiteral("This email contact was imported on Sun,15-Mar-2026 10:30:00 from ") +
+               path("import.csv");
+    }
+};
+
+TEST(CSVLineSplit, ValuesAreSplitAtCommasOutsideQuotes) {
+    struct Case {
+        QString line;
+        QStringList values;
+    };
+    const Case cases[] = {
+        {"a,b,c", {"a", "b", "c"}},
+        {"\"Smith, John\",x", {"Smith, John", "x"}},
+        {"\"say \"\"hi\"\"\",b", {"say \"hi\"", "b"}},
+        {"\"\",\"\"\"\"", {"", "\""}},
+        {" Email , x", {" Email ", " x"}}, // nothing is trimmed
+        {"a,", {"a", ""}},
+        {"ab\"c,d\"e", {"abc,de"}}, // a quote outside a quoted value still switches
+    };
+    for (const Case& c : cases) {
+        CsvValues values;
+        const QString separated = SplitCSVLine(c.line, values);
+        EXPECT_EQ(values[0], "") << c.line.toStdString();
+        for (int k = 0; k < c.values.size(); ++k)
+            EXPECT_EQ(values[k + 1], c.values[k]) << c.line.toStdString();
+        EXPECT_EQ(values[c.values.size() + 1], "") << c.line.toStdString();
+        EXPECT_EQ(separated, c.values.join(QChar(31))) << c.line.toStdString();
+    }
+}
+
+TEST(CSVLineSplit, ColumnsPastTheArrayAreDropped) {
+    QStringList cells;
+    for (int i = 1; i <= 500; ++i)
+        cells << QString::number(i);
+    CsvValues values;
+    SplitCSVLine(cells.join(','), values);
+    EXPECT_EQ(values[1], "1");
+    EXPECT_EQ(values[kCsvValueSize - 1], QString::number(kCsvValueSize - 1));
+}
+
+TEST(CSVHeadingAliases, TitlesMapToInternalNames) {
+    const std::pair<QString, QString> cases[] = {
+        {"First Name", "FIRSTNAME"},
+        {"nickname", "KNOWNAS"},
+        {"Name", "KNOWNAS"},
+        {"E-mail Address", "WORKEMAIL"},
+        {"NOTES", "COMMENTS"},
+        {"Business Web Page", "WORKWEBSITE"},
+        {"Company", "COMPANYNAME"},
+        {"Work Name", "WORKNAME"},
+        {"Personal URL", "HOMEWEBSITE"},
+        {"Office Location", "COMPANYSECT"},
+        {"first payment", "FIRSTPAYMENT"},
+        {"Home Postal Code", "HOMEPOSTCODE"},
+        {" Email", ""},
+        {"ID", ""},
+        {"", ""},
+    };
+    for (const auto& [title, internal] : cases)
+        EXPECT_EQ(CsvHeadingAlias(title), internal) << title.toStdString();
+
+    EXPECT_EQ(CsvInternalFieldIndex("WORKNAME"), -1);
+    EXPECT_EQ(CsvInternalFieldIndex("COMPANYNOTES"), -1);
+    EXPECT_EQ(CsvInternalFieldIndex("NOTES"), cfComments);
+    EXPECT_EQ(CsvInternalFieldIndex("FIRST PAYMENT"), cfFirstPayment);
+    EXPECT_EQ(CsvInternalFieldIndex("HAS1BEENCONTACTED"), cfHas1BeenContacted);
+    EXPECT_EQ(CsvInternalFieldIndex("BALANCE"), cfBalance);
+}
+
+TEST_F(CSVImportTest, WorkedExampleBecomesAnImportedEmailContact) {
+    const auto records = convert("First Name,Last Name,E-mail Address\r\nJohn,Smith,jsmith@example.com\r\n");
+    ASSERT_EQ(records.size(), 1);
+    ContactRecord expected;
+    expected.ID = "C202603150000";
+    expected.FirstName = "John";
+    expected.LastName = "Smith";
+    expected.workEmail = "jsmith@example.com";
+    expected.KnownAs = "John Smith";
+    expected.workWebsite = "http://www.example.com";
+    expected.cyberNick = "jsmith";
+    expected.IsCustomer = "All Email addresses";
+    expected.type = "Person";
+    expected.ReferredBy = "Imported from Email";
+    expected.Has1BeenContacted = "1";
+    expected.FastestMethod = "Email";
+    expected.FirstDate = "2026-03-15";
+    expected.LastDate = "2026-03-15";
+    expected.FirstProductID = path("import.csv");
+    expected.homeNotes = importNote();
+    EXPECT_EQ(records[0], expected);
+    EXPECT_TRUE(prompts.records.empty());
+    EXPECT_FALSE(fileExists("merge_error.txt"));
+}
+
+TEST_F(CSVImportTest, UnknownAndDuplicateHeadingsAreReportedAndStillFill) {
+    prompts.answer(MsgAnswer::OK);
+    const auto records = convert("ID,Name, Email,BALANCE,EMAIL,Work Email,FirstProductID,Notes\r\n"
+                                 "X1,\"Smith, Ann\",skipped@x.com,12.50,first@x.com,second@x.com,met,kept\r\n"
+                                 "\r\n"
+                                 "   \r\n");
+    ASSERT_EQ(records.size(), 1); // blank lines give no record
+
+    ASSERT_EQ(prompts.records.size(), 1u); // one box, for the first unknown title
+    EXPECT_EQ(prompts.records[0].title, "Dont know how to Parse this Field Heading");
+    EXPECT_EQ(prompts.records[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(
+        prompts.records[0].text,
+        "Unknown Field in ParseCSVHeader :\r\n\r\nID\r\n\r\nThis import will continue, but will ignore this "
+        "field - you can edit this file with a text editor and retry the import");
+    EXPECT_EQ(logLines("merge_error.txt"),
+              (QStringList{
+                  auditPrefix() + "Unknown Field in ParseCSVHeader :ID",
+                  auditPrefix() + "Unknown Field in ParseCSVHeader : EMAIL",
+                  auditPrefix() +
+                      "Unknown Field in ParseCSVHeader :BALANCE"})); // NOTES and FirstProductID are aliases
+
+    const ContactRecord& r = records[0];
+    EXPECT_EQ(r.ID, "X1");                     // a column titled ID replaces the date-based ID
+    EXPECT_EQ(r.KnownAs, "Smith, Ann");        // a quoted comma stays inside its value
+    EXPECT_EQ(r.Balance, "12.50");             // an unknown title that is an internal name fills its field
+    EXPECT_EQ(r.workEmail, "second@x.com");    // the later of two columns for one field wins
+    EXPECT_EQ(r.FirstProductID, "met");        // a first-meeting note from the file is kept ...
+    EXPECT_EQ(r.Comments, path("import.csv")); // ... and the source goes into Comments instead
+    EXPECT_EQ(r.homeNotes, importNote());
+}
+
+TEST_F(CSVImportTest, ColumnsBeyondTheMapAreNotRead) {
+    QStringList heading(150);
+    heading[0] = "Name";
+    heading[98] = "Phone"; // column 99, the last one mapped
+    heading[99] = "Email"; // column 100
+    QStringList data;
+    for (int i = 1; i <= 260; ++i)
+        data << QStringLiteral("v%1").arg(i);
+    data[99] = "far@example.com";
+    const auto records = convert(heading.join(',').toUtf8() + "\r\n" + data.join(',').toUtf8() + "\r\n");
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].KnownAs, "v1");
+    EXPECT_EQ(records[0].workPhone, "v99");
+    EXPECT_EQ(records[0].workEmail, "");
+    EXPECT_EQ(records[0].workWebsite, "");
+}
+
+TEST_F(CSVImportTest, WebSiteAndNicknameComeFromTheWorkAddress) {
+    struct Case {
+        QString email, website, nick;
+        QString expectedWebsite, expectedNick;
+    };
+    const Case cases[] = {
+        {"jo@ex.com", "", "chat", "http://www.ex.com", "jo"}, // the nickname read from the file is replaced
+        {"@ex.com", "", "chat", "", "chat"},                  // an address starting with @ derives nothing
+        {"nobody", "", "", "", ""},
+        {"jo@ex.com", "www.mine.org", "", "www.mine.org", ""}, // a given web site stays
+        {"a@ b.com ", "", "", "http://www.b.com", "a"},
+    };
+    CsvColumnMap map;
+    QString heading = "Email,Website,CyberNick";
+    ParseCSVHeader(heading, map);
+    EXPECT_EQ(heading, QStringList({"Email", "Website", "CyberNick"}).join(QChar(31)));
+    for (const Case& c : cases) {
+        QString line = QStringList{c.email, c.website, c.nick}.join(',');
+        const ContactRecord r = ParseCSVContactRecord(line, map);
+        EXPECT_EQ(r.workWebsite, c.expectedWebsite) << c.email.toStdString();
+        EXPECT_EQ(r.cyberNick, c.expectedNick) << c.email.toStdString();
+    }
+}
+
+TEST_F(CSVImportTest, UnreadableCsvStopsTheConversion) {
+    writeFile("import.csv.converted", "earlier\r\n");
+    prompts.answer(MsgAnswer::OK);
+    EXPECT_FALSE(ConvertCSVToContactsFile(path("missing.csv"), path("import.csv.converted")));
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].title, "Error converting the CSV File");
+    EXPECT_TRUE(prompts.records[0].text.startsWith("There was a problem reading in the CSV file.\r\nErr#"));
+    EXPECT_EQ(readFile("import.csv.converted"), "earlier\r\n");
+}
+
+} // namespace
