@@ -1,0 +1,282 @@
+#include "ExchangeTestSupport.h"
+
+#include "modColvane.h"
+
+#include <QDateTime>
+#include <QFile>
+
+using namespace tovik;
+using namespace tovik::exchangetest;
+
+namespace {
+
+class ColvaneTest : public ExchangeTest {
+protected:
+    // Gives a file a fixed modification time, which the report line shows.
+    void stamp(const QString& name) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime(QDate(2026, 3, 14), QTime(9, 8, 7)), QFileDevice::FileModificationTime));
+    }
+};
+
+TEST(MergeRules, PreferNonEmptyTrimsWhicheverValueIsKept) {
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"new", "old", "new"}, {"  new ", "old", "new"}, {"", " old ", "old"}, {"   ", "old", "old"},
+        {"", "", ""},
+    };
+    for (const auto& [newValue, existing, expected] : cases)
+        EXPECT_EQ(PreferNonEmpty(newValue, existing), expected) << newValue.toStdString();
+}
+
+TEST(MergeRules, DatesKeepTheLaterOneInTheDateFormat) {
+    gMergeOptions() = MergeOptions{};
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"2026-01-05", "2025-12-31", "2026-01-05"},  // a later new date replaces
+        {"2020-01-01", "2025-12-31", "2025-12-31"},  // an earlier one keeps the existing date
+        {"2025-12-31", "2025-12-31", "2025-12-31"},  // a tie keeps the existing date
+        {"", "2025-12-31", "2025-12-31"},            // an empty new date keeps
+        {"2026-01-05", "", "2026-01-05"},            // an empty existing date gives way
+        {"2026-01-05 10:30:00 ", "", "2026-01-05"},  // rewritten in the date format
+        {"2026-02-30", "", "2026-03-02"},            // a rolled-over date is written as read
+        {"", "", ""},                                // empty stays empty
+        {"", " next spring ", "next spring"},        // a kept text that is no date stays as written
+        {"2026-01-05", "next spring", "2026-01-05"}, // and gives way to a readable new date
+        {"soon", "2025-12-31", "2025-12-31"},
+    };
+    for (const auto& [newValue, existing, expected] : cases)
+        EXPECT_EQ(MergeDateValue(newValue, existing), expected)
+            << newValue.toStdString() << " / " << existing.toStdString();
+
+    gMergeOptions().convertDates = false;
+    EXPECT_EQ(MergeDateValue("2026-01-05 10:30:00 ", "2025-12-31"), "2026-01-05 10:30:00");
+}
+
+TEST(MergeRules, MergedRecordChangesOnlyTheEightFields) {
+    gMergeOptions() = MergeOptions{};
+    ContactRecord existing;
+    for (int f = 0; f < kContactFieldCount; ++f)
+        existing.field(f) = QStringLiteral("old %1").arg(f);
+    existing.FirstDate = "2025-01-01";
+    existing.LastDate = "2026-06-01";
+    existing.NextDate = "2025-01-01";
+    ContactRecord incoming;
+    for (int f = 0; f < kContactFieldCount; ++f)
+        incoming.field(f) = QStringLiteral("new %1").arg(f);
+    incoming.Balance = "";
+    incoming.FirstDate = "2026-03-15";
+    incoming.LastDate = "2026-03-15";
+    incoming.NextDate = "";
+
+    ContactRecord expected = existing;
+    expected.BirthDate = incoming.BirthDate;
+    expected.Comments = incoming.Comments;
+    expected.CompanyDept = incoming.CompanyDept;
+    expected.IsCustomer = incoming.IsCustomer;
+    expected.FirstDate = "2026-03-15";
+    EXPECT_EQ(MergeContactRecords(incoming, existing), expected);
+}
+
+TEST(MergeRules, DisplayNameRepair) {
+    struct Case {
+        ContactRecord record;
+        QString knownAs, first, middle, last;
+    };
+    const Case cases[] = {
+        {makeContact({{cfKnownAs, "Smith, John A"}}), "Smith, John A", "John", "A", "Smith"},
+        {makeContact({{cfKnownAs, "John A Smith"}}), "John A Smith", "John", "A", "Smith"},
+        {makeContact({{cfKnownAs, "  John Smith "}}), "John Smith", "John", "", "Smith"},
+        {makeContact({{cfKnownAs, "John Paul Smith"}}), "John Paul Smith", "John", "", "Paul"},
+        {makeContact({{cfKnownAs, "Madonna"}}), "Madonna", "", "", ""},
+        {makeContact({{cfKnownAs, "John  Smith"}}), "John  Smith", "", "", ""}, // two blanks: no second word
+        {makeContact({{cfFirstName, "Ann"}, {cfLastName, "Lee"}}), "Ann Lee", "Ann", "", "Lee"},
+        {makeContact({{cfKnownAs, "Big Co"}, {cfLastName, "Keep"}}), "Big Co", "", "", "Keep"},
+        {makeContact({{cfHomeEmail, "x@y.com"}}), "x@y.com", "", "", ""},
+        {makeContact({{cfHomeWebsite, "www.y.com"}}), "www.y.com", "", "", ""},
+        {makeContact({{cfCompanyName, "Acme Widgets"}}), "Acme Widgets", "Acme", "", "Widgets"},
+    };
+    for (const Case& c : cases) {
+        ContactRecord r = c.record;
+        FixDisplayName(r);
+        EXPECT_EQ(r.KnownAs, c.knownAs) << c.knownAs.toStdString();
+        EXPECT_EQ(r.FirstName, c.first) << c.knownAs.toStdString();
+        EXPECT_EQ(r.MiddleName, c.middle) << c.knownAs.toStdString();
+        EXPECT_EQ(r.LastName, c.last) << c.knownAs.toStdString();
+    }
+}
+
+TEST_F(ColvaneTest, MergeOrAddMatchesTheFirstExactKnownAs) {
+    setTable({makeContact({{cfKnownAs, "Carol"}, {cfBalance, "1"}}), makeContact({{cfKnownAs, "Carol"}})});
+    EXPECT_EQ(MergeOrAddContact(makeContact({{cfKnownAs, "Carol"}, {cfBalance, "9"}})), "Merging Contact  ");
+    EXPECT_EQ(MergeOrAddContact(makeContact({{cfKnownAs, "carol"}})), "Adding Contact  ");
+    EXPECT_EQ(MergeOrAddContact(makeContact({{cfKnownAs, "KnownAs"}})), "Adding Contact  "); // not the header
+    EXPECT_EQ(gNumContacts, 4);
+    EXPECT_EQ(gContacts[1].Balance, "9");
+    EXPECT_EQ(gContacts[2].Balance, "");
+    EXPECT_EQ(gContacts[3].KnownAs, "carol");
+    EXPECT_EQ(gContacts[4].KnownAs, "KnownAs");
+}
+
+TEST_F(ColvaneTest, MergeOfACsvRewritesTheContactsFile) {
+    // Existing contacts: a match with dates and a balance, a name that differs only in case, a KnownAs
+    // held twice, a contact without KnownAs and one without ID.
+    QVector<ContactRecord> existing = {
+        makeContact({{cfID, "C202001010001"},
+                     {cfKnownAs, "Alice Archer"},
+                     {cfFirstName, "Alice"},
+                     {cfLastName, "Archer"},
+                     {cfWorkEmail, "alice@a.com"},
+                     {cfBalance, " 10.00 "},
+                     {cfFirstDate, "2025-01-10"},
+                     {cfLastDate, "2026-04-01"},
+                     {cfNextDate, "2026-02-01"},
+                     {cfIsCustomer, "Friends;"},
+                     {cfCompanyDept, "Sales"},
+                     {cfComments, "old comment"}}),
+        makeContact({{cfID, "C202001010002"}, {cfKnownAs, "bob"}, {cfFirstName, "Bob"}}),
+        makeContact(
+            {{cfID, "C202001010003"}, {cfKnownAs, "Carol"}, {cfBalance, "5"}, {cfNextDate, "sometime"}}),
+        makeContact({{cfID, "C202001010004"}, {cfKnownAs, "Carol"}, {cfFirstName, "Second Carol"}}),
+        makeContact({{cfID, "C202001010005"}, {cfFirstName, "Dan"}, {cfLastName, "Dole"}}),
+        makeContact({{cfKnownAs, "Eve Evans"}}),
+    };
+    writeFile("Contacts.lis", contactsFileBytes(existing));
+    writeFile("import.csv", "Name,Email,Balance,NextDate,Notes\r\n"
+                            "Alice Archer,alice@new.com,,2026-05-01,new comment\r\n"
+                            "BOB,bob@x.com,3,,\r\n"
+                            "Carol,carol@x.com, 7 ,,\r\n"
+                            "\r\n"
+                            "New Guy,new@guy.com,1,,\r\n"
+                            "New Guy,,2,,\r\n");
+    stamp("import.csv");
+
+    gDataFile = path("Other.lis"); // the merge works on the file it is given
+    prompts.answer(MsgAnswer::OK); // Balance is no alias, so it is reported
+    ASSERT_TRUE(MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
+    EXPECT_EQ(gDataFile, path("Other.lis"));
+    EXPECT_EQ(prompts.messageTexts().size(), 1);
+
+    const QString csv = path("import.csv");
+    const QString note = "This email contact was imported on Sun,15-Mar-2026 10:30:00 from " + csv;
+    auto imported = [&](const QString& id, const QString& name, const QString& email,
+                        const QString& balance) {
+        ContactRecord r = makeContact({{cfID, id},
+                                       {cfKnownAs, name},
+                                       {cfWorkEmail, email},
+                                       {cfBalance, balance},
+                                       {cfFirstDate, "2026-03-15"},
+                                       {cfLastDate, "2026-03-15"},
+                                       {cfIsCustomer, "All Email addresses"},
+                                       {cfType, "Person"},
+                                       {cfReferredBy, "Imported from Email"},
+                                       {cfHas1BeenContacted, "1"},
+                                       {cfFastestMethod, "Email"},
+                                       {cfFirstProductID, csv},
+                                       {cfHomeNotes, note}});
+        if (email.contains('@')) {
+            r.workWebsite = "http://www." + email.section('@', 1);
+            r.cyberNick = email.section('@', 0, 0);
+        }
+        return r;
+    };
+
+    QVector<ContactRecord> expected = existing;
+    // Alice: the eight fields merged, the rest kept (her own work address included).
+    expected[0].Balance = "10.00";
+    expected[0].FirstDate = "2026-03-15"; // the CSV has no date columns for these: today is later
+    expected[0].LastDate = "2026-04-01";  // ... or earlier, and the existing date stays
+    expected[0].NextDate = "2026-05-01";
+    expected[0].IsCustomer = "All Email addresses"; // no group column: the default group replaces hers
+    expected[0].Comments = "new comment";
+    // The first Carol only.
+    expected[2].Balance = "7";
+    expected[2].FirstDate = "2026-03-15";
+    expected[2].LastDate = "2026-03-15";
+    expected[2].IsCustomer = "All Email addresses";
+    // Repaired names and renumbered IDs.
+    expected[4].KnownAs = "Dan Dole";
+    expected[5].ID = "0006";
+    expected[5].FirstName = "Eve";
+    expected[5].LastName = "Evans";
+    // Added: BOB (a case variant) and New Guy, whose second line merged into the first.
+    expected.append(imported("C202603150007", "BOB", "bob@x.com", "3"));
+    ContactRecord newGuy = imported("C202603150008", "New Guy", "new@guy.com", "2");
+    newGuy.FirstName = "New";
+    newGuy.LastName = "Guy";
+    expected.append(newGuy);
+    EXPECT_EQ(readFile("Contacts.lis"), contactsFileBytes(expected));
+
+    const QString report = "2\t of 5\t added (3 merged) \ttot=8\t [14-Mar-2026 09:08:07] from import.csv";
+    EXPECT_EQ(readFile("report.TXT"), (report + "\r\n").toUtf8());
+    EXPECT_EQ(logLines("audit.log"), QStringList{auditPrefix() + "Merged Contacts :- " + report});
+    const QStringList log = logLines("TOVIK.log");
+    EXPECT_TRUE(log.filter(" updating Contacts.lis from import.csv.converted Adding BOB").size() == 1);
+    EXPECT_TRUE(log.filter("Fixing Display from Name").size() == 1);
+    EXPECT_TRUE(fileExists("import.csv.converted")); // the converted copy stays beside the CSV file
+
+    // The table holds what was written.
+    EXPECT_EQ(gNumContacts, 8);
+    EXPECT_EQ(gContacts[8], newGuy);
+
+    // A second merge on the same day adds a line to the same report.
+    prompts.answer(MsgAnswer::OK);
+    ASSERT_TRUE(MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
+    EXPECT_EQ(logLines("report.TXT").size(), 2);
+    EXPECT_TRUE(logLines("report.TXT")[1].startsWith("0\t of 5\t added (5 merged) \ttot=8\t"));
+}
+
+TEST_F(ColvaneTest, UnreadableSourceLeavesTheContactsFileUnchanged) {
+    const QByteArray before =
+        contactsFileBytes({makeContact({{cfID, "C202001010007"}, {cfKnownAs, "Only"}})}) + "trailing junk";
+    writeFile("Contacts.lis", before);
+    setTable({makeContact({{cfKnownAs, "In memory"}})});
+
+    prompts.answer(MsgAnswer::OK);
+    EXPECT_FALSE(MergeIntoContactsFile(path("missing.csv"), path("Contacts.lis"), path("report.TXT"), true));
+    prompts.answer(MsgAnswer::OK);
+    EXPECT_FALSE(MergeIntoContactsFile(path("missing.lis"), path("Contacts.lis"), path("report.TXT"), true));
+
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[0].title, "Error converting the CSV File");
+    EXPECT_TRUE(
+        prompts.records[1].text.startsWith("An error occurred reading from the file " + path("missing.lis")));
+    EXPECT_EQ(readFile("Contacts.lis"), before);
+    EXPECT_FALSE(fileExists("report.TXT"));
+    EXPECT_FALSE(fileExists("audit.log"));
+    EXPECT_EQ(gNumContacts, 1);
+    EXPECT_EQ(gContacts[1].KnownAs, "In memory");
+}
+
+TEST_F(ColvaneTest, MissingContactsFileIsCreatedFromTheSource) {
+    const QByteArray source =
+        FormatContactRecordToText(GetContactHeaderRecord(), kSep).toUtf8() + "\r\n" +
+        FormatContactRecordToText(makeContact({{cfID, "C201001010042"}, {cfKnownAs, "Solo"}}), kSep)
+            .toUtf8() +
+        "\r\n";
+    writeFile("native.lis", source);
+    ASSERT_TRUE(MergeIntoContactsFile(path("native.lis"), path("New.lis"), path("report.TXT"), false));
+    // The source's own header line arrives as a contact whose ID is "ID": counted, not written.
+    EXPECT_EQ(readFile("New.lis"),
+              contactsFileBytes({makeContact({{cfID, "C201001010002"}, {cfKnownAs, "Solo"}})}));
+    EXPECT_TRUE(logLines("report.TXT")[0].startsWith("2\t of 2\t added (0 merged) \ttot=2\t"));
+}
+
+TEST_F(ColvaneTest, RenumberedIdsStayUniquePastTenThousand) {
+    QByteArray source;
+    for (int i = 1; i <= 10001; ++i)
+        source += FormatContactRecordToText(
+                      makeContact({{cfID, "C202001010001"}, {cfKnownAs, QString::number(i)}}), kSep)
+                      .toUtf8() +
+                  "\r\n";
+    writeFile("many.lis", source);
+    ASSERT_TRUE(MergeIntoContactsFile(path("many.lis"), path("Contacts.lis"), path("report.TXT"), false));
+    ASSERT_EQ(gNumContacts, 10001);
+    EXPECT_EQ(gContacts[7].ID, "C202001010007");
+    EXPECT_EQ(gContacts[9999].ID, "C202001019999");
+    EXPECT_EQ(gContacts[10000].ID, "C2020010110000");
+    EXPECT_EQ(gContacts[10001].ID, "C2020010110001");
+    EXPECT_TRUE(logLines("report.TXT")[0].startsWith("10,001\t of 10,001\t added (0 merged) \ttot=10,001\t"));
+}
+
+} // namespace
