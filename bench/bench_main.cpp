@@ -1,0 +1,585 @@
+// The contact database measured beside a peer address book and the I/O floor, on the same generated
+// contacts. Prints one table of medians and where each target stands.
+//
+//   tovik_bench [--work DIR] [--sizes 10000,100000] [--reps 5] [--merge-rows 10000] [--match-share 0.3]
+//               [--no-peers] [--keep]
+//   tovik_bench --smoke          a quick run on 100 contacts that only checks that every step works
+//   tovik_bench --fresh FILE WORD (internal) the first load and search of a new process
+#include "BenchData.h"
+#include "BenchSupport.h"
+#include "ContactRecord.h"
+#include "modCSVImport.h"
+#include "modColvane.h"
+#include "modContacts.h"
+#include "modExport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+#include <map>
+
+using namespace tovik;
+using namespace tovik::bench;
+
+namespace {
+
+struct Options {
+    QString work;
+    QList<int> sizes{10000, 100000};
+    int reps = 5;
+    int mergeRows = 10000;
+    double share = 0.3;
+    bool peers = true;
+    bool keep = false;
+    bool smoke = false;
+};
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+void say(const QString& text) {
+    out() << text << Qt::endl;
+}
+
+// Everything measured for one size of the contacts file.
+struct Figures {
+    int n = 0;
+    std::map<QString, std::optional<double>> ms; // medians by key
+    QString searchHits, grepHits, abookHits;
+    long ourBaseKiB = 0, ourLoadPeakKiB = 0, ourSearchPeakKiB = 0, abookPeakKiB = 0;
+    int mergedCount = 0, smallMergedCount = 0;
+    qint64 fileBytes = 0;
+    QStringList failures;
+};
+
+std::optional<double> medianOf(const std::vector<double>& samples) {
+    if (samples.empty()) return std::nullopt;
+    return median(samples);
+}
+
+QString firstLine(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readLine()).trimmed();
+}
+
+int countLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    return static_cast<int>(f.readAll().count('\n'));
+}
+
+bool copyFresh(const QString& from, const QString& to) {
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+// The child of the fresh-process measurement: the first load and search of a new process, as a user
+// who opens the program and looks for someone meets them, with the process's peak memory.
+int freshChild(const QString& file, const QString& word) {
+    const long base = selfPeakKiB();
+    gDataFile = file;
+    bool ok = false;
+    const double load = timeMs([&] { ok = LoadContactsData(); });
+    const long loadPeak = selfPeakKiB();
+    QComboBox results;
+    QString query = word;
+    int hits = 0;
+    const double search = timeMs([&] { hits = SearchContacts(query, &results, true); });
+    QComboBox again;
+    query = word;
+    const double searchAgain = timeMs([&] { SearchContacts(query, &again, true); });
+    say(QStringLiteral("base=%1 loadpeak=%2 searchpeak=%3 contacts=%4 hits=%5 load=%6 search=%7 again=%8")
+            .arg(base)
+            .arg(loadPeak)
+            .arg(selfPeakKiB())
+            .arg(ok ? gNumContacts : -1)
+            .arg(hits)
+            .arg(load, 0, 'f', 3)
+            .arg(search, 0, 'f', 3)
+            .arg(searchAgain, 0, 'f', 3));
+    return ok ? 0 : 1;
+}
+
+// "key=value key=value" as a map.
+std::map<QString, double> parsePairs(const QString& line) {
+    std::map<QString, double> values;
+    for (const QString& part : line.split(' ', Qt::SkipEmptyParts))
+        values[part.section('=', 0, 0)] = part.section('=', 1).toDouble();
+    return values;
+}
+
+class Bench {
+public:
+    Bench(const Options& options, BenchPrompts& prompts) : m_opt(options), m_prompts(prompts) {}
+
+    Figures measure(int n, bool withSmallMerge) {
+        Figures f;
+        f.n = n;
+        const QString dir = QDir(m_opt.work).filePath(QString::number(n));
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        auto path = [&](const QString& name) { return QDir(dir).filePath(name); };
+        const QString contacts = path(QStringLiteral("contacts.lis"));
+        const QString abookFile = path(QStringLiteral("contacts.abook"));
+        const int smallRows = std::max(1, m_opt.mergeRows / 10);
+        const QString csv = path(QStringLiteral("import-%1.csv").arg(m_opt.mergeRows));
+        const QString smallCsv = path(QStringLiteral("import-%1.csv").arg(smallRows));
+
+        say(QStringLiteral("== %1 contacts: generating").arg(formatCount(n)));
+        QString error;
+        if (!writeContactsFile(contacts, n, &error) || !writeAbookFile(abookFile, n, &error) ||
+            !writeCsvFile(csv, m_opt.mergeRows, n, m_opt.share, &error) ||
+            (withSmallMerge && !writeCsvFile(smallCsv, smallRows, n, m_opt.share, &error))) {
+            f.failures << error;
+            return f;
+        }
+        f.fileBytes = QFileInfo(contacts).size();
+        const QString word = searchWord();
+        const QString words = searchThreeWords();
+
+        say(QStringLiteral("   floors"));
+        floors(f, contacts, path(QStringLiteral("floor-write.lis")), word, path(QStringLiteral("grep.out")));
+        if (m_opt.peers) {
+            say(QStringLiteral("   peer"));
+            peer(f, abookFile, csv, dir, word);
+        }
+        say(QStringLiteral("   ours"));
+        ours(f, dir, contacts, word, words);
+        say(QStringLiteral("   merge"));
+        f.mergedCount =
+            merge(f, QStringLiteral("merge"), contacts, csv, path(QStringLiteral("merge.lis")), dir);
+        if (withSmallMerge)
+            f.smallMergedCount = merge(f, QStringLiteral("merge small"), contacts, smallCsv,
+                                       path(QStringLiteral("merge-small.lis")), dir);
+        say(QStringLiteral("   fresh process"));
+        fresh(f, contacts, word, path(QStringLiteral("fresh.out")));
+
+        if (!m_opt.keep) QDir(dir).removeRecursively();
+        return f;
+    }
+
+private:
+    void floors(Figures& f, const QString& contacts, const QString& scratch, const QString& word,
+                const QString& grepOut) {
+        std::vector<double> read, write, grep;
+        QByteArray bytes;
+        for (int r = 0; r < m_opt.reps; ++r) {
+            read.push_back(timeMs([&] {
+                QFile file(contacts);
+                if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+            }));
+            write.push_back(timeMs([&] {
+                QFile file(scratch);
+                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+            }));
+            const ProcessResult g = runProcess({QStringLiteral("grep"),
+                                                {QStringLiteral("-c"), QStringLiteral("-i"), word, contacts},
+                                                grepOut,
+                                                {}});
+            if (!g.started || g.exitCode < 0 || g.exitCode > 1) {
+                f.failures << QStringLiteral("grep failed (exit %1)").arg(g.exitCode);
+            } else {
+                grep.push_back(g.ms);
+            }
+        }
+        QFile::remove(scratch);
+        f.ms["read"] = medianOf(read);
+        f.ms["write"] = medianOf(write);
+        f.ms["grep"] = medianOf(grep);
+        f.grepHits = firstLine(grepOut);
+    }
+
+    void peer(Figures& f, const QString& abookFile, const QString& csv, const QString& dir,
+              const QString& word) {
+        if (findProgram(QStringLiteral("abook")).isEmpty()) {
+            say(QStringLiteral("   abook is not installed (scripts/setup --optional): peer figures are n/a"));
+            return;
+        }
+        // A home of its own, so that no user's settings or address book take part.
+        const QString home = QDir(dir).filePath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        const QStringList env{QStringLiteral("HOME=") + home};
+        const QString queryOut = QDir(dir).filePath(QStringLiteral("abook-query.out"));
+        const QString converted = QDir(dir).filePath(QStringLiteral("abook-converted"));
+        std::vector<double> query, convert;
+        for (int r = 0; r < m_opt.reps; ++r) {
+            const ProcessResult q =
+                runProcess({QStringLiteral("abook"),
+                            {QStringLiteral("--datafile"), abookFile, QStringLiteral("--mutt-query"), word},
+                            queryOut,
+                            env});
+            // abook ends with 1 when nothing matched.
+            if (!q.started || q.exitCode < 0 || q.exitCode > 1)
+                f.failures << QStringLiteral("abook --mutt-query failed (exit %1)").arg(q.exitCode);
+            else
+                query.push_back(q.ms);
+            // abook will not write over an existing file.
+            QFile::remove(converted);
+            const ProcessResult c =
+                runProcess({QStringLiteral("abook"),
+                            {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("csv"),
+                             QStringLiteral("--infile"), csv, QStringLiteral("--outformat"),
+                             QStringLiteral("abook"), QStringLiteral("--outfile"), converted},
+                            QString(),
+                            env});
+            if (!c.started || c.exitCode != 0)
+                f.failures << QStringLiteral("abook --convert failed (exit %1)").arg(c.exitCode);
+            else
+                convert.push_back(c.ms);
+        }
+        // The peak memory of one more query, started through the small helper.
+        const QString report = QDir(dir).filePath(QStringLiteral("abook-peak.out"));
+        const ProcessResult m =
+            runProcess({QCoreApplication::applicationDirPath() + QStringLiteral("/tovik_peakrss"),
+                        {report, QStringLiteral("abook"), QStringLiteral("--datafile"), abookFile,
+                         QStringLiteral("--mutt-query"), word},
+                        QString(),
+                        env});
+        if (m.started && m.exitCode >= 0 && m.exitCode <= 1)
+            f.abookPeakKiB = firstLine(report).section(' ', 0, 0).toLong();
+        f.ms["abook query"] = medianOf(query);
+        f.ms["abook convert"] = medianOf(convert);
+        // The first line of the query's output is a blank status line; each match is one line after it.
+        const int lines = countLines(queryOut);
+        f.abookHits = lines > 0 ? formatCount(lines - 1) : QStringLiteral("0");
+    }
+
+    void ours(Figures& f, const QString& dir, const QString& contacts, const QString& word,
+              const QString& words) {
+        std::vector<double> load, search1, search1Warm, search3, find, emailList, save, exportCsv;
+        QString folder = dir;
+        int hits = -1;
+        auto freshLoad = [&]() -> bool {
+            // Nothing of an earlier table, or of what was built from it, carries over into the next run.
+            ResetContactTable();
+            gDataFile = contacts;
+            bool ok = false;
+            load.push_back(timeMs([&] { ok = LoadContactsData(); }));
+            if (!ok || gNumContacts != f.n) {
+                f.failures << QStringLiteral("load gave %1 contacts, not %2").arg(gNumContacts).arg(f.n);
+                return false;
+            }
+            return true;
+        };
+        for (int r = 0; r < m_opt.reps; ++r) {
+            if (!freshLoad()) return;
+            {
+                QComboBox results;
+                QString query = word;
+                search1.push_back(timeMs([&] { hits = SearchContacts(query, &results, true); }));
+            }
+            {
+                QComboBox results;
+                QString query = word;
+                search1Warm.push_back(timeMs([&] { SearchContacts(query, &results, true); }));
+            }
+            // The last contact: the lookup reads the whole table.
+            const QString name = GetContactDisplayName(gContacts[gNumContacts]);
+            int found = 0;
+            find.push_back(timeMs([&] { found = FindContactByDisplayName(name); }));
+            if (found != gNumContacts)
+                f.failures << QStringLiteral("find by display name gave %1").arg(found);
+            QString listPath;
+            emailList.push_back(timeMs([&] { listPath = SaveContactListForEmail(folder); }));
+            if (listPath.isEmpty()) f.failures << QStringLiteral("e-mail list export failed");
+        }
+        for (int r = 0; r < m_opt.reps; ++r) {
+            if (!freshLoad()) return;
+            QComboBox results;
+            QString query = words;
+            search3.push_back(timeMs([&] { SearchContacts(query, &results, true); }));
+        }
+        const QString saved = QDir(dir).filePath(QStringLiteral("saved.lis"));
+        const QString exported = QDir(dir).filePath(QStringLiteral("exported.csv"));
+        for (int r = 0; r < m_opt.reps; ++r) {
+            gDataFile = saved;
+            bool ok = false;
+            save.push_back(timeMs([&] { ok = SaveContactsData(); }));
+            if (!ok) f.failures << QStringLiteral("save failed");
+            gDataFile = contacts;
+            m_prompts.inputs = QStringList{exported};
+            exportCsv.push_back(timeMs([&] { ExportContactsToCSV(false); }));
+            if (countLines(exported) < f.n + 1)
+                f.failures << QStringLiteral("CSV export wrote too few lines");
+        }
+        f.ms["load"] = medianOf(load);
+        f.ms["search 1"] = medianOf(search1);
+        f.ms["search 1 warm"] = medianOf(search1Warm);
+        f.ms["search 3"] = medianOf(search3);
+        f.ms["find"] = medianOf(find);
+        f.ms["email list"] = medianOf(emailList);
+        f.ms["save"] = medianOf(save);
+        f.ms["export"] = medianOf(exportCsv);
+        f.searchHits = formatCount(hits);
+    }
+
+    // Returns the number of contacts after the merge.
+    int merge(Figures& f, const QString& key, const QString& contacts, const QString& csv,
+              const QString& target, const QString& dir) {
+        std::vector<double> convert, merge;
+        const QString converted = csv + QStringLiteral(".bench-converted");
+        const QString report = QDir(dir).filePath(QStringLiteral("mergeReport.TXT"));
+        int total = 0;
+        for (int r = 0; r < m_opt.reps; ++r) {
+            if (key == QLatin1String("merge")) {
+                bool ok = false;
+                convert.push_back(timeMs([&] { ok = ConvertCSVToContactsFile(csv, converted); }));
+                if (!ok) f.failures << QStringLiteral("CSV conversion failed");
+            }
+            if (!copyFresh(contacts, target)) {
+                f.failures << QStringLiteral("cannot copy the contacts file");
+                return 0;
+            }
+            ResetContactTable();
+            bool ok = false;
+            merge.push_back(timeMs([&] { ok = MergeIntoContactsFile(csv, target, report, true); }));
+            if (!ok) f.failures << key + QStringLiteral(" failed");
+            total = countLines(target) - 1;
+        }
+        if (key == QLatin1String("merge")) f.ms["convert"] = medianOf(convert);
+        f.ms[key] = medianOf(merge);
+        return total;
+    }
+
+    void fresh(Figures& f, const QString& contacts, const QString& word, const QString& outPath) {
+        std::vector<double> load, search, again;
+        for (int r = 0; r < m_opt.reps; ++r) {
+            const ProcessResult p = runProcess({QCoreApplication::applicationFilePath(),
+                                                {QStringLiteral("--fresh"), contacts, word},
+                                                outPath,
+                                                {}});
+            const QString line = firstLine(outPath);
+            auto v = parsePairs(line);
+            if (!p.started || p.exitCode != 0 || !line.startsWith(QLatin1String("base=")) ||
+                v["contacts"] != f.n) {
+                f.failures << QStringLiteral("fresh-process run failed (exit %1)").arg(p.exitCode);
+                return;
+            }
+            load.push_back(v["load"]);
+            search.push_back(v["search"]);
+            again.push_back(v["again"]);
+            f.ourBaseKiB = static_cast<long>(v["base"]);
+            f.ourLoadPeakKiB = std::max(f.ourLoadPeakKiB, static_cast<long>(v["loadpeak"]));
+            f.ourSearchPeakKiB = std::max(f.ourSearchPeakKiB, static_cast<long>(v["searchpeak"]));
+        }
+        f.ms["fresh load"] = medianOf(load);
+        f.ms["fresh search"] = medianOf(search);
+        f.ms["fresh again"] = medianOf(again);
+    }
+
+    const Options& m_opt;
+    BenchPrompts& m_prompts;
+};
+
+QString mib(long kib) {
+    return QString::number(kib / 1024.0, 'f', kib < 10 * 1024 ? 1 : 0) + QStringLiteral(" MiB");
+}
+
+void addRows(std::vector<Row>& rows, const Figures& f, const Options& o) {
+    auto ms = [&](const char* key) -> std::optional<double> {
+        auto it = f.ms.find(QString::fromLatin1(key));
+        return it == f.ms.end() ? std::nullopt : it->second;
+    };
+    auto sum = [](std::optional<double> a, std::optional<double> b) -> std::optional<double> {
+        if (!a || !b) return std::nullopt;
+        return *a + *b;
+    };
+    const QString mergeRows = formatCount(o.mergeRows);
+    const QString smallRows = formatCount(std::max(1, o.mergeRows / 10));
+    const int n = f.n;
+    rows.push_back({n, "load, fresh process", ms("fresh load"), "read the file (I/O floor)", ms("read"), ""});
+    rows.push_back({n, "load + word search, fresh process", sum(ms("fresh load"), ms("fresh search")),
+                    "abook --mutt-query", ms("abook query"),
+                    f.abookHits.isEmpty() ? QString() : "abook " + f.abookHits + " lines"});
+    rows.push_back({n, "word search, fresh process", ms("fresh search"), "grep -c -i", ms("grep"), ""});
+    rows.push_back({n, "load", ms("load"), "read the file (I/O floor)", ms("read"), ""});
+    rows.push_back({n, "save", ms("save"), "write the file (I/O floor)", ms("write"), ""});
+    rows.push_back({n, "word search, 1 word", ms("search 1"), "grep -c -i", ms("grep"),
+                    f.searchHits + " found, grep " + f.grepHits + " lines"});
+    rows.push_back({n, "word search, 1 word, again", ms("search 1 warm"), "grep -c -i", ms("grep"), ""});
+    rows.push_back({n, "word search, 3 words", ms("search 3"), "grep -c -i", ms("grep"), ""});
+    rows.push_back({n, "load + word search", sum(ms("load"), ms("search 1")), "abook --mutt-query",
+                    ms("abook query"), ""});
+    rows.push_back({n, "find by display name (last)", ms("find"), "", std::nullopt, ""});
+    rows.push_back({n, "CSV export", ms("export"), "write the file (I/O floor)", ms("write"), ""});
+    rows.push_back({n, "e-mail list of search results", ms("email list"), "", std::nullopt, ""});
+    rows.push_back({n, "CSV conversion, " + mergeRows + " rows", ms("convert"), "abook --convert",
+                    ms("abook convert"), ""});
+    rows.push_back({n, "merge " + mergeRows + " CSV rows", ms("merge"), "abook --convert",
+                    ms("abook convert"), formatCount(f.mergedCount) + " contacts after"});
+    if (ms("merge small"))
+        rows.push_back({n, "merge " + smallRows + " CSV rows", ms("merge small"), "", std::nullopt,
+                        formatCount(f.smallMergedCount) + " contacts after"});
+}
+
+QString verdict(bool met) {
+    return met ? QStringLiteral("MET") : QStringLiteral("MISSED");
+}
+
+int run(const Options& o) {
+    BenchPrompts prompts;
+    NullLauncher launcher;
+    platform::setPrompts(&prompts);
+    platform::setLauncher(&launcher);
+    ProgramContext context;
+    context.folder = QDir(o.work).filePath(QStringLiteral("program"));
+    context.exeName = QStringLiteral("TOVIK");
+    context.title = QStringLiteral("TOVIK");
+    // Logs, reports and lists of an earlier run would grow from run to run.
+    QDir(context.folder).removeRecursively();
+    QDir().mkpath(context.folder);
+    platform::setContext(context);
+
+    Bench bench(o, prompts);
+    std::vector<Figures> all;
+    for (qsizetype i = 0; i < o.sizes.size(); ++i)
+        all.push_back(bench.measure(o.sizes[i], i == 0));
+
+    std::vector<Row> rows;
+    for (const Figures& f : all)
+        addRows(rows, f, o);
+    say(QString());
+    say(QStringLiteral(
+            "Contact database benchmark: median of %1 run(s), wall time in ms; ratio = ours / theirs")
+            .arg(o.reps));
+    out() << formatTable(rows);
+    say(QString());
+    for (const Figures& f : all) {
+        say(QStringLiteral(
+                "Peak memory at %1 contacts (%2 file): %3 after loading, %4 after searching, %5 at start; "
+                "abook --mutt-query: %6")
+                .arg(formatCount(f.n), mib(static_cast<long>(f.fileBytes / 1024)), mib(f.ourLoadPeakKiB),
+                     mib(f.ourSearchPeakKiB), mib(f.ourBaseKiB),
+                     f.abookPeakKiB ? mib(f.abookPeakKiB) : QStringLiteral("n/a")));
+    }
+    say(QStringLiteral(
+        "Fresh process: the first load and search of a new process, timed inside it (start-up excluded)."));
+    say(QStringLiteral("Other rows: repeated in one process, each load after the table was emptied; "
+                       "\"again\" repeats a search on the same table."));
+
+    const Figures& big = all.back();
+    const Figures& small = all.front();
+    auto get = [](const Figures& f, const char* key) -> std::optional<double> {
+        auto it = f.ms.find(QString::fromLatin1(key));
+        return it == f.ms.end() ? std::nullopt : it->second;
+    };
+    say(QString());
+    say(QStringLiteral("Targets (at %1 contacts)").arg(formatCount(big.n)));
+    const auto load = get(big, "fresh load"), search = get(big, "fresh search"),
+               abookQ = get(big, "abook query");
+    if (load && search && abookQ) {
+        const double r = (*load + *search) / *abookQ;
+        say(QStringLiteral("  load + word search <= abook --mutt-query:   ratio %1  %2  (fresh process)")
+                .arg(r, 0, 'f', 2)
+                .arg(verdict(r <= 1.0)));
+    } else {
+        say(QStringLiteral("  load + word search <= abook --mutt-query:   n/a"));
+    }
+    if (auto r = ratio(get(big, "search 1"), get(big, "grep")))
+        say(QStringLiteral(
+                "  word search <= 3 x grep -c -i:              ratio %1  %2  (first search after a load)")
+                .arg(*r, 0, 'f', 2)
+                .arg(verdict(*r <= 3.0)));
+    if (auto r = ratio(get(big, "search 1 warm"), get(big, "grep")))
+        say(QStringLiteral(
+                "                                              ratio %1  %2  (the search repeated)")
+                .arg(*r, 0, 'f', 2)
+                .arg(verdict(*r <= 3.0)));
+    if (auto r = ratio(get(big, "merge"), get(small, "merge small")))
+        say(QStringLiteral("  merge %1 into %2 <= 12 x merge %3 into %4: ratio %5  %6")
+                .arg(formatCount(o.mergeRows), formatCount(big.n), formatCount(std::max(1, o.mergeRows / 10)),
+                     formatCount(small.n))
+                .arg(*r, 0, 'f', 2)
+                .arg(verdict(*r <= 12.0)));
+    if (big.ourSearchPeakKiB > 0)
+        say(QStringLiteral("  peak memory < 1 GiB:                        %1  %2  (load and search)")
+                .arg(mib(big.ourSearchPeakKiB), verdict(big.ourSearchPeakKiB < 1024L * 1024L)));
+
+    int failures = 0;
+    for (const Figures& f : all) {
+        for (const QString& failure : f.failures) {
+            say(QStringLiteral("FAILED at %1 contacts: %2").arg(formatCount(f.n), failure));
+            ++failures;
+        }
+    }
+    platform::setPrompts(nullptr);
+    platform::setLauncher(nullptr);
+    return failures ? 1 : 0;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: tovik_bench [--work DIR] [--sizes N,N...] [--reps R] [--merge-rows M] "
+                         "[--match-share S] [--no-peers] [--keep] | --smoke\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+
+    if (args.size() == 3 && args[0] == QLatin1String("--fresh")) {
+        BenchPrompts prompts;
+        platform::setPrompts(&prompts);
+        const int rc = freshChild(args[1], args[2]);
+        platform::setPrompts(nullptr);
+        return rc;
+    }
+
+    Options o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        bool ok = true;
+        if (a == QLatin1String("--smoke")) {
+            o.smoke = true;
+            o.sizes = {100};
+            o.reps = 1;
+            o.mergeRows = 100;
+        } else if (a == QLatin1String("--no-peers")) {
+            o.peers = false;
+        } else if (a == QLatin1String("--keep")) {
+            o.keep = true;
+        } else if (!hasValue) {
+            return usage();
+        } else if (a == QLatin1String("--work")) {
+            o.work = args[++i];
+        } else if (a == QLatin1String("--reps")) {
+            o.reps = args[++i].toInt(&ok);
+        } else if (a == QLatin1String("--merge-rows")) {
+            o.mergeRows = args[++i].toInt(&ok);
+        } else if (a == QLatin1String("--match-share")) {
+            o.share = args[++i].toDouble(&ok);
+        } else if (a == QLatin1String("--sizes")) {
+            o.sizes.clear();
+            for (const QString& s : args[++i].split(',')) {
+                const int n = s.toInt(&ok);
+                if (!ok || n < 1) return usage();
+                o.sizes << n;
+            }
+        } else {
+            return usage();
+        }
+        if (!ok) return usage();
+    }
+    if (o.reps < 1 || o.mergeRows < 1 || o.share < 0 || o.share > 1 || o.sizes.isEmpty()) return usage();
+
+    QTemporaryDir temp;
+    if (o.work.isEmpty()) {
+        if (!temp.isValid()) return 1;
+        o.work = temp.path();
+    }
+    QDir().mkpath(o.work);
+    o.work = QFileInfo(o.work).absoluteFilePath();
+    return run(o);
+}
