@@ -130,7 +130,7 @@ void frmContactGroups::cmdOK_Click() {
         // Staying open keeps the user's changes, which the old file does not hold.
         platform::prompts().message(
             QStringLiteral("There was a problem saving the file containing the group details '") +
-                gGroupsFile + QStringLiteral("' ") + QLatin1Char('\n') + error,
+                gGroupsFile + QStringLiteral("' ") + QStringLiteral("\r\n") + error,
             MsgButtons::OK);
         return;
     }

@@ -19,6 +19,8 @@ std::function<bool()> gSearchResultsShown;
 
 namespace {
 
+const QString kLineBreak = QStringLiteral("\r\n");
+
 // Reads the groups file into the table. False, with the user told, when it cannot be read; the
 // table then keeps the names read so far.
 bool readGroupsFile(const QString& groupsFile) {
@@ -26,9 +28,11 @@ bool readGroupsFile(const QString& groupsFile) {
     gNumGroups = 0;
 
     QFile file(groupsFile);
+    bool failed = false;
     int errorNumber = 0;
     QString errorText;
     if (!file.open(QIODevice::ReadOnly)) {
+        failed = true;
         errorNumber = static_cast<int>(file.error());
         errorText = file.errorString();
     } else {
@@ -42,16 +46,16 @@ bool readGroupsFile(const QString& groupsFile) {
             ++gNumGroups;
         }
         if (reader.error()) {
+            failed = true;
             errorNumber = static_cast<int>(file.error());
             errorText = file.errorString();
         }
     }
-    if (errorText.isEmpty()) return true;
+    if (!failed) return true;
 
     const QString message =
         QStringLiteral("There was a problem loading the file containing the group details '") + groupsFile +
-        QStringLiteral("' ") + QLatin1Char('\n') + QString::number(errorNumber) + QStringLiteral(" = ") +
-        errorText;
+        QStringLiteral("' ") + kLineBreak + QString::number(errorNumber) + QStringLiteral(" = ") + errorText;
     platform::prompts().message(message, MsgButtons::OK);
     LogMessage(message, 0);
     return false;
@@ -227,17 +231,17 @@ void ShowGroupsWithNoMembers() {
         if (hasMembers) {
             ++withMembers;
         } else {
-            emptyGroups += name + QLatin1Char('\n');
+            emptyGroups += name + kLineBreak;
             ++empty;
         }
     }
     // Numbers carry a leading blank, as the message has always shown them.
     auto number = [](int n) { return QLatin1Char(' ') + QString::number(n); };
     const QString text = QStringLiteral("There were ") + number(withMembers) + QStringLiteral(" of the ") +
-                         number(examined) + QStringLiteral(" groups which had contacts") + QLatin1Char('\n') +
+                         number(examined) + QStringLiteral(" groups which had contacts") + kLineBreak +
                          QStringLiteral("but the following ") + number(empty) +
-                         QStringLiteral(" groups have no contacts attached to them.") +
-                         QStringLiteral("\n\n") + emptyGroups;
+                         QStringLiteral(" groups have no contacts attached to them.") + kLineBreak +
+                         kLineBreak + emptyGroups;
     platform::prompts().message(text, MsgButtons::OK, MsgIcon::Information,
                                 QStringLiteral("List of Groups with No Contacts as members"));
 }

@@ -207,7 +207,7 @@ TEST_F(GroupsTest, UnreadableGroupsFileIsReportedAndTheListKept) {
     ASSERT_EQ(prompts.records.size(), 1u);
     const QString text = prompts.records[0].text;
     EXPECT_TRUE(text.startsWith("There was a problem loading the file containing the group details '" +
-                                path("missing.txt") + "' \n"))
+                                path("missing.txt") + "' \r\n"))
         << text.toStdString();
     EXPECT_EQ(prompts.records[0].buttons, MsgButtons::OK);
     EXPECT_TRUE(
@@ -273,9 +273,10 @@ TEST_F(GroupsTest, ShowGroupsWithNoMembersCountsAndNamesThem) {
     ASSERT_EQ(prompts.records.size(), 1u);
     EXPECT_EQ(prompts.records[0].title, "List of Groups with No Contacts as members");
     EXPECT_EQ(prompts.records[0].icon, MsgIcon::Information);
-    EXPECT_EQ(prompts.records[0].text, "There were  1 of the  3 groups which had contacts\n"
-                                       "but the following  2 groups have no contacts attached to them.\n\n"
-                                       "Customers\nLeads\n");
+    EXPECT_EQ(prompts.records[0].text,
+              "There were  1 of the  3 groups which had contacts\r\n"
+              "but the following  2 groups have no contacts attached to them.\r\n\r\n"
+              "Customers\r\nLeads\r\n");
 }
 
 template <typename List> List* groupList(const QStringList& items) {
