@@ -34,9 +34,26 @@ bool gStartingUp = false;
 
 namespace {
 
-// The contacts file whose last load failed. Saving must not replace it with a table that did not
-// come from it.
-QString s_failedLoadPath;
+// The contacts file whose last load failed, as it was then. Saving must not replace it with a table
+// that did not come from it, as long as nobody else has rewritten it since.
+struct FailedLoad {
+    QString path;
+    bool existed = false;
+    qint64 size = 0;
+    QDateTime modified;
+};
+FailedLoad s_failedLoad;
+
+void rememberFailedLoad(const QString& path) {
+    const QFileInfo info(path);
+    s_failedLoad = FailedLoad{path, info.exists(), info.size(), info.lastModified()};
+}
+
+bool isUnreadFile(const QString& path) {
+    if (s_failedLoad.path.isEmpty() || path != s_failedLoad.path || !s_failedLoad.existed) return false;
+    const QFileInfo info(path);
+    return info.exists() && info.size() == s_failedLoad.size && info.lastModified() == s_failedLoad.modified;
+}
 
 const QString& markYes() {
     static const QString y = QStringLiteral("Y");
@@ -225,14 +242,14 @@ void ResetContactTable() {
     gShowingContact = false;
     gUpdatingList = false;
     gStartingUp = false;
-    s_failedLoadPath.clear();
+    s_failedLoad = FailedLoad();
 }
 
 bool LoadContactsData() {
     BusyCursor busy;
     const QString path = gDataFile;
     const auto fail = [&path] {
-        s_failedLoadPath = path;
+        rememberFailedLoad(path);
         platform::prompts().message(
             QStringLiteral("Cant load the contacts file '") + path + QStringLiteral("'"), MsgButtons::OK);
         return false;
@@ -266,7 +283,7 @@ bool LoadContactsData() {
     gContacts = std::move(table);
     gNumContacts = int(gContacts.size()) - 1;
     gCurrentIndex = gNumContacts;
-    s_failedLoadPath.clear();
+    s_failedLoad = FailedLoad();
     return true;
 }
 
@@ -276,14 +293,11 @@ bool SaveContactsData() {
     const QString path = gDataFile;
     const QString contactsError = QStringLiteral("An error occurred while saving the contacts file ");
 
-    if (!s_failedLoadPath.isEmpty() && path == s_failedLoadPath) {
-        const QFileInfo info(path);
-        if (info.exists() && info.size() > 0) {
-            reportSaveError(
-                contactsError, path,
-                QStringLiteral("The file could not be read when it was loaded, so it is not replaced."));
-            return false;
-        }
+    if (isUnreadFile(path)) {
+        reportSaveError(
+            contactsError, path,
+            QStringLiteral("The file could not be loaded, so it is not replaced by other contacts."));
+        return false;
     }
 
     giveMissingIDs();
@@ -296,7 +310,6 @@ bool SaveContactsData() {
             return false;
         }
         bool ok = out.add(FormatContactRecordToText(GetContactHeaderRecord(), sep));
-        QString line;
         for (int i = 1; i <= n && ok; ++i) {
             const ContactRecord& c = std::as_const(gContacts)[i];
             if (c.ID.isEmpty()) {
@@ -316,6 +329,7 @@ bool SaveContactsData() {
         }
     }
     gContactsChanged = false;
+    if (s_failedLoad.path == path) s_failedLoad = FailedLoad();
 
     LineFileWriter names(gNamesFile);
     bool ok = names.open();
