@@ -1,0 +1,261 @@
+#include "modHTMLView.h"
+
+#include "Platform.h"
+#include "cFileIO.h"
+#include "modContactGroups.h"
+#include "modContacts.h"
+#include "modDetailViews.h"
+#include "modDisplaySettings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextBrowser>
+
+namespace tovik {
+
+namespace {
+
+constexpr int kMaxGroupRows = 100;
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isBlank(const QString& value) {
+    for (QChar c : value)
+        if (c != QLatin1Char(' ')) return false;
+    return true;
+}
+
+bool isWebUrl(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+} // namespace
+
+QString HTMLEscape(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+int HTMLFontSizeDigit(const QString& fontSize) {
+    const double points = FontSizePoints(fontSize);
+    if (points < 8) return 1;
+    if (points < 10) return 2;
+    if (points < 13) return 3;
+    if (points < 16) return 4;
+    if (points < 20) return 5;
+    return 6;
+}
+
+QString HTMLFontTag(const QString& fontName, const QString& fontSize) {
+    return QStringLiteral("<font face=\"") + HTMLEscape(fontName) + QStringLiteral("\" size=") +
+           QString::number(HTMLFontSizeDigit(fontSize)) + QLatin1Char('>');
+}
+
+QString FormatHTMLRow(const QString& label, const QString& value, const QString& fontTag) {
+    if (isBlank(value)) return QString();
+    return QStringLiteral("<TR><TD><font face=arial size=2 color=darkgray>") + label +
+           QStringLiteral("</td>") + kCrLf + QStringLiteral("<TD>") + fontTag + value +
+           QStringLiteral("</TD></TR>") + kCrLf;
+}
+
+QUrl SafeWebUrl(const QString& address) {
+    const QString text = address.trimmed();
+    if (text.isEmpty() || text.contains(QRegularExpression(QStringLiteral("[\\s<>\"\\\\]")))) return QUrl();
+    // A scheme other than http(s) is refused; "host:8080/path" is a port, not a scheme.
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d+(/|$))"));
+    QString candidate = text;
+    if (!scheme.match(text).hasMatch()) candidate = QStringLiteral("http://") + text;
+    const QUrl url(candidate, QUrl::StrictMode);
+    return isWebUrl(url) ? url : QUrl();
+}
+
+QUrl SafeMailUrl(const QString& address) {
+    static const QRegularExpression plausible(QStringLiteral(
+        "^[^@\\s<>\"'(),;:\\\\\\[\\]]+@[^@\\s<>\"'(),;:\\\\\\[\\]]+\\.[^@\\s<>\"'(),;:\\\\\\[\\]]+$"));
+    const QString text = address.trimmed();
+    if (!plausible.match(text).hasMatch()) return QUrl();
+    return QUrl(QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(text, "@")),
+                QUrl::StrictMode);
+}
+
+QString HTMLWebLink(const QString& address) {
+    const QUrl url = SafeWebUrl(address);
+    if (url.isEmpty()) return HTMLEscape(address);
+    return QStringLiteral("<A HREF=\"") + HTMLEscape(url.toString(QUrl::FullyEncoded)) +
+           QStringLiteral("\">") + HTMLEscape(address) + QStringLiteral("</a>");
+}
+
+QString HTMLMailLink(const QString& address) {
+    const QUrl url = SafeMailUrl(address);
+    if (url.isEmpty()) return HTMLEscape(address);
+    return QStringLiteral("<A HREF=\"") + HTMLEscape(url.toString(QUrl::FullyEncoded)) +
+           QStringLiteral("\">") + HTMLEscape(address) + QStringLiteral("</a>");
+}
+
+void ShowContactAsHTML(const ContactRecord& c, QTextBrowser* web) {
+    const QString path = platform::programFile(QStringLiteral("tmpView.html"));
+    const QString font = HTMLFontTag(gFontName, gFontSize);
+    cFileIO file;
+    file.init(path);
+    file.Clear();
+    file.openFile(QStringLiteral("OUTPUT"));
+    auto row = [&](const QString& label, const QString& value) {
+        file.printLine(FormatHTMLRow(label, HTMLEscape(value), font));
+    };
+
+    file.printLine(QStringLiteral("<HTML><BODY>") + kCrLf);
+    file.printLine(QStringLiteral("<H3>") + HTMLEscape(GetContactDisplayName(c)) + QStringLiteral("</H3>") +
+                   kCrLf);
+    file.printLine(QStringLiteral("<table border=0 width=98% align=left valign=top><TR>") + kCrLf + kCrLf);
+    file.printLine(FormatHTMLRow(QStringLiteral("Email"), HTMLMailLink(GetContactEmail(c)), font));
+    file.printLine(FormatHTMLRow(QStringLiteral("Website"), HTMLWebLink(GetContactWebsite(c)), font));
+    file.printLine(
+        QStringLiteral("<TD width=30%>--------------</td><TD width=70%>---------------------------------"
+                       "</TD></TR>") +
+        kCrLf + kCrLf);
+    const std::pair<const char*, const QString*> fields[] = {
+        {"Salary", &c.Salary},
+        {"KnownAs", &c.KnownAs},
+        {"CustomerNo", &c.CustomerNo},
+        {"ReferenceNo", &c.ReferenceNo},
+        {"FastestMethod", &c.FastestMethod},
+        {"IQC", &c.IQC},
+        {"Pager", &c.Pager},
+        {"Network", &c.Network},
+        {"logonID", &c.logonID},
+        {"cyberNick", &c.cyberNick},
+        {"Salutation", &c.Salutation},
+        {"FirstName", &c.FirstName},
+        {"LastName", &c.LastName},
+        {"MiddleName", &c.MiddleName},
+        {"homeName", &c.homeName},
+        {"homeStreet", &c.homeStreet},
+        {"homeSuburb", &c.homeSuburb},
+        {"homeCity", &c.homeCity},
+        {"homePostCode", &c.homePostCode},
+        {"homeState", &c.homeState},
+        {"homeCountry", &c.homeCountry},
+        {"homeNotes", &c.homeNotes},
+        {"homePhone", &c.homePhone},
+        {"homeFax", &c.homeFax},
+        {"homeMobile", &c.homeMobile},
+        {"homeEmail", &c.homeEmail},
+        {"homeWebsite", &c.homeWebsite},
+        {"workBuilding", &c.workBuilding},
+        {"workStreet", &c.workStreet},
+        {"workSuburb", &c.workSuburb},
+        {"workCity", &c.workCity},
+        {"workPostCode", &c.workPostCode},
+        {"workState", &c.workState},
+        {"workCountry", &c.workCountry},
+        {"workNotes", &c.workNotes},
+        {"workPhone", &c.workPhone},
+        {"workFax", &c.workFax},
+        {"workMobile", &c.workMobile},
+        {"workEmail", &c.workEmail},
+        {"workWebsite", &c.workWebsite},
+        {"ReferredBy", &c.ReferredBy},
+        {"status", &c.status},
+        {"type", &c.type},
+        {"JobTitle", &c.JobTitle},
+        {"CompanyName", &c.CompanyName},
+        {"CompanyDept", &c.CompanyDept},
+        {"CompanySect", &c.CompanySect},
+        {"CompanyNotes", &c.CompanyNotes},
+        {"JobStarted", &c.JobStarted},
+        {"JobFinished", &c.JobFinished},
+        {"FirstDate", &c.FirstDate},
+        {"FirstProductID", &c.FirstProductID},
+        {"FirstPayment", &c.FirstPayment},
+        {"LastPayment", &c.LastPayment},
+        {"LastProductID", &c.LastProductID},
+        {"LastDate", &c.LastDate},
+        {"NextPayment", &c.NextPayment},
+        {"NextProductID", &c.NextProductID},
+        {"NextDate", &c.NextDate},
+        {"Balance", &c.Balance},
+        {"JobToDoID", &c.JobToDoID},
+        {"SpouseName", &c.SpouseName},
+        {"KidsNames", &c.KidsNames},
+        {"BirthDate", &c.BirthDate},
+        {"Interests", &c.Interests},
+        {"comments", &c.Comments},
+    };
+    for (const auto& [label, value] : fields)
+        row(QString::fromLatin1(label), *value);
+    file.printLine(FormatHTMLRow(QStringLiteral(" "), QStringLiteral("Belongs to Groups -------"), font));
+    QStringList groups;
+    SplitContactGroups(c, groups);
+    for (int i = 0; i < groups.size() && i < kMaxGroupRows; ++i)
+        if (!groups[i].isEmpty()) row(QStringLiteral("  "), groups[i]);
+    file.printLine(QStringLiteral("</table><BR>"));
+    file.closeFile();
+
+    QCoreApplication::processEvents();
+    if (!web) return;
+    const QUrl url = QUrl::fromLocalFile(path);
+    // The same address would not be read again; the page changes with every refresh.
+    if (web->source() == url)
+        web->reload();
+    else
+        web->setSource(url);
+}
+
+void PrepareWebView(QTextBrowser* web) {
+    if (!web) return;
+    web->setOpenLinks(false);
+    web->setOpenExternalLinks(false);
+    QObject::connect(web, &QTextBrowser::anchorClicked, web,
+                     [web](const QUrl& link) { OpenWebViewLink(web, link); });
+}
+
+bool OpenWebViewLink(QTextBrowser* web, const QUrl& link) {
+    QUrl url = link;
+    if (url.isRelative() && web) url = web->source().resolved(link);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        const QUrl safe = SafeWebUrl(url.toString(QUrl::FullyEncoded));
+        if (safe.isEmpty()) return false;
+        return platform::launcher().openUrl(safe);
+    }
+    if (scheme == QLatin1String("mailto")) {
+        const QUrl safe = SafeMailUrl(url.path(QUrl::FullyDecoded));
+        if (safe.isEmpty()) return false;
+        return platform::launcher().openUrl(safe);
+    }
+    if (url.isLocalFile() && web) {
+        const QFileInfo page(url.toLocalFile());
+        const QString suffix = page.suffix().toLower();
+        if (page.isFile() && (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))) {
+            web->setSource(url);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace tovik

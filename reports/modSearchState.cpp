@@ -1,0 +1,8 @@
+#include "modSearchState.h"
+
+namespace tovik {
+
+QString gLastSearchText;
+bool gFillingSearchResults = false;
+
+} // namespace tovik
