@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST(MergeRules, PreferNonEmptyTrimsWhicheverValueIsKept) {
+TEST_F(ColvaneTest, PreferNonEmptyTrimsWhicheverValueIsKept) {
     const std::tuple<QString, QString, QString> cases[] = {
         {"new", "old", "new"}, {"  new ", "old", "new"}, {"", " old ", "old"}, {"   ", "old", "old"},
         {"", "", ""},
@@ -30,7 +30,7 @@ TEST(MergeRules, PreferNonEmptyTrimsWhicheverValueIsKept) {
         EXPECT_EQ(PreferNonEmpty(newValue, existing), expected) << newValue.toStdString();
 }
 
-TEST(MergeRules, DatesKeepTheLaterOneInTheDateFormat) {
+TEST_F(ColvaneTest, DatesKeepTheLaterOneInTheDateFormat) {
     gMergeOptions() = MergeOptions{};
     const std::tuple<QString, QString, QString> cases[] = {
         {"2026-01-05", "2025-12-31", "2026-01-05"},  // a later new date replaces
@@ -53,7 +53,7 @@ TEST(MergeRules, DatesKeepTheLaterOneInTheDateFormat) {
     EXPECT_EQ(MergeDateValue("2026-01-05 10:30:00 ", "2025-12-31"), "2026-01-05 10:30:00");
 }
 
-TEST(MergeRules, MergedRecordChangesOnlyTheEightFields) {
+TEST_F(ColvaneTest, MergedRecordChangesOnlyTheEightFields) {
     gMergeOptions() = MergeOptions{};
     ContactRecord existing;
     for (int f = 0; f < kContactFieldCount; ++f)
@@ -78,7 +78,7 @@ TEST(MergeRules, MergedRecordChangesOnlyTheEightFields) {
     EXPECT_EQ(MergeContactRecords(incoming, existing), expected);
 }
 
-TEST(MergeRules, DisplayNameRepair) {
+TEST_F(ColvaneTest, DisplayNameRepair) {
     struct Case {
         ContactRecord record;
         QString knownAs, first, middle, last;
