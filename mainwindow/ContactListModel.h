@@ -1,0 +1,98 @@
+// The model and view behind the main window's contact list lvContacts. A fill replaces all rows at
+// once, so large tables fill in linear time. The list keeps a sort state (on or off, column, order)
+// that survives refills, and after a fill its first row counts as the selected row.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <QTreeView>
+#include <vector>
+
+namespace tovik {
+
+class ContactListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Row {
+        int tableIndex = 0; // element of gContacts the row was made from; 0 for none
+        QString id;         // the row's Tag: the contact's ID
+        QStringList cells;  // text, then one sub-item per field column
+    };
+
+    explicit ContactListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Filling: beginFill empties the rows and, unless keepColumns, the columns; rows and columns are
+    // added; endFill publishes them (sorted when sorting is on).
+    void beginFill(bool keepColumns = false);
+    void addColumn(const QString& heading, const QString& tag, int widthTwips = -1);
+    int appendRow(int tableIndex, const QString& id, const QString& text);
+    void appendCell(int row, const QString& text);
+    void endFill();
+    bool filling() const { return m_filling; }
+    // Removes every row, keeping the columns.
+    void clearRows();
+
+    const Row& row(int r) const { return m_rows[static_cast<size_t>(r)]; }
+    QString columnTag(int column) const { return m_tags.value(column); }
+    // Width in twips given when the column was added; -1 for the list's default.
+    int columnWidthTwips(int column) const { return m_widths.value(column, -1); }
+
+    // Colour of the rows' text, taken at each fill.
+    void setRowColor(const QColor& color) { m_rowColor = color; }
+    QColor rowColor() const { return m_rowColor; }
+
+    // The field list the columns were last built from.
+    QString builtFieldList;
+
+    // Sort state of the list.
+    bool sorted() const { return m_sorted; }
+    int sortKey() const { return m_sortKey; }
+    int sortOrder() const { return m_sortOrder; } // 0 ascending, 1 descending
+    void setSortState(bool sorted, int key, int order);
+    // Reorders the rows by the sort state; persistent indexes (the selection) follow their rows.
+    void sortRows();
+
+private:
+    std::vector<Row> m_rows;
+    QStringList m_headings;
+    QStringList m_tags;
+    QList<int> m_widths;
+    QColor m_rowColor = Qt::black;
+    bool m_filling = false;
+    bool m_sorted = false;
+    int m_sortKey = 0;
+    int m_sortOrder = 0;
+};
+
+// The report-style view of the contact list. itemClick is raised when the user chooses a row with
+// the mouse or the keyboard, never when code selects one.
+class ContactListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ContactListView(QWidget* parent = nullptr);
+    ContactListModel* contactModel() const { return m_model; }
+    // 0-based position of the selected row, -1 when none is selected.
+    int selectedRow() const;
+    // Selects the row by program (no itemClick) and, when asked, scrolls it into view.
+    void selectRow(int row, bool scrollTo = true);
+    // After a fill: the first row becomes the selected row.
+    void selectFirstRow();
+
+signals:
+    void itemClick();
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ContactListModel* m_model;
+};
+
+} // namespace tovik

@@ -1,0 +1,178 @@
+#include "modMainWindow.h"
+
+#include "ContactListModel.h"
+#include "frmMainContacts.h"
+#include "modConfig.h"
+#include "modContactGroups.h"
+#include "modContacts.h"
+#include "modDetailViews.h"
+#include "modFirstRun.h"
+#include "modHTMLView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSlider>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace tovik {
+
+namespace {
+
+std::function<void()>& beepHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+// 1-based position of the selected group item; 0 when none is selected.
+int selectedGroupIndex(QTreeWidget* groups) {
+    const QList<QTreeWidgetItem*> selected = groups->selectedItems();
+    return selected.isEmpty() ? 0 : groups->indexOfTopLevelItem(selected.first()) + 1;
+}
+
+void selectGroupIndex(QTreeWidget* groups, int index) {
+    if (QTreeWidgetItem* item = groups->topLevelItem(index - 1)) groups->setCurrentItem(item);
+}
+
+// Rounds halves to the even neighbour.
+int roundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+} // namespace
+
+void Beep() {
+    if (beepHandler())
+        beepHandler()();
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+}
+
+void SetBeepHandler(std::function<void()> handler) {
+    beepHandler() = std::move(handler);
+}
+
+QString PaddedNumber(int n) {
+    return n >= 0 ? QLatin1Char(' ') + QString::number(n) : QString::number(n);
+}
+
+void LoadCurrentContact() {
+    gShowingContact = true;
+    gCurrentContact =
+        gCurrentIndex >= 0 && gCurrentIndex < gContacts.size() ? gContacts[gCurrentIndex] : ContactRecord();
+    gShowingContact = false;
+}
+
+void RefreshMainWindow(frmMainContacts* w) {
+    if (!w) return;
+    const int rememberedGroup = selectedGroupIndex(w->lstGroups);
+    gLoadingContact = true;
+
+    QString caption = QStringLiteral("TOVIK - ") + gDataFile;
+    if (gContactsChanged) caption += QStringLiteral(" * ");
+    w->setWindowTitle(caption);
+
+    // The visible flag of each view decides, whether or not the window is on the screen.
+    if (!w->web->isHidden()) {
+        ShowContactAsHTML(gCurrentContact, w->web);
+    } else if (!w->txtDetails->isHidden()) {
+        ShowContactAsText(gCurrentContact, w->txtDetails);
+    } else {
+        ShowContactInListView(gCurrentContact, w->lvContactDetails);
+        const int listTwips = w->lvContactDetails->width() * kTwipsPerPixel;
+        const int firstTwips = w->lvContactDetails->columnWidth(0) * kTwipsPerPixel;
+        const int secondTwips = listTwips - firstTwips - 322;
+        if (secondTwips >= 0) w->lvContactDetails->setColumnWidth(1, secondTwips / kTwipsPerPixel);
+    }
+
+    UpdateStatusBar(w);
+
+    const bool any = gNumContacts >= 1;
+    w->cmdDelete->setEnabled(any);
+    w->cmdFind[4]->setEnabled(any);
+    // The browse buttons come back as soon as there is a contact to browse.
+    w->frameBrowse->setVisible(any);
+
+    // The slider never offers element 0, the header record, while there are contacts.
+    w->Slider1->setRange(any ? 1 : 0, std::max(gNumContacts, 0));
+    w->Slider1->setValue(gCurrentIndex);
+    w->Slider1->setPageStep(roundHalfEven(gNumContacts / 5.0));
+    w->Slider1->setSingleStep(roundHalfEven(gNumContacts / 20.0));
+
+    w->lblContactHeading->setText(GetContactDisplayName(gCurrentContact));
+
+    LoadGroups(gGroupsFile, w->lstGroups);
+    if (rememberedGroup < 1)
+        selectGroupIndex(w->lstGroups, w->cmbSearchResults->isHidden() ? 1 : 2);
+    else
+        selectGroupIndex(w->lstGroups, rememberedGroup);
+
+    gLoadingContact = false;
+}
+
+void UpdateStatusBar(frmMainContacts* w) {
+    if (!w) return;
+    if (gNumContacts < 1) {
+        w->setPanelText(1, QStringLiteral("0 of 0 contacts"));
+        w->setPanelText(2, QString());
+        w->setPanelText(3, QStringLiteral("0 contacts in ") + gDataFile);
+        return;
+    }
+    // A value that cannot be had stops the update; later panels keep their texts.
+    const int group = selectedGroupIndex(w->lstGroups);
+    if (group < 1) return;
+    const int row = w->lvContacts->selectedRow();
+    if (row < 0) return;
+    const int i = row + 1;
+    const int count = w->lvContacts->contactModel()->rowCount();
+    if (group > 1)
+        w->setPanelText(1, QLatin1Char(' ') + PaddedNumber(i) + QStringLiteral(" of ") + PaddedNumber(count) +
+                               QStringLiteral("  in ' ") + w->lstGroups->topLevelItem(group - 1)->text(0) +
+                               QLatin1Char('\''));
+    else
+        w->setPanelText(1, QStringLiteral("Record ") + PaddedNumber(i) + QStringLiteral(" of ") +
+                               PaddedNumber(count));
+    if (gCurrentIndex < 0 || gCurrentIndex >= gContacts.size()) return;
+    w->setPanelText(2, QStringLiteral("Viewing ") + gContacts[gCurrentIndex].KnownAs);
+    w->setPanelText(3, QLatin1Char(' ') + PaddedNumber(gNumContacts) + QStringLiteral(" contacts in ") +
+                           gDataFile);
+}
+
+void MoveToNextContact(frmMainContacts* w) {
+    ++gCurrentIndex;
+    if (gCurrentIndex > gNumContacts) {
+        Beep();
+        gCurrentIndex = std::max(gNumContacts, 0);
+    }
+    LoadCurrentContact();
+    RefreshMainWindow(w);
+}
+
+void MoveToPreviousContact(frmMainContacts* w) {
+    --gCurrentIndex;
+    if (gCurrentIndex < 1) {
+        Beep();
+        gCurrentIndex = gNumContacts >= 1 ? 1 : 0;
+    }
+    LoadCurrentContact();
+    RefreshMainWindow(w);
+}
+
+void MoveToLastContact(frmMainContacts* w) {
+    gCurrentIndex = std::max(gNumContacts, 0);
+    LoadCurrentContact();
+    RefreshMainWindow(w);
+}
+
+void MoveToFirstContact(frmMainContacts* w) {
+    gCurrentIndex = gNumContacts >= 1 ? 1 : 0;
+    LoadCurrentContact();
+    RefreshMainWindow(w);
+}
+
+} // namespace tovik

@@ -1,0 +1,34 @@
+// Keeps the main window in step with the contact table: the refresh, the status bar and the moves
+// through the table. The window is passed in; its controls are reached through it.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace tovik {
+
+class frmMainContacts;
+
+// A number as the status texts write it: one blank in front when it is not negative.
+QString PaddedNumber(int n);
+
+// The system beep of the moves; tests install a handler to count beeps (nullptr restores the sound).
+void Beep();
+void SetBeepHandler(std::function<void()> handler);
+
+// Copies the contact at gCurrentIndex into gCurrentContact (an empty record when the index names no
+// element of the table).
+void LoadCurrentContact();
+// Shows gCurrentContact in the visible detail view and sets the caption, the status bar, the
+// buttons, the slider, the heading and the group list.
+void RefreshMainWindow(frmMainContacts* window);
+// The three status panels: the selected row of the contact list, the current contact, the file.
+void UpdateStatusBar(frmMainContacts* window);
+
+// Move the current index (with a beep at either end), then load and show the contact.
+void MoveToNextContact(frmMainContacts* window);
+void MoveToPreviousContact(frmMainContacts* window);
+void MoveToLastContact(frmMainContacts* window);
+void MoveToFirstContact(frmMainContacts* window);
+
+} // namespace tovik
