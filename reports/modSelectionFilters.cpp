@@ -1,0 +1,192 @@
+#include "modSelectionFilters.h"
+
+#include "Platform.h"
+#include "modConfig.h"
+#include "modContacts.h"
+#include "modDates.h"
+#include "modSearchState.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <algorithm>
+#include <functional>
+
+namespace tovik {
+
+namespace {
+
+constexpr int kIndexRole = Qt::UserRole;
+constexpr int kIdRole = Qt::UserRole + 1;
+
+const QString kMarkYes = QStringLiteral("Y");
+
+// The last contact element; spare room past gNumContacts is never visited.
+int lastContact() {
+    return std::clamp(gNumContacts, 0, static_cast<int>(gContacts.size()) - 1);
+}
+
+QString padded(int n) {
+    return n >= 0 ? QLatin1Char(' ') + QString::number(n) : QString::number(n);
+}
+
+QDateTime startOfDay(const QDate& date) {
+    return QDateTime(date, QTime(0, 0));
+}
+
+// The scheme every filter shares.
+int runFilter(QComboBox& results, bool selectLast, const std::function<bool(const ContactRecord&)>& matches) {
+    int count = 0;
+    const int last = lastContact();
+    for (int i = 1; i <= last; ++i) {
+        ContactRecord& c = gContacts[i];
+        c.IsSearchResult.clear();
+        if (!matches(c)) continue;
+        gCurrentIndex = i;
+        ++count;
+        c.IsSearchResult = kMarkYes;
+        AddSearchResultEntry(results, GetContactDisplayName(c), i);
+    }
+    if (selectLast) results.setCurrentIndex(count - 1);
+    return count;
+}
+
+// A window's control found by its name; nullptr when the window lacks it.
+template <typename T> T* child(QObject* parent, const QString& name) {
+    return parent ? parent->findChild<T*>(name) : nullptr;
+}
+
+// Status panel n is the label "statusBar_n" inside the window's status bar.
+void setPanel(QWidget& window, int number, const QString& text) {
+    auto* bar = child<QWidget>(&window, QStringLiteral("statusBar"));
+    if (auto* panel = child<QLabel>(bar, QStringLiteral("statusBar_%1").arg(number))) panel->setText(text);
+}
+
+} // namespace
+
+void AddSearchResultEntry(QComboBox& results, const QString& name, int tableIndex) {
+    results.addItem(name);
+    const int position = results.count() - 1;
+    results.setItemData(position, tableIndex, kIndexRole);
+    if (tableIndex >= 0 && tableIndex < gContacts.size())
+        results.setItemData(position, gContacts[tableIndex].ID, kIdRole);
+}
+
+void TagSearchResultEntries(QComboBox& results, int first) {
+    int position = std::max(first, 0);
+    const int last = lastContact();
+    for (int i = 1; i <= last && position < results.count(); ++i) {
+        if (gContacts[i].IsSearchResult != kMarkYes) continue;
+        results.setItemData(position, i, kIndexRole);
+        results.setItemData(position, gContacts[i].ID, kIdRole);
+        ++position;
+    }
+}
+
+int SearchResultEntryIndex(const QComboBox& results, int position) {
+    if (position < 0 || position >= results.count()) return 0;
+    const int last = lastContact();
+    const QVariant index = results.itemData(position, kIndexRole);
+    if (index.isValid()) {
+        // The table may have changed since the entry was made (a sort, a delete): the ID decides.
+        const QString id = results.itemData(position, kIdRole).toString();
+        const int i = index.toInt();
+        if (i >= 1 && i <= last && gContacts[i].ID == id) return i;
+        if (!id.isEmpty())
+            for (int j = 1; j <= last; ++j)
+                if (gContacts[j].ID == id) return j;
+        return 0;
+    }
+    const QString name = results.itemText(position);
+    for (int j = 1; j <= last; ++j)
+        if (GetContactDisplayName(gContacts[j]) == name) return j;
+    return 0;
+}
+
+bool IsFlagSet(const QString& flag) {
+    return IsTextTrue(flag.trimmed());
+}
+
+int SelectContactsWithBalance(QComboBox& results) {
+    return runFilter(results, false, [](const ContactRecord& c) { return !c.Balance.trimmed().isEmpty(); });
+}
+
+int SelectContactsWantingQuote(QComboBox& results) {
+    return runFilter(results, true, [](const ContactRecord& c) {
+        const QString asked = c.Has2AskedForQuote.trimmed();
+        return !IsFlagSet(c.Has3BeenSentAQuote) &&
+               (asked == QLatin1String("1") || asked == QLatin1String("Y"));
+    });
+}
+
+int SelectContactsQuotedNotOrdered(QComboBox& results) {
+    return runFilter(results, true, [](const ContactRecord& c) {
+        return IsFlagSet(c.Has3BeenSentAQuote) && !IsFlagSet(c.Has4Ordered);
+    });
+}
+
+int SelectContactsOrderedNotReceived(QComboBox& results) {
+    return runFilter(results, true, [](const ContactRecord& c) {
+        return IsFlagSet(c.Has4Ordered) && !IsFlagSet(c.Has5BeenSentProduct);
+    });
+}
+
+int SelectContactsReceivedNotPaid(QComboBox& results) {
+    return runFilter(results, true, [](const ContactRecord& c) {
+        return IsFlagSet(c.Has5BeenSentProduct) && !IsFlagSet(c.Has6PaidForProduct);
+    });
+}
+
+int SelectContactsNotContactedSince(QComboBox& results, int days) {
+    if (days == -1)
+        return runFilter(results, true, [](const ContactRecord& c) { return c.LastDate.isEmpty(); });
+    // Dates carry no time of day while the limit does, so a date exactly `days` ago is already past it.
+    const QDateTime limit = platform::clock().now().addDays(-days);
+    return runFilter(results, true, [&limit](const ContactRecord& c) {
+        if (c.LastDate.trimmed().isEmpty()) return true;
+        const QDate d = ParseDate(c.LastDate);
+        return d.year() <= 1900 || startOfDay(d) < limit;
+    });
+}
+
+int SelectContactsContactedWithin(QComboBox& results, int days) {
+    const QDateTime limit = platform::clock().now().addDays(-days);
+    return runFilter(results, true, [&limit, days](const ContactRecord& c) {
+        const QDate d = ParseDate(c.LastDate);
+        if (days == -1 && !c.LastDate.trimmed().isEmpty()) return d.year() > 1900;
+        return startOfDay(d) > limit;
+    });
+}
+
+void ClearContactSelection() {
+    const int last = lastContact();
+    for (int i = 1; i <= last; ++i)
+        gContacts[i].IsSearchResult = QStringLiteral("N");
+}
+
+void SelectAllContacts(QWidget& window) {
+    auto* frame = child<QWidget>(&window, QStringLiteral("frameSearchResults"));
+    auto* label = child<QLabel>(&window, QStringLiteral("lblSearchResults"));
+    auto* results = child<QComboBox>(&window, QStringLiteral("cmbSearchResults"));
+    if (frame) frame->setVisible(true);
+    if (label) label->setVisible(true);
+    if (results) results->clear();
+
+    QString everything;
+    SearchContacts(everything, results, true);
+    if (results) TagSearchResultEntries(*results, 0);
+    const int last = lastContact();
+    for (int i = 1; i <= last; ++i)
+        gContacts[i].IsSearchResult = kMarkYes;
+
+    setPanel(window, 3, QStringLiteral(" Added All Contactsto search results"));
+    gLastSearchText = QStringLiteral("ALL CONTACTS");
+    if (!results) return;
+    if (const int i = SearchResultEntryIndex(*results, results->currentIndex()); i > 0) gCurrentIndex = i;
+    if (label)
+        label->setText(padded(results->currentIndex() + 1) + QStringLiteral(" of ") +
+                       padded(results->count()) + QStringLiteral(" matches"));
+    setPanel(window, 2, QLatin1Char(' ') + padded(results->count()) + QStringLiteral(" matches "));
+}
+
+} // namespace tovik
