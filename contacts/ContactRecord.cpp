@@ -180,6 +180,16 @@ const std::array<QString, kContactFieldCount>& names() {
 }
 } // namespace
 
+const std::array<QString ContactRecord::*, kContactFieldCount>& contactLineMembers() {
+    static const std::array<QString ContactRecord::*, kContactFieldCount> members = [] {
+        std::array<QString ContactRecord::*, kContactFieldCount> m{};
+        for (int k = 0; k < kContactFieldCount; ++k)
+            m[k] = kMembers[contactLineOrder()[k]];
+        return m;
+    }();
+    return members;
+}
+
 QString& ContactRecord::field(int index) {
     return this->*kMembers[index];
 }
@@ -229,12 +239,30 @@ bool needsEncoding(const QString& text) {
     return false;
 }
 
-// True when DecodeLineBreaks would change the text.
-bool needsDecoding(QStringView text) {
-    for (QChar c : text) {
-        if (c == kLineBreakMark || c == QLatin1Char('\n')) return true;
+// DecodeLineBreaks of a piece of a line, built in one allocation: a load decodes every field of
+// every contact.
+QString decodedField(const QChar* text, qsizetype size) {
+    qsizetype marks = 0;
+    qsizetype feeds = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] == kLineBreakMark)
+            ++marks;
+        else if (text[i] == QLatin1Char('\n'))
+            ++feeds;
     }
-    return false;
+    if (marks == 0 && feeds == 0) return QString(text, size);
+    QString out(size + marks - feeds, Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c == kLineBreakMark) {
+            *d++ = QLatin1Char('\r');
+            *d++ = QLatin1Char('\n');
+        } else if (c != QLatin1Char('\n')) {
+            *d++ = c;
+        }
+    }
+    return out;
 }
 
 void writeDebugLine(const QString& line) {
@@ -246,33 +274,32 @@ void writeDebugLine(const QString& line) {
 } // namespace
 
 void ParseContactRecord(ContactRecord& record, const QString& line, const QString& separator) {
-    const auto& order = contactLineOrder();
+    const auto& members = contactLineMembers();
     int k = 0;
     if (!separator.isEmpty()) {
         const QChar sep = separator.at(0);
-        const bool anyBreaks = needsDecoding(line);
+        const QChar* data = line.constData();
         qsizetype start = 0;
         for (; k < kContactFieldCount; ++k) {
             const qsizetype end = line.indexOf(sep, start);
             if (end < 0) break;
-            QString& f = record.field(order[k]);
-            if (end == start) {
+            QString& f = record.*members[k];
+            if (end == start)
                 f.clear();
-            } else {
-                f = line.mid(start, end - start);
-                // ID is stored as it stands.
-                if (k > 0 && anyBreaks && needsDecoding(f)) f = DecodeLineBreaks(f);
-            }
+            else if (k == 0)
+                f = QString(data + start, end - start); // ID is stored as it stands
+            else
+                f = decodedField(data + start, end - start);
             start = end + 1;
         }
     }
     // A short line leaves the fields behind its last separator empty.
     for (; k < kContactFieldCount; ++k)
-        record.field(order[k]).clear();
+        (record.*members[k]).clear();
 }
 
 void appendContactLine(QString& out, const ContactRecord& record, const QString& separator) {
-    const auto& order = contactLineOrder();
+    const auto& members = contactLineMembers();
     qsizetype size = out.size() + kContactFieldCount * separator.size();
     for (int i = 0; i < kContactFieldCount; ++i)
         size += record.field(i).size();
@@ -280,7 +307,7 @@ void appendContactLine(QString& out, const ContactRecord& record, const QString&
     out += record.ID;
     out += separator;
     for (int k = 1; k < kContactFieldCount; ++k) {
-        const QString& f = record.field(order[k]);
+        const QString& f = record.*members[k];
         if (!f.isEmpty()) {
             if (needsEncoding(f))
                 out += EncodeLineBreaks(f);

@@ -191,6 +191,8 @@ QString contactFieldName(int index);
 int contactFieldIndex(const QString& name);
 // Declaration numbers in contacts-file line order: ID, fields 16 to 81, 1, 2, 4 to 15, then 3.
 const std::array<int, kContactFieldCount>& contactLineOrder();
+// The same order as members, for loops over every field of many records.
+const std::array<QString ContactRecord::*, kContactFieldCount>& contactLineMembers();
 
 // The field separator of the contacts file, the deleted-contacts archive and the diary files.
 inline QString contactFileSeparator() {

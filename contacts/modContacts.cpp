@@ -18,6 +18,10 @@
 #include <optional>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace tovik {
 
 QVector<ContactRecord> gContacts(1);
@@ -73,6 +77,37 @@ int upperIndex() {
     return std::clamp(gNumContacts, 0, int(gContacts.size()) - 1);
 }
 
+// A large table is better backed by huge pages where the system offers them: filling 100,000
+// records writes some 200 MB, and first touches of small pages then take most of the load time.
+void adviseHugePages(const void* data, qsizetype bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHuge = uintptr_t(1) << 21;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + uintptr_t(bytes)) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
+// No more lines than this can be read from the file: every line but the last ends in CR or LF.
+qsizetype lineCountLimit(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    qsizetype cr = 0;
+    qsizetype lf = 0;
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), chunk.size());
+        if (n <= 0) break;
+        const QByteArrayView view(chunk.constData(), n);
+        cr += view.count('\r');
+        lf += view.count('\n');
+    }
+    return std::max(cr, lf) + 1;
+}
+
 bool isBlankLine(const QString& line) {
     for (QChar c : line) {
         if (c != QLatin1Char(' ')) return false;
@@ -106,34 +141,75 @@ qint64 leadingNumber(QStringView text) {
     return n;
 }
 
+// Upper case of the Latin-1 characters, with the line-break encoding of every field but ID folded in.
+constexpr char16_t kDropped = 0xFFFF;
+constexpr char16_t kSharpS = 0xFFFE; // upper case is "SS"
+struct UpperCaseTables {
+    char16_t id[256];
+    char16_t field[256];
+};
+const UpperCaseTables& upperCaseTables() {
+    static const UpperCaseTables tables = [] {
+        UpperCaseTables t{};
+        for (int u = 0; u < 256; ++u) {
+            const char16_t upper = u == 0xDF ? kSharpS : QChar(char16_t(u)).toUpper().unicode();
+            t.id[u] = upper;
+            t.field[u] = upper;
+        }
+        t.field[u'\r'] = 30;
+        t.field[u'\n'] = kDropped;
+        t.field[31] = kDropped;
+        t.field[0] = kDropped;
+        return t;
+    }();
+    return tables;
+}
+
 // Appends the upper-cased record text of the contact: the record formatted with a blank as separator.
-// Plain printable ASCII fields, the common case, are upper-cased while copied, without a temporary text.
+// Latin-1 fields, nearly all of them, are converted while copied, without a temporary text.
 void appendRecordText(QString& out, const ContactRecord& record) {
-    const auto& order = contactLineOrder();
+    const auto& members = contactLineMembers();
+    const UpperCaseTables& tables = upperCaseTables();
+    qsizetype room = kContactFieldCount;
+    for (const auto member : members)
+        room += 2 * (record.*member).size();
+    const qsizetype old = out.size();
+    out.resize(old + room);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data()) + old;
     for (int k = 0; k < kContactFieldCount; ++k) {
-        const QString& f = record.field(order[k]);
+        const QString& f = record.*members[k];
         const qsizetype n = f.size();
-        if (n > 0) {
-            const qsizetype old = out.size();
-            out.resize(old + n);
-            char16_t* d = reinterpret_cast<char16_t*>(out.data()) + old;
-            const char16_t* s = reinterpret_cast<const char16_t*>(f.constData());
-            bool plain = true;
-            for (qsizetype i = 0; i < n; ++i) {
-                const char16_t u = s[i];
-                if (u < 0x20 || u > 0x7E) {
-                    plain = false;
-                    break;
-                }
-                d[i] = (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
-            }
-            if (!plain) {
-                out.resize(old);
-                out += (k == 0 ? f : EncodeLineBreaks(f)).toUpper();
+        const char16_t* map = k == 0 ? tables.id : tables.field;
+        const char16_t* s = reinterpret_cast<const char16_t*>(f.constData());
+        char16_t* const fieldStart = d;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t u = s[i];
+            if (u > 0xFF) break;
+            const char16_t m = map[u];
+            if (m < kSharpS) {
+                *d++ = m;
+            } else if (m == kSharpS) {
+                *d++ = u'S';
+                *d++ = u'S';
             }
         }
-        out += QLatin1Char(' ');
+        if (i < n) {
+            // Beyond Latin-1 the full Unicode rules apply; the upper case may even be longer.
+            const qsizetype at = fieldStart - reinterpret_cast<char16_t*>(out.data());
+            out.resize(at);
+            out += (k == 0 ? f : EncodeLineBreaks(f)).toUpper();
+            const qsizetype rest = kContactFieldCount - k; // the blanks still to come
+            qsizetype more = rest;
+            for (int j = k + 1; j < kContactFieldCount; ++j)
+                more += 2 * (record.*members[j]).size();
+            const qsizetype filled = out.size();
+            out.resize(filled + more);
+            d = reinterpret_cast<char16_t*>(out.data()) + filled;
+        }
+        *d++ = u' ';
     }
+    out.resize(d - reinterpret_cast<char16_t*>(out.data()));
 }
 
 // The record text into a reused buffer. When debug lines are written the record goes through
@@ -264,21 +340,24 @@ bool LoadContactsData() {
     // Read into a new table so that a failed read leaves the current one alone.
     QVector<ContactRecord> table(1);
     ParseContactRecord(table[0], line, sep);
-    ContactRecord record;
+    // Room for every line at once, so the table is neither moved nor copied while it fills.
+    table.reserve(lineCountLimit(path) + 1);
+    adviseHugePages(table.constData(), table.capacity() * qsizetype(sizeof(ContactRecord)));
     while (reader.readLine(line)) {
         if (isBlankLine(line)) continue;
+        ContactRecord& record = table.emplaceBack();
         ParseContactRecord(record, line, sep);
-        if (!record.ID.isEmpty() || hasName(record)) {
-            table.append(std::move(record));
-        } else {
+        if (record.ID.isEmpty() && !hasName(record)) {
             LogMessage(QStringLiteral("LOADCONTACTSDATA: not loading ") +
                            FormatContactRecordToText(record, QStringLiteral(",")),
                        0);
+            table.removeLast();
         }
     }
     if (reader.error()) return fail();
     file.close();
-    table.squeeze();
+    // Trimming moves the table; only a file with many passed-over lines leaves enough room to matter.
+    if (table.capacity() - table.size() > table.size() / 4 + 100) table.squeeze();
 
     gContacts = std::move(table);
     gNumContacts = int(gContacts.size()) - 1;

@@ -119,6 +119,9 @@ TEST_F(ContactSearch, RecordTextIsTheBlankSeparatedLineInUpperCase) {
     r.Comments = QStringLiteral("tab\there ~!") + QChar(31) + QChar(30) + QChar(0) + QStringLiteral("x");
     r.IsSearchResult = QStringLiteral("n");
     r.IsCustomer = QString(3000, QLatin1Char('q'));
+    r.FirstName = QStringLiteral("µÿßéñ\u00e6");
+    r.LastName = QStringLiteral("x\u0151\u0149y\r\n\U0001F600 \U00010428"); // beyond Latin-1, "ŉ" grows
+    r.JobTitle = QStringLiteral("after");
     for (const ContactRecord& c : {r, ContactRecord(), GetContactHeaderRecord()})
         EXPECT_EQ(GetContactRecordText(c), FormatContactRecordToText(c, QStringLiteral(" ")).toUpper());
     EXPECT_TRUE(GetContactRecordText(r).startsWith(QStringLiteral("C1\r\n ZOË STRASSE ")));
