@@ -186,4 +186,11 @@ TEST_F(MainWindowTest, ClickingARowOpensThatTableElementEvenWithDuplicateIds) {
     w.ClickContactOnList();
     EXPECT_EQ(gCurrentIndex, 4);
     EXPECT_EQ(gCurrentContact.KnownAs, QStringLiteral("Dee"));
+
+    // A row whose contact is gone leaves the current contact as it was, not the header record.
+    w.lvContacts->selectRow(0); // Zed, removed above
+    w.ClickContactOnList();
+    EXPECT_EQ(gCurrentIndex, 4);
+    EXPECT_EQ(gCurrentContact.KnownAs, QStringLiteral("Dee"));
+    EXPECT_EQ(w.lblContactHeading->text(), QStringLiteral("Dee"));
 }
