@@ -6,6 +6,7 @@
 #include "modString.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace tovik {
 
@@ -273,7 +274,8 @@ void writeDebugLine(const QString& line) {
 }
 } // namespace
 
-void ParseContactRecord(ContactRecord& record, const QString& line, const QString& separator) {
+void parseContactLine(ContactRecord& record, const QString& line, const QString& separator,
+                      const ContactRecord* previous) {
     const auto& members = contactLineMembers();
     int k = 0;
     if (!separator.isEmpty()) {
@@ -284,12 +286,15 @@ void ParseContactRecord(ContactRecord& record, const QString& line, const QStrin
             const qsizetype end = line.indexOf(sep, start);
             if (end < 0) break;
             QString& f = record.*members[k];
-            if (end == start)
+            const QStringView piece(data + start, end - start);
+            if (piece.isEmpty())
                 f.clear();
+            else if (previous && piece == previous->*members[k])
+                f = previous->*members[k]; // shared, not copied: flags, marks and groups repeat a lot
             else if (k == 0)
-                f = QString(data + start, end - start); // ID is stored as it stands
+                f = piece.toString(); // ID is stored as it stands
             else
-                f = decodedField(data + start, end - start);
+                f = decodedField(piece.data(), piece.size());
             start = end + 1;
         }
     }
@@ -298,24 +303,45 @@ void ParseContactRecord(ContactRecord& record, const QString& line, const QStrin
         (record.*members[k]).clear();
 }
 
+void ParseContactRecord(ContactRecord& record, const QString& line, const QString& separator) {
+    parseContactLine(record, line, separator, nullptr);
+}
+
 void appendContactLine(QString& out, const ContactRecord& record, const QString& separator) {
     const auto& members = contactLineMembers();
-    qsizetype size = out.size() + kContactFieldCount * separator.size();
-    for (int i = 0; i < kContactFieldCount; ++i)
-        size += record.field(i).size();
-    out.reserve(size);
-    out += record.ID;
-    out += separator;
-    for (int k = 1; k < kContactFieldCount; ++k) {
+    const qsizetype sepSize = separator.size();
+    // Encoding never lengthens a field, so this is room enough.
+    qsizetype room = kContactFieldCount * sepSize;
+    for (const auto member : members)
+        room += (record.*member).size();
+    const qsizetype old = out.size();
+    out.resize(old + room);
+    QChar* const base = out.data();
+    QChar* d = base + old;
+    const auto put = [&d](const QChar* text, qsizetype size) {
+        std::copy_n(text, size, d);
+        d += size;
+    };
+    for (int k = 0; k < kContactFieldCount; ++k) {
         const QString& f = record.*members[k];
-        if (!f.isEmpty()) {
-            if (needsEncoding(f))
-                out += EncodeLineBreaks(f);
-            else
-                out += f;
+        const qsizetype n = f.size();
+        const char16_t* s = reinterpret_cast<const char16_t*>(f.constData());
+        char16_t* t = reinterpret_cast<char16_t*>(d);
+        // Copy, and look out for the characters that the encoding changes (all below 32).
+        char16_t low = 0xFFFF;
+        for (qsizetype i = 0; i < n; ++i) {
+            t[i] = s[i];
+            low = std::min(low, s[i]);
         }
-        out += separator;
+        if (k > 0 && low < 32 && needsEncoding(f)) {
+            const QString encoded = EncodeLineBreaks(f);
+            put(encoded.constData(), encoded.size());
+        } else {
+            d += n;
+        }
+        put(separator.constData(), sepSize);
     }
+    out.resize(d - base);
 }
 
 QString FormatContactRecordToText(const ContactRecord& record, const QString& separator) {

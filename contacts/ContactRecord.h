@@ -211,6 +211,10 @@ ContactRecord GetContactHeaderRecord();
 ContactRecord GetEmptyContactRecord();
 void CopyContactRecord(ContactRecord& destination, const ContactRecord& source);
 
+// ParseContactRecord for a loader: a field whose text equals that of the same field of previous
+// (a record parsed before) shares its text instead of holding a copy.
+void parseContactLine(ContactRecord& record, const QString& line, const QString& separator,
+                      const ContactRecord* previous);
 // FormatContactRecordToText without its debug line, appended to out: for callers that write many
 // lines and log each one themselves (logFormattedContactLine).
 void appendContactLine(QString& out, const ContactRecord& record, const QString& separator);

@@ -101,9 +101,9 @@ qsizetype lineCountLimit(const QString& path) {
     for (;;) {
         const qint64 n = file.read(chunk.data(), chunk.size());
         if (n <= 0) break;
-        const QByteArrayView view(chunk.constData(), n);
-        cr += view.count('\r');
-        lf += view.count('\n');
+        const char* bytes = chunk.constData();
+        cr += std::count(bytes, bytes + n, '\r');
+        lf += std::count(bytes, bytes + n, '\n');
     }
     return std::max(cr, lf) + 1;
 }
@@ -345,8 +345,9 @@ bool LoadContactsData() {
     adviseHugePages(table.constData(), table.capacity() * qsizetype(sizeof(ContactRecord)));
     while (reader.readLine(line)) {
         if (isBlankLine(line)) continue;
+        const ContactRecord* previous = table.size() > 1 ? &table.constLast() : nullptr;
         ContactRecord& record = table.emplaceBack();
-        ParseContactRecord(record, line, sep);
+        parseContactLine(record, line, sep, previous);
         if (record.ID.isEmpty() && !hasName(record)) {
             LogMessage(QStringLiteral("LOADCONTACTSDATA: not loading ") +
                            FormatContactRecordToText(record, QStringLiteral(",")),

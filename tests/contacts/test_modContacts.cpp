@@ -187,8 +187,23 @@ TEST_F(ContactTableFile, ManyContactsAndLfOnlyLines) {
     EXPECT_EQ(gCurrentIndex, 250);
     EXPECT_EQ(gContacts[250].KnownAs, "n250");
 
+    // Neighbouring contacts with equal texts, multi-line ones included, each read their own.
+    ContactRecord a = contact("C1", "a");
+    a.Comments = QStringLiteral("x\r\ny");
+    a.IsCustomer = QStringLiteral("G;");
+    ContactRecord b = contact("C2", "b");
+    b.Comments = a.Comments;
+    b.IsCustomer = a.IsCustomer;
+    writeContacts(QStringLiteral("same.lis"), {a, b, contact("C3", "c")});
+    ASSERT_TRUE(load(QStringLiteral("same.lis")));
+    EXPECT_EQ(gContacts[2], b);
+    gContacts[1].IsCustomer += QStringLiteral("H;");
+    EXPECT_EQ(gContacts[2].IsCustomer, "G;");
+    EXPECT_EQ(gContacts[3].Comments, "");
+
     // Lines from Linux tools end in LF alone.
     QByteArray lf = readFile(QStringLiteral("many.lis"));
+    ASSERT_FALSE(lf.isEmpty());
     lf.replace("\r\n", "\n");
     writeFile(QStringLiteral("lf.lis"), lf);
     ASSERT_TRUE(load(QStringLiteral("lf.lis")));
