@@ -1,0 +1,119 @@
+#include "modGroupsPane.h"
+
+#include "frmContactGroups.h"
+#include "frmMainContacts.h"
+#include "modContactEdit.h"
+#include "modContactGroups.h"
+#include "modContacts.h"
+#include "modExport.h"
+#include "modFind.h"
+#include "modFirstRun.h"
+#include "modRecordBinding.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+namespace tovik {
+
+namespace {
+
+// The mouse handling of the group list and the detail list, which their signals do not carry.
+class GroupsPaneMouse : public QObject {
+public:
+    GroupsPaneMouse(frmMainContacts& window, QObject* parent)
+        : QObject(parent), m_window(window), m_groups(window.lstGroups->viewport()),
+          m_details(window.lvContactDetails->viewport()) {
+        m_groups->installEventFilter(this);
+        m_details->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && watched == m_groups) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            lstGroups_MouseDown(m_window, mouse->button(), mouse->globalPosition().toPoint());
+        } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_details) {
+            lvContactDetails_DblClick(m_window);
+        }
+        return false;
+    }
+
+private:
+    frmMainContacts& m_window;
+    QObject* m_groups;
+    QObject* m_details;
+};
+
+QWidget* contactCard() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmContactCard")) return w;
+    return nullptr;
+}
+
+} // namespace
+
+void lstGroups_Click(frmMainContacts& w) {
+    w.ShowSelectedGroup();
+}
+
+void lstGroups_ColumnClick(frmMainContacts& w) {
+    mnuGroupsShowAll_Click(w);
+}
+
+void lstGroups_MouseDown(frmMainContacts& w, Qt::MouseButton button, const QPoint& globalPos) {
+    if (button == Qt::RightButton) w.mnuGroups->popup(globalPos);
+}
+
+void lvContactDetails_DblClick(frmMainContacts&) {
+    if (gCurrentIndex == 0 && gNumContacts == 0) return;
+    gShowingContact = true;
+    QWidget* card = contactCard();
+    if (card && gCurrentIndex >= 0 && gCurrentIndex < gContacts.size())
+        DisplayContact(card, gContacts[gCurrentIndex]);
+    if (gContactCardHook.showModal) gContactCardHook.showModal();
+    gShowingContact = false;
+}
+
+void mnuGroupsShowAll_Click(frmMainContacts& w) {
+    SelectGroupItem(w, 1);
+    w.ShowSelectedGroup();
+    if (QTreeWidgetItem* first = w.lstGroups->topLevelItem(0)) w.lstGroups->scrollToItem(first);
+}
+
+void mnuGroupsEdit_Click(frmMainContacts& w) {
+    {
+        frmContactGroups editor(&w);
+        editor.exec();
+    }
+    LoadGroups(gGroupsFile, w.lstGroups);
+    if (gCurrentIndex >= 0 && gCurrentIndex < gContacts.size())
+        CheckContactGroups(w.lstGroups, gContacts[gCurrentIndex]);
+}
+
+void mnuGroupsListBlanks_Click(frmMainContacts&) {
+    ShowGroupsWithNoMembers();
+}
+
+void mnuGroupExportEmails_Click(frmMainContacts&) {
+    CreateGroupEmailLists(false);
+}
+
+void ConnectGroupsPaneCommands(frmMainContacts& w) {
+    QObject::connect(w.lstGroups, &QTreeWidget::itemClicked, &w,
+                     [&w](QTreeWidgetItem*, int) { lstGroups_Click(w); });
+    w.lstGroups->header()->setSectionsClickable(true);
+    QObject::connect(w.lstGroups->header(), &QHeaderView::sectionClicked, &w,
+                     [&w](int) { lstGroups_ColumnClick(w); });
+    new GroupsPaneMouse(w, &w);
+    QObject::connect(w.mnuGroupsShowAll, &QAction::triggered, &w, [&w]() { mnuGroupsShowAll_Click(w); });
+    QObject::connect(w.mnuGroupsEdit, &QAction::triggered, &w, [&w]() { mnuGroupsEdit_Click(w); });
+    QObject::connect(w.mnuGroupsListBlanks, &QAction::triggered, &w,
+                     [&w]() { mnuGroupsListBlanks_Click(w); });
+    QObject::connect(w.mnuGroupExportEmails, &QAction::triggered, &w,
+                     [&w]() { mnuGroupExportEmails_Click(w); });
+}
+
+} // namespace tovik
