@@ -10,9 +10,12 @@
 #include "modContacts.h"
 #include "modControlHandling.h"
 #include "modDisplaySettings.h"
+#include "modFind.h"
+#include "modGroupsPane.h"
 #include "modHTMLView.h"
 #include "modMainWindow.h"
 #include "modSearchState.h"
+#include "modSelectionCommands.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -527,6 +530,9 @@ void frmMainContacts::connectHandlers() {
         m_layout.imgVert_MouseUp(gStartingUp);
         applyLayout();
     });
+    ConnectFindCommands(*this);
+    ConnectGroupsPaneCommands(*this);
+    ConnectSelectionCommands(*this);
 }
 
 // --- Status bar ---
