@@ -91,10 +91,13 @@ void adviseHugePages(const void* data, qsizetype bytes) {
 #endif
 }
 
-// No more lines than this can be read from the file: every line but the last ends in CR or LF.
-qsizetype lineCountLimit(const QString& path) {
+// Room for the contacts of a file: its number of lines (every line but the last ends in CR or LF),
+// but no more than lines of full length would give, so that a file of short lines that are no
+// contacts cannot make the table reserve more memory than the machine has.
+qsizetype expectedContacts(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return 0;
+    const qint64 fullLines = file.size() / (kContactFieldCount + 2) + 16;
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     qsizetype cr = 0;
     qsizetype lf = 0;
@@ -105,7 +108,7 @@ qsizetype lineCountLimit(const QString& path) {
         cr += std::count(bytes, bytes + n, '\r');
         lf += std::count(bytes, bytes + n, '\n');
     }
-    return std::max(cr, lf) + 1;
+    return std::min<qsizetype>(std::max(cr, lf) + 1, fullLines);
 }
 
 bool isBlankLine(const QString& line) {
@@ -340,8 +343,8 @@ bool LoadContactsData() {
     // Read into a new table so that a failed read leaves the current one alone.
     QVector<ContactRecord> table(1);
     ParseContactRecord(table[0], line, sep);
-    // Room for every line at once, so the table is neither moved nor copied while it fills.
-    table.reserve(lineCountLimit(path) + 1);
+    // Room for every contact at once, so the table is neither moved nor copied while it fills.
+    table.reserve(expectedContacts(path) + 1);
     adviseHugePages(table.constData(), table.capacity() * qsizetype(sizeof(ContactRecord)));
     while (reader.readLine(line)) {
         if (isBlankLine(line)) continue;
