@@ -10,12 +10,14 @@
 #include "modContacts.h"
 #include "modControlHandling.h"
 #include "modDisplaySettings.h"
+#include "modFileCommands.h"
 #include "modFind.h"
 #include "modGroupsPane.h"
 #include "modHTMLView.h"
 #include "modMainWindow.h"
 #include "modSearchState.h"
 #include "modSelectionCommands.h"
+#include "modTOVIK.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -474,6 +476,7 @@ void frmMainContacts::createControls() {
 }
 
 void frmMainContacts::connectHandlers() {
+    ConnectStartUpCommands(*this);
     connect(cmdTop, &QToolButton::clicked, this, &frmMainContacts::cmdTop_Click);
     connect(cmdPrev, &QToolButton::clicked, this, &frmMainContacts::cmdPrev_Click);
     connect(cmdNext, &QToolButton::clicked, this, &frmMainContacts::cmdNext_Click);
@@ -619,6 +622,10 @@ void frmMainContacts::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) Form_Resize();
 }
+
+bool frmMainContacts::ExitTOVIK(bool& noEnd) { return tovik::ExitTOVIK(*this, noEnd); }
+
+void frmMainContacts::closeEvent(QCloseEvent* event) { Form_Unload(*this, event); }
 
 // --- Contact list and navigation ---
 

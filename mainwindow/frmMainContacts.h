@@ -36,6 +36,9 @@ public:
 
     // --- Public methods used by other windows and modules ---
 
+    // Stores the window's settings, offers to save unsaved changes and ends the program, unless noEnd
+    // is set or the user cancels. False after Cancel or a failed save.
+    bool ExitTOVIK(bool& noEnd);
     // The selected row of lvContacts becomes the current contact and is shown.
     void ClickContactOnList();
     // Lay the window out for the horizontal splitter at y and the vertical splitter at x (twips).
@@ -174,6 +177,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createMenus();

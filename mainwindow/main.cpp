@@ -1,14 +1,17 @@
+#include "Platform.h"
 #include "QtPlatform.h"
+#include "modTOVIK.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tovik::platform::setContext(tovik::contextOfRunningProgram(QStringLiteral("TOVIK"), 1, 0, 0));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("TOVIK"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    const tovik::ProgramContext& program = tovik::platform::context();
+    // Taken once for the whole run; the splash window only reads the result.
+    tovik::SetPrevInstance(!tovik::takeInstanceLock(program.folder, program.exeName));
+    tovik::Main();
+    const int code = app.exec();
+    tovik::UnloadStartUp();
+    return code;
 }

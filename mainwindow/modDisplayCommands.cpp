@@ -1,0 +1,73 @@
+#include "modDisplayCommands.h"
+
+#include "ContactListModel.h"
+#include "Platform.h"
+#include "QtPlatform.h"
+#include "frmChooseContactFields.h"
+#include "frmMainContacts.h"
+#include "modContactList.h"
+#include "modDisplaySettings.h"
+#include "modLog.h"
+
+#include <QAction>
+#include <optional>
+
+namespace tovik {
+
+namespace {
+
+// The classic common dialog reports Cancel as this error.
+const QString kCancelError = QStringLiteral("32755 Cancel was selected.");
+// A settings file that cannot be written.
+const QString kWriteError = QStringLiteral("75 Path/File access error");
+
+void logChoiceError(const QString& error) {
+    LogMessage(QStringLiteral("Error choosing font or colour - err=") + error, 0);
+}
+
+} // namespace
+
+void mnuOptions_Click(frmMainContacts& w, int index) {
+    if (index == 0) {
+        frmChooseContactFields::ShowModal(&w);
+        CheckFieldChooser(w.lvFields);
+        w.ShowSelectedGroup();
+        w.SizeControls(w.layout().rect[MainLayout::imgSplitter].left);
+    } else if (index == 1) {
+        const std::optional<quint32> color =
+            platform::prompts().chooseColor(valueFromColor(w.palette().color(QPalette::Window)));
+        if (!color) {
+            logChoiceError(kCancelError);
+            return;
+        }
+        gBackColor = *color;
+    } else if (index == 2) {
+        // Not preset from the current settings.
+        const std::optional<FontChoice> font = platform::prompts().chooseFont(FontChoice{});
+        if (!font) {
+            logChoiceError(kCancelError);
+            return;
+        }
+        gForeColor = font->color;
+        if (!font->name.isEmpty()) gFontName = font->name;
+        gFontSize = QString::number(font->points, 'g', 15);
+        gFontBold = font->bold;
+        gFontItalic = font->italic;
+    }
+    if (!SaveFontSettings()) {
+        logChoiceError(kWriteError);
+        return;
+    }
+    ApplyDisplaySettings(&w);
+    // The rows of the contact list take their colour from the model; show the new one at once.
+    w.lvContacts->contactModel()->setRowColor(colorFromValue(gForeColor));
+    w.lvContacts->viewport()->update();
+}
+
+void ConnectDisplaySettingsCommands(frmMainContacts& w) {
+    for (int index : {0, 1, 2, 4, 6})
+        if (QAction* a = w.mnuOptions[static_cast<size_t>(index)])
+            QObject::connect(a, &QAction::triggered, &w, [&w, index]() { mnuOptions_Click(w, index); });
+}
+
+} // namespace tovik

@@ -1,0 +1,245 @@
+#include "modFileCommands.h"
+
+#include "ContactListModel.h"
+#include "ContactRecord.h"
+#include "Platform.h"
+#include "TextCodec.h"
+#include "frmMainContacts.h"
+#include "modConfig.h"
+#include "modContactList.h"
+#include "modContacts.h"
+#include "modDisplaySettings.h"
+#include "modExport.h"
+#include "modFirstRun.h"
+#include "modImport.h"
+#include "modMainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cmath>
+#include <optional>
+
+namespace tovik {
+
+namespace {
+
+const QString kContactsSection = QStringLiteral("Contacts");
+const QString kDataFileKey = QStringLiteral("dataFile");
+
+QString captionFor(const QString& dataFile, bool changed) {
+    return QStringLiteral("TOVIK - ") + dataFile + (changed ? QStringLiteral(" * ") : QString());
+}
+
+enum class SaveAnswer { Cancel, Saved, NotSaved, SaveFailed };
+
+// The save question of the shut-down, also asked before another file replaces the table.
+SaveAnswer askToSave() {
+    if (!gContactsChanged) return SaveAnswer::NotSaved;
+    const MsgAnswer a =
+        platform::prompts().message(QStringLiteral("Do you want to save the database before exiting ?"),
+                                    MsgButtons::YesNoCancel, MsgIcon::None, QStringLiteral("Save Work?"));
+    if (a == MsgAnswer::Cancel) return SaveAnswer::Cancel;
+    if (a != MsgAnswer::Yes) return SaveAnswer::NotSaved;
+    {
+        BusyCursor busy;
+        SaveContactsData();
+    }
+    // The contacts file is what matters: the flag is cleared once it has been written.
+    return gContactsChanged ? SaveAnswer::SaveFailed : SaveAnswer::Saved;
+}
+
+} // namespace
+
+QString SplitterPositionText(float twips) {
+    const double v = twips;
+    const QString digits = v == std::floor(v) && std::fabs(v) < 1e9 ? QString::number(static_cast<qint64>(v))
+                                                                    : QString::number(v, 'g', 7);
+    return v < 0 ? digits : QLatin1Char(' ') + digits;
+}
+
+bool OfferToSaveChanges() {
+    const SaveAnswer a = askToSave();
+    return a == SaveAnswer::Saved || a == SaveAnswer::NotSaved;
+}
+
+bool ExitTOVIK(frmMainContacts& w, bool noEnd) {
+    SaveFormPosition(&w, gIniFile);
+    // Stored before the save question, so they are kept even when the user cancels.
+    const MainLayout& layout = w.layout();
+    // After one failed write the user has been told; the others would only repeat it.
+    if (WriteINI(QStringLiteral("display"), QStringLiteral("FieldList"), gFieldList, gIniFile) &&
+        WriteINI(QStringLiteral("Screen"), QStringLiteral("HorzSplit"),
+                 SplitterPositionText(layout.rect[MainLayout::picSplitter].left), gIniFile))
+        WriteINI(QStringLiteral("Screen"), QStringLiteral("VertSplit"),
+                 SplitterPositionText(layout.rect[MainLayout::picVert].top), gIniFile);
+
+    switch (askToSave()) {
+    case SaveAnswer::Cancel:
+        return false;
+    case SaveAnswer::SaveFailed:
+        // Ending now would lose the changes.
+        platform::prompts().message(
+            QStringLiteral("The contacts database was not saved, so TOVIK stays open."), MsgButtons::OK,
+            MsgIcon::Exclamation, QStringLiteral("Save Work?"));
+        return false;
+    case SaveAnswer::Saved:
+    case SaveAnswer::NotSaved:
+        break;
+    }
+    if (!noEnd) platform::requestExit(0);
+    return true;
+}
+
+void Form_Unload(frmMainContacts& w, QCloseEvent* event) {
+    // The window stays; the shut-down ends the program unless the user cancels.
+    if (event) event->ignore();
+    ExitTOVIK(w, false);
+}
+
+void NewContactsFile(frmMainContacts& w) {
+    if (!OfferToSaveChanges()) return;
+    const std::optional<QString> name =
+        platform::prompts().input(QStringLiteral("Enter a name for the new Contacts File"),
+                                  QStringLiteral("Creating New File"), QStringLiteral("MyContacts.lis"));
+    if (!name || name->isEmpty()) return;
+
+    QString path = platform::programFile(*name);
+    if (path.right(4).toUpper() != QLatin1String(".LIS")) path += QStringLiteral(".lis");
+    if (QFileInfo::exists(path) &&
+        platform::prompts().message(path +
+                                        QStringLiteral(" already exists. Do you want to overwrite this file "
+                                                       "with a new blank contacts database?"),
+                                    MsgButtons::YesNo, MsgIcon::None,
+                                    QStringLiteral("New Contacts File Already exists")) != MsgAnswer::Yes)
+        return;
+
+    const bool samples =
+        platform::prompts().message(
+            QStringLiteral("Would you like a few sample records in this blank database?"), MsgButtons::YesNo,
+            MsgIcon::None, QStringLiteral("Add Sample Records?")) == MsgAnswer::Yes;
+    // The file is made first, so that a file that cannot be created changes nothing.
+    QString error;
+    const bool created =
+        samples ? CreateSampleDatabase(path)
+                : writeTextFile(path,
+                                {FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator())},
+                                &error);
+    if (!created) {
+        platform::prompts().message(
+            QStringLiteral("Cant create the new contacts file '") + path + QStringLiteral("'") +
+                (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error),
+            MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Creating New File"));
+        return;
+    }
+
+    gContacts = QVector<ContactRecord>(2);
+    gNumContacts = 0;
+    gCurrentIndex = 0;
+    gCurrentContact = GetEmptyContactRecord();
+    // The changes of the old file were saved or given up above; the new file matches the table.
+    gContactsChanged = false;
+    WriteINI(kContactsSection, kDataFileKey, path, gIniFile);
+    QCoreApplication::processEvents();
+    gDataFile = path;
+
+    if (samples) {
+        LoadContactSettings();
+        LoadContactsData();
+        w.ShowSelectedGroup();
+        FillContactList(w.lvContacts, QString(), QString());
+        w.ClickContactOnList();
+    } else {
+        w.lvContactDetails->clear();
+        w.web->clear();
+        w.txtDetails->clear();
+        w.lblContactHeading->setText(QStringLiteral("NEW Database - click 'Add' to add new contacts"));
+        // The next fill of the list shows it again.
+        w.lvContacts->hide();
+    }
+    w.setWindowTitle(QStringLiteral("TOVIK - ") + gDataFile);
+    UpdateStatusBar(&w);
+}
+
+void OpenContactsFile(frmMainContacts& w) {
+    if (!OfferToSaveChanges()) return;
+    const QString oldFile = gDataFile;
+    const QString oldCaption = w.windowTitle();
+    const QString oldKey = ReadINI(gIniFile, kContactsSection, kDataFileKey);
+
+    const QString path =
+        ChooseContactsFile(QStringLiteral("lis"), QStringLiteral("Choose a Contacts File to open"));
+    if (path.isEmpty()) return;
+
+    BusyCursor busy;
+    w.setWindowTitle(QStringLiteral("TOVIK - ") + path);
+    QCoreApplication::processEvents();
+    // Loaded directly by its path: the file chosen is the file opened, and a failed load is undone
+    // before anything else has changed.
+    gDataFile = path;
+    if (!LoadContactsData()) {
+        gDataFile = oldFile;
+        if (ReadINI(gIniFile, kContactsSection, kDataFileKey) != oldKey)
+            WriteINI(kContactsSection, kDataFileKey, oldKey, gIniFile);
+        w.setWindowTitle(oldCaption);
+        return;
+    }
+    gCurrentIndex = gNumContacts;
+    gCurrentContact = gContacts[gCurrentIndex];
+    gContactsChanged = false;
+    FillContactList(w.lvContacts, QString(), QString());
+    RefreshMainWindow(&w);
+}
+
+void SaveContactsFile(frmMainContacts& w) {
+    bool saved = false;
+    {
+        BusyCursor busy;
+        saved = SaveContactsData();
+    }
+    // A failed save has told the user; it is not reported as saved.
+    if (saved) w.setPanelText(3, QStringLiteral(" Saved Database"));
+    w.setWindowTitle(captionFor(gDataFile, gContactsChanged));
+    FillContactList(w.lvContacts, QString(), QString());
+}
+
+void mnuFile_Click(frmMainContacts& w, int index) {
+    switch (index) {
+    case 0:
+        NewContactsFile(w);
+        break;
+    case 1:
+        OpenContactsFile(w);
+        w.setPanelText(3, QStringLiteral(" Loading contacts file "));
+        break;
+    case 2:
+        SaveContactsFile(w);
+        break;
+    case 4:
+        ImportContactsData();
+        FillContactList(w.lvContacts, QString(), QString());
+        w.ClickContactOnList();
+        break;
+    case 5:
+        ExportContactsToCSV(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void ConnectFileCommands(frmMainContacts& w) {
+    for (int index : {0, 1, 2, 4, 5})
+        if (QAction* a = w.mnuFile[static_cast<size_t>(index)])
+            QObject::connect(a, &QAction::triggered, &w, [&w, index]() { mnuFile_Click(w, index); });
+    QObject::connect(w.cmdOpen, &QToolButton::clicked, &w, [&w]() { mnuFile_Click(w, 1); });
+    QObject::connect(w.mnuFileExit, &QAction::triggered, &w, [&w]() { ExitTOVIK(w, false); });
+}
+
+} // namespace tovik

@@ -1,0 +1,79 @@
+#include "modLoadSequence.h"
+
+#include "ContactListModel.h"
+#include "Platform.h"
+#include "frmMainContacts.h"
+#include "modConfig.h"
+#include "modContactGroups.h"
+#include "modContactList.h"
+#include "modDisplaySettings.h"
+#include "modFirstRun.h"
+#include "modMainWindow.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QMenu>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace tovik {
+
+bool ViewAsWebSetting(const QString& value) {
+    const QString v = value.trimmed().toUpper();
+    return v.startsWith(QLatin1Char('Y')) || v == QLatin1String("1");
+}
+
+void LoadMainContacts(frmMainContacts& w) {
+    LoadFormPosition(&w, gIniFile, true);
+    LoadDisplaySettings();
+    // Out of sight for good; its controls keep serving the search commands.
+    w.frameSearchResults->move(-10000 / kTwipsPerPixel, w.frameSearchResults->y());
+    ApplyDisplaySettings(&w);
+    w.mnuField->menuAction()->setVisible(false);
+
+    const bool asWeb =
+        ViewAsWebSetting(ReadINI(gIniFile, QStringLiteral("display"), QStringLiteral("ViewAsWeb")));
+    w.mnuOptionsDisplayWeb->setChecked(asWeb);
+    w.web->setVisible(asWeb);
+    w.lvContactDetails->setVisible(!asWeb);
+    w.txtDetails->setVisible(false);
+
+    w.show();
+
+    LoadGroups(gGroupsFile, w.lstGroups);
+    if (gFieldList.trimmed().isEmpty()) gFieldList = kDefaultLoadFieldList;
+    FillFieldChooser(w.lvFields);
+    if (QTreeWidgetItem* all = w.lstGroups->topLevelItem(0)) w.lstGroups->setCurrentItem(all);
+    FillContactList(w.lvContacts, QString(), QString());
+    CheckFieldChooser(w.lvFields);
+
+    // Stored positions may carry a leading blank; the number at the start counts.
+    const QString horz = ReadINI(gIniFile, QStringLiteral("Screen"), QStringLiteral("HorzSplit"));
+    const QString vert = ReadINI(gIniFile, QStringLiteral("Screen"), QStringLiteral("VertSplit"));
+    MainLayout& layout = w.layout();
+    if (!horz.isEmpty()) layout.rect[MainLayout::imgSplitter].left = LeadingNumberText(horz).toFloat();
+    if (!vert.isEmpty()) layout.rect[MainLayout::imgVert].top = LeadingNumberText(vert).toFloat();
+    const float innerHeight = static_cast<float>(w.central->height() * kTwipsPerPixel);
+    if (layout.rect[MainLayout::imgVert].top > innerHeight - 2000)
+        layout.rect[MainLayout::imgVert].top = innerHeight - 2000;
+    w.Form_Resize();
+
+    const QString whatsNew = platform::programFile(QStringLiteral("whatsnew.html"));
+    if (QFileInfo(whatsNew).isFile())
+        w.web->setSource(QUrl::fromLocalFile(whatsNew));
+    else
+        w.web->clear();
+
+    ReadFieldChooser(w.lvFields);
+    w.ShowSelectedGroup();
+
+    const int rows = w.lvContacts->contactModel()->rowCount();
+    if (rows > 0) w.lvContacts->selectRow(rows - 1, true);
+    UpdateStatusBar(&w);
+    w.SizeControls(w.layout().rect[MainLayout::imgSplitter].left);
+}
+
+} // namespace tovik

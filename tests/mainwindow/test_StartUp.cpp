@@ -1,0 +1,224 @@
+#include "ContactListModel.h"
+#include "QtPlatform.h"
+#include "StartUpFixture.h"
+#include "frmMainContacts.h"
+#include "modContactGroups.h"
+#include "modImport.h"
+#include "modLoadSequence.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QGroupBox>
+#include <QLockFile>
+#include <QMap>
+#include <QMenu>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace tovik;
+using tovik::test::StartUpTest;
+
+namespace {
+
+const QString kDashLine = QString(54, QLatin1Char('-'));
+
+class LoadSequenceTest : public StartUpTest {
+protected:
+    // A settings file naming a contacts file of two contacts, and the groups file.
+    void writeProgramFolder(const QByteArray& extraSettings, bool withContacts = true) {
+        const QByteArray ini = "[Contacts]\r\ndataFile=" + path(QStringLiteral("Mine.lis")).toUtf8() +
+                               "\r\n[display]\r\nFieldList=,Company,Phone,\r\n" + extraSettings;
+        writeFile(QStringLiteral("TOVIK.ini"), ini);
+        writeFile(QStringLiteral("Groups.txt"), "Friends\r\n");
+        QByteArray lis =
+            FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()).toUtf8() + "\r\n";
+        if (withContacts) {
+            for (const char* name : {"Ann", "Ben"}) {
+                ContactRecord c = GetEmptyContactRecord();
+                c.ID = QStringLiteral("C202603150001") + QLatin1String(name);
+                c.KnownAs = QString::fromLatin1(name);
+                lis += FormatContactRecordToText(c, contactFileSeparator()).toUtf8() + "\r\n";
+            }
+        }
+        writeFile(QStringLiteral("Mine.lis"), lis);
+        gIniFile = path(QStringLiteral("TOVIK.ini"));
+        LoadContactSettings();
+    }
+
+    frmMainContacts& load() {
+        window = std::make_unique<frmMainContacts>();
+        gStartingUp = true;
+        LoadMainContacts(*window);
+        gStartingUp = false;
+        return *window;
+    }
+
+    void TearDown() override {
+        window.reset();
+        StartUpTest::TearDown();
+    }
+
+    std::unique_ptr<frmMainContacts> window;
+};
+
+// Every file of the folder with its content.
+QMap<QString, QByteArray> folderContents(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) out.insert(QDir(folder).relativeFilePath(file), f.readAll());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(StartUpTest, FirstStartWritesItsFilesAndOpensOnTheLastSampleContact) {
+    Main();
+
+    for (const char* file : {"TOVIK.ini", "Example.lis", "Groups.txt", "history.txt"})
+        EXPECT_TRUE(fileExists(QString::fromLatin1(file))) << file;
+    EXPECT_EQ(countLines(QStringLiteral(",Starting TOVIK v1.0   (build 0) - no inifile - creating ") +
+                         path(QStringLiteral("TOVIK.ini"))),
+              1);
+    EXPECT_EQ(countLines(kDashLine), 2) << "one dash line per logger initialisation";
+    EXPECT_TRUE(prompts.records.empty());
+    EXPECT_FALSE(gStartingUp);
+
+    frmMainContacts* w = MainContacts();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("TOVIK")) << "the first refresh adds the file";
+    EXPECT_EQ(gDataFile, path(QStringLiteral("Example.lis")));
+    ASSERT_EQ(gNumContacts, 15);
+    EXPECT_EQ(gCurrentIndex, 15);
+    EXPECT_EQ(gCurrentContact.ID, gContacts[15].ID);
+    EXPECT_EQ(w->lvContacts->contactModel()->rowCount(), 15);
+    EXPECT_EQ(w->lvContacts->selectedRow(), 14);
+    EXPECT_EQ(w->panelText(1), QStringLiteral("Record  15 of  15"));
+    EXPECT_EQ(w->panelText(2), QStringLiteral("Viewing ") + gContacts[15].KnownAs);
+    EXPECT_EQ(w->panelText(3), QStringLiteral("  15 contacts in ") + gDataFile);
+
+    // The splash is up with its timer; the hooks reach this window.
+    ASSERT_NE(frmContactsSplash::instance(), nullptr);
+    EXPECT_TRUE(frmContactsSplash::instance()->Timer1->isActive());
+    ASSERT_TRUE(gImportRefreshHook);
+    ASSERT_TRUE(gSearchResultsShown);
+    EXPECT_TRUE(gSearchResultsShown()) << "the drop-down list is flagged visible before the first Find";
+    w->cmbSearchResults->setVisible(false);
+    EXPECT_FALSE(gSearchResultsShown());
+    w->lvContacts->contactModel()->clearRows();
+    gImportRefreshHook();
+    EXPECT_EQ(w->lvContacts->contactModel()->rowCount(), 15);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("TOVIK - ") + gDataFile);
+    EXPECT_TRUE(exitRequests.empty());
+}
+
+TEST_F(StartUpTest, SecondStartWhileTheFirstHoldsTheLockEndsTouchingOnlyItsLog) {
+    Main(); // the first run's files
+    resetRun();
+    const QByteArray logBefore = readFile(QStringLiteral("TOVIK.log"));
+
+    // The first copy still holds the lock.
+    QLockFile first(path(QStringLiteral("TOVIK.lock")));
+    ASSERT_TRUE(first.tryLock(0));
+    QMap<QString, QByteArray> before = folderContents(platform::context().folder);
+    before.remove(QStringLiteral("TOVIK.log"));
+
+    SetPrevInstance(!takeInstanceLock(platform::context().folder, platform::context().exeName));
+    ASSERT_TRUE(PrevInstance());
+    prompts.answer(MsgAnswer::OK);
+    Main();
+
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].text, QStringLiteral("Zelmo Softwares Contacts Manager is already running"));
+    EXPECT_EQ(exitRequests, std::vector<int>{0});
+    EXPECT_EQ(MainContacts(), nullptr);
+    EXPECT_EQ(gNumContacts, 0) << "the contacts file is not read";
+    EXPECT_TRUE(gDataFile.isEmpty());
+
+    QMap<QString, QByteArray> after = folderContents(platform::context().folder);
+    const QByteArray logAfter = after.take(QStringLiteral("TOVIK.log"));
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(logAfter.startsWith(logBefore));
+    const QString added = QString::fromUtf8(logAfter.mid(logBefore.size()));
+    EXPECT_EQ(added.count(QStringLiteral("\r\n")), 1);
+    EXPECT_TRUE(added.contains(kDashLine));
+}
+
+TEST_F(LoadSequenceTest, ViewAsWebChoosesTheDetailView) {
+    const struct {
+        const char* value;
+        bool web;
+    } cases[] = {{"Yes", true}, {"yes", true}, {"Y", true}, {"1", true},
+                 {"No", false}, {"0", false},  {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        writeProgramFolder(QByteArray("ViewAsWeb=") + c.value + "\r\n");
+        frmMainContacts& w = load();
+        EXPECT_EQ(w.mnuOptionsDisplayWeb->isChecked(), c.web);
+        EXPECT_EQ(!w.web->isHidden(), c.web);
+        EXPECT_EQ(!w.lvContactDetails->isHidden(), !c.web);
+        EXPECT_TRUE(w.txtDetails->isHidden());
+        EXPECT_FALSE(w.mnuField->menuAction()->isVisible());
+    }
+}
+
+TEST_F(LoadSequenceTest, LoadSelectsTheLastContactWithoutRefreshingAndShowsWhatsNew) {
+    writeFile(QStringLiteral("whatsnew.html"), "<html><body><h1>News</h1></body></html>");
+    writeProgramFolder("ViewAsWeb=Yes\r\n");
+    frmMainContacts& w = load();
+
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("TOVIK"));
+    EXPECT_EQ(w.web->source(), QUrl::fromLocalFile(path(QStringLiteral("whatsnew.html"))));
+    EXPECT_TRUE(w.web->toPlainText().contains(QStringLiteral("News")));
+    EXPECT_EQ(w.lvContacts->selectedRow(), 1);
+    EXPECT_EQ(gCurrentIndex, 2);
+    EXPECT_EQ(w.panelText(1), QStringLiteral("Record  2 of  2"));
+    EXPECT_EQ(w.lstGroups->currentItem()->text(0), kAllGroupsItem);
+    EXPECT_EQ(gFieldList, QStringLiteral(",Company,Phone,"));
+    EXPECT_LT(w.frameSearchResults->x(), -600) << "moved out of sight";
+}
+
+TEST_F(LoadSequenceTest, MissingWhatsNewLeavesTheWebViewEmpty) {
+    writeProgramFolder("ViewAsWeb=Yes\r\n");
+    frmMainContacts& w = load();
+    EXPECT_TRUE(w.web->toPlainText().isEmpty());
+}
+
+TEST_F(LoadSequenceTest, EmptyFieldListChoosesNoFieldAndListsNamesOnly) {
+    writeProgramFolder("");
+    writeFile(QStringLiteral("TOVIK.ini"),
+              readFile(QStringLiteral("TOVIK.ini")).replace(",Company,Phone,", ""));
+    frmMainContacts& w = load();
+    EXPECT_EQ(gFieldList, QStringLiteral(","));
+    for (int i = 0; i < w.lvFields->topLevelItemCount(); ++i)
+        EXPECT_EQ(w.lvFields->topLevelItem(i)->checkState(0), Qt::Unchecked) << i;
+    EXPECT_EQ(w.lvContacts->contactModel()->columnCount(), 1);
+}
+
+TEST_F(LoadSequenceTest, StoredSplittersAreRestoredAndAFarHorizontalOneIsPulledUp) {
+    writeProgramFolder("[Screen]\r\nHorzSplit= 4200\r\nVertSplit= 99999\r\n");
+    frmMainContacts& w = load();
+    const MainLayout& layout = w.layout();
+    EXPECT_EQ(layout.rect[MainLayout::imgSplitter].left, 4200.0f);
+    const float inner = static_cast<float>(w.central->height() * kTwipsPerPixel);
+    EXPECT_LE(layout.rect[MainLayout::picVert].top, inner - 2000);
+    EXPECT_GE(layout.rect[MainLayout::picVert].top, 1500.0f);
+}
+
+TEST_F(LoadSequenceTest, EmptyContactsFileLoadsWithNothingSelected) {
+    writeProgramFolder("", false);
+    frmMainContacts& w = load();
+    EXPECT_EQ(w.lvContacts->contactModel()->rowCount(), 0);
+    EXPECT_EQ(w.lvContacts->selectedRow(), -1);
+    EXPECT_EQ(w.panelText(1), QStringLiteral("0 of 0 contacts"));
+    EXPECT_EQ(w.panelText(3), QStringLiteral("0 contacts in ") + path(QStringLiteral("Mine.lis")));
+}
