@@ -383,7 +383,8 @@ bool writeAbookFile(const QString& path, int n, QString* error) {
     return commit(file, path, error);
 }
 
-bool writeCsvFile(const QString& path, int rows, int existing, double matchShare, QString* error) {
+bool writeCsvFile(const QString& path, int rows, int existing, double matchShare, QString* error,
+                  int* newPeople) {
     QSaveFile file(path);
     if (!open(file, path, error)) return false;
     // The layout of a common desktop mail program's contact export; "Categories" is a column that
@@ -420,6 +421,7 @@ bool writeCsvFile(const QString& path, int rows, int existing, double matchShare
         }
     }
     file.write(chunk);
+    if (newPeople) *newPeople = fresh - existing;
     return commit(file, path, error);
 }
 

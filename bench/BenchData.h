@@ -30,8 +30,10 @@ bool writeAbookFile(const QString& path, int n, QString* error = nullptr);
 
 // A CSV export of another address book: a heading line and `rows` data lines. About matchShare of the
 // rows carry the first and last name of an existing contact of a file of `existing` contacts (so the
-// merge finds them by KnownAs); the rest are people the file does not hold.
-bool writeCsvFile(const QString& path, int rows, int existing, double matchShare, QString* error = nullptr);
+// merge finds them by KnownAs); the rest are people the file does not hold, each once. newPeople, when
+// given, receives their number.
+bool writeCsvFile(const QString& path, int rows, int existing, double matchShare, QString* error = nullptr,
+                  int* newPeople = nullptr);
 
 // Words that the benchmarks search for: a last name that occurs among the first contacts, and two
 // more words that occur together with it in some contacts.

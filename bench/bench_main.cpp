@@ -135,9 +135,10 @@ public:
 
         say(QStringLiteral("== %1 contacts: generating").arg(formatCount(n)));
         QString error;
+        int newPeople = 0, smallNewPeople = 0;
         if (!writeContactsFile(contacts, n, &error) || !writeAbookFile(abookFile, n, &error) ||
-            !writeCsvFile(csv, m_opt.mergeRows, n, m_opt.share, &error) ||
-            (withSmallMerge && !writeCsvFile(smallCsv, smallRows, n, m_opt.share, &error))) {
+            !writeCsvFile(csv, m_opt.mergeRows, n, m_opt.share, &error, &newPeople) ||
+            (withSmallMerge && !writeCsvFile(smallCsv, smallRows, n, m_opt.share, &error, &smallNewPeople))) {
             f.failures << error;
             return f;
         }
@@ -156,9 +157,18 @@ public:
         say(QStringLiteral("   merge"));
         f.mergedCount =
             merge(f, QStringLiteral("merge"), contacts, csv, path(QStringLiteral("merge.lis")), dir);
-        if (withSmallMerge)
+        // Every row that names an existing contact is merged into it; only the others are added.
+        if (f.mergedCount != n + newPeople)
+            f.failures
+                << QStringLiteral("merge gave %1 contacts, not %2").arg(f.mergedCount).arg(n + newPeople);
+        if (withSmallMerge) {
             f.smallMergedCount = merge(f, QStringLiteral("merge small"), contacts, smallCsv,
                                        path(QStringLiteral("merge-small.lis")), dir);
+            if (f.smallMergedCount != n + smallNewPeople)
+                f.failures << QStringLiteral("small merge gave %1 contacts, not %2")
+                                  .arg(f.smallMergedCount)
+                                  .arg(n + smallNewPeople);
+        }
         say(QStringLiteral("   fresh process"));
         fresh(f, contacts, word, path(QStringLiteral("fresh.out")));
 
@@ -271,6 +281,15 @@ private:
         };
         for (int r = 0; r < m_opt.reps; ++r) {
             if (!freshLoad()) return;
+            // The generator writes the file on its own; what the loader reads must be what it meant.
+            if (r == 0) {
+                for (int i = 1; i <= f.n; ++i) {
+                    if (!(gContacts[i] == makeContact(i))) {
+                        f.failures << QStringLiteral("contact %1 did not read back as written").arg(i);
+                        break;
+                    }
+                }
+            }
             {
                 QComboBox results;
                 QString query = word;
