@@ -34,19 +34,32 @@ QDateTime startOfDay(const QDate& date) {
     return QDateTime(date, QTime(0, 0));
 }
 
+void tagEntry(QComboBox& results, int position, int tableIndex) {
+    results.setItemData(position, tableIndex, kIndexRole);
+    if (tableIndex >= 0 && tableIndex < gContacts.size())
+        results.setItemData(position, gContacts[tableIndex].ID, kIdRole);
+}
+
 // The scheme every filter shares.
 int runFilter(QComboBox& results, bool selectLast, const std::function<bool(const ContactRecord&)>& matches) {
-    int count = 0;
+    QStringList names;
+    QList<int> indexes;
     const int last = lastContact();
     for (int i = 1; i <= last; ++i) {
         ContactRecord& c = gContacts[i];
         c.IsSearchResult.clear();
         if (!matches(c)) continue;
         gCurrentIndex = i;
-        ++count;
         c.IsSearchResult = kMarkYes;
-        AddSearchResultEntry(results, GetContactDisplayName(c), i);
+        names.append(GetContactDisplayName(c));
+        indexes.append(i);
     }
+    // The entries go in with one call: adding a large table's names one by one is slow.
+    const int first = results.count();
+    results.addItems(names);
+    for (int k = 0; k < indexes.size(); ++k)
+        tagEntry(results, first + k, indexes[k]);
+    const int count = static_cast<int>(indexes.size());
     if (selectLast) results.setCurrentIndex(count - 1);
     return count;
 }
@@ -77,9 +90,7 @@ void TagSearchResultEntries(QComboBox& results, int first) {
     const int last = lastContact();
     for (int i = 1; i <= last && position < results.count(); ++i) {
         if (gContacts[i].IsSearchResult != kMarkYes) continue;
-        results.setItemData(position, i, kIndexRole);
-        results.setItemData(position, gContacts[i].ID, kIdRole);
-        ++position;
+        tagEntry(results, position++, i);
     }
 }
 
