@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace tovik {
@@ -133,6 +135,8 @@ frmContactsSplash::frmContactsSplash()
     Timer1->setSingleShot(false);
     connect(Timer1, &QTimer::timeout, this, &frmContactsSplash::Timer1_Timer);
 
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     s_instance = this;
 }
 

@@ -96,6 +96,8 @@ void Main() {
     if (!s_mainWindow) s_mainWindow = new frmMainContacts;
     InstallMainWindowHooks(*s_mainWindow);
     LoadMainContacts(*s_mainWindow);
+    // The main window opened over the splash; the splash stays in front until its timer ends it.
+    if (frmContactsSplash* splash = frmContactsSplash::instance()) splash->raise();
     QCoreApplication::processEvents();
     gStartingUp = false;
 }
