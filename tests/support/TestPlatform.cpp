@@ -80,9 +80,10 @@ std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QStri
     return a ? *a : std::nullopt;
 }
 
-std::optional<QString> ScriptedPrompts::openFile(const QString& title, const QString& startPath, const QString& filter) {
+std::optional<QString> ScriptedPrompts::fileDialog(PromptRecord::Kind kind, const QString& title,
+                                                   const QString& startPath, const QString& filter) {
     PromptRecord r;
-    r.kind = PromptRecord::Kind::OpenFile;
+    r.kind = kind;
     r.title = shownTitle(title);
     r.text = title;
     r.defaultText = startPath;
@@ -91,15 +92,12 @@ std::optional<QString> ScriptedPrompts::openFile(const QString& title, const QSt
     return a ? *a : std::nullopt;
 }
 
+std::optional<QString> ScriptedPrompts::openFile(const QString& title, const QString& startPath, const QString& filter) {
+    return fileDialog(PromptRecord::Kind::OpenFile, title, startPath, filter);
+}
+
 std::optional<QString> ScriptedPrompts::saveFile(const QString& title, const QString& startPath, const QString& filter) {
-    PromptRecord r;
-    r.kind = PromptRecord::Kind::SaveFile;
-    r.title = shownTitle(title);
-    r.text = title;
-    r.defaultText = startPath;
-    r.filter = filter;
-    auto a = take<std::optional<QString>>(r);
-    return a ? *a : std::nullopt;
+    return fileDialog(PromptRecord::Kind::SaveFile, title, startPath, filter);
 }
 
 std::optional<quint32> ScriptedPrompts::chooseColor(quint32 initial) {

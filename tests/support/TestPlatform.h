@@ -78,6 +78,8 @@ public:
 
 private:
     template <typename T> std::optional<T> take(const PromptRecord& record);
+    std::optional<QString> fileDialog(PromptRecord::Kind kind, const QString& title, const QString& startPath,
+                                      const QString& filter);
     std::deque<Answer> m_queue;
 };
 
