@@ -138,7 +138,7 @@ std::optional<QString> BenchPrompts::saveFile(const QString&, const QString&, co
     return std::nullopt;
 }
 
-std::optional<quint32> BenchPrompts::chooseColor(quint32) {
+std::optional<quint32> BenchPrompts::chooseColor(quint32, const QString&) {
     return std::nullopt;
 }
 std::optional<FontChoice> BenchPrompts::chooseFont(const FontChoice&) {

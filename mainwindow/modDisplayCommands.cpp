@@ -35,15 +35,19 @@ void mnuOptions_Click(frmMainContacts& w, int index) {
         w.SizeControls(w.layout().rect[MainLayout::imgSplitter].left);
     } else if (index == 1) {
         const std::optional<quint32> color =
-            platform::prompts().chooseColor(valueFromColor(w.palette().color(QPalette::Window)));
+            platform::prompts().chooseColor(valueFromColor(w.palette().color(QPalette::Window)),
+                                            QStringLiteral("Choose Background Colour"));
         if (!color) {
             logChoiceError(kCancelError);
             return;
         }
         gBackColor = *color;
     } else if (index == 2) {
-        // Not preset from the current settings.
-        const std::optional<FontChoice> font = platform::prompts().chooseFont(FontChoice{});
+        // Not preset from the current settings, except the text colour, which the font dialog here cannot
+        // choose and so must not reset to black.
+        FontChoice start;
+        start.color = gForeColor;
+        const std::optional<FontChoice> font = platform::prompts().chooseFont(start);
         if (!font) {
             logChoiceError(kCancelError);
             return;

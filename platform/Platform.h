@@ -68,7 +68,7 @@ public:
     virtual std::optional<QString> saveFile(const QString& title, const QString& startPath,
                                             const QString& filter) = 0;
     // Colours are 32-bit values with red in the lowest byte.
-    virtual std::optional<quint32> chooseColor(quint32 initial) = 0;
+    virtual std::optional<quint32> chooseColor(quint32 initial, const QString& title = QString()) = 0;
     virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
 };
 

@@ -108,8 +108,8 @@ std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& 
     return path;
 }
 
-std::optional<quint32> QtPrompts::chooseColor(quint32 initial) {
-    QColor c = QColorDialog::getColor(colorFromValue(initial), dialogParent());
+std::optional<quint32> QtPrompts::chooseColor(quint32 initial, const QString& title) {
+    QColor c = QColorDialog::getColor(colorFromValue(initial), dialogParent(), titleOr(title));
     if (!c.isValid()) return std::nullopt;
     return valueFromColor(c);
 }
@@ -124,6 +124,7 @@ std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& initial) {
     bool ok = false;
     QFont f = QFontDialog::getFont(&ok, start, dialogParent());
     if (!ok) return std::nullopt;
+    // The dialog offers no text colour: the colour passed in stays.
     FontChoice out = initial;
     out.name = f.family();
     out.points = f.pointSizeF();

@@ -33,7 +33,7 @@ public:
                                     const QString& filter) override;
     std::optional<QString> saveFile(const QString& title, const QString& startPath,
                                     const QString& filter) override;
-    std::optional<quint32> chooseColor(quint32 initial) override;
+    std::optional<quint32> chooseColor(quint32 initial, const QString& title) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
 };
 

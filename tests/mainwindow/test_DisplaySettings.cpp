@@ -119,6 +119,7 @@ TEST_F(DisplaySettingsTest, BackgroundColourIsStoredAndAppliedToTheLists) {
 
     ASSERT_EQ(prompts.records.size(), 1u);
     EXPECT_EQ(prompts.records[0].kind, tovik::test::PromptRecord::Kind::Color);
+    EXPECT_EQ(prompts.records[0].title, QStringLiteral("Choose Background Colour"));
     EXPECT_EQ(prompts.records[0].defaultText,
               QString::number(valueFromColor(w.palette().color(QPalette::Window))));
     EXPECT_EQ(gBackColor, 255u);

@@ -100,10 +100,10 @@ std::optional<QString> ScriptedPrompts::saveFile(const QString& title, const QSt
     return fileDialog(PromptRecord::Kind::SaveFile, title, startPath, filter);
 }
 
-std::optional<quint32> ScriptedPrompts::chooseColor(quint32 initial) {
+std::optional<quint32> ScriptedPrompts::chooseColor(quint32 initial, const QString& title) {
     PromptRecord r;
     r.kind = PromptRecord::Kind::Color;
-    r.title = shownTitle(QString());
+    r.title = shownTitle(title);
     r.defaultText = QString::number(initial);
     auto a = take<std::optional<quint32>>(r);
     return a ? *a : std::nullopt;

@@ -73,7 +73,7 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> openFile(const QString& title, const QString& startPath, const QString& filter) override;
     std::optional<QString> saveFile(const QString& title, const QString& startPath, const QString& filter) override;
-    std::optional<quint32> chooseColor(quint32 initial) override;
+    std::optional<quint32> chooseColor(quint32 initial, const QString& title) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
 
 private:
