@@ -34,9 +34,8 @@ void mnuOptions_Click(frmMainContacts& w, int index) {
         w.ShowSelectedGroup();
         w.SizeControls(w.layout().rect[MainLayout::imgSplitter].left);
     } else if (index == 1) {
-        const std::optional<quint32> color =
-            platform::prompts().chooseColor(valueFromColor(w.palette().color(QPalette::Window)),
-                                            QStringLiteral("Choose Background Colour"));
+        const std::optional<quint32> color = platform::prompts().chooseColor(
+            valueFromColor(w.palette().color(QPalette::Window)), QStringLiteral("Choose Background Colour"));
         if (!color) {
             logChoiceError(kCancelError);
             return;

@@ -1,6 +1,7 @@
 #include "modMainWindow.h"
 
 #include "ContactListModel.h"
+#include "Platform.h"
 #include "frmMainContacts.h"
 #include "modConfig.h"
 #include "modContactGroups.h"
@@ -24,11 +25,6 @@ namespace tovik {
 
 namespace {
 
-std::function<void()>& beepHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
-
 // 1-based position of the selected group item; 0 when none is selected.
 int selectedGroupIndex(QTreeWidget* groups) {
     const QList<QTreeWidgetItem*> selected = groups->selectedItems();
@@ -47,14 +43,7 @@ int roundHalfEven(double value) {
 } // namespace
 
 void Beep() {
-    if (beepHandler())
-        beepHandler()();
-    else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::beep();
-}
-
-void SetBeepHandler(std::function<void()> handler) {
-    beepHandler() = std::move(handler);
+    platform::beep();
 }
 
 QString PaddedNumber(int n) {

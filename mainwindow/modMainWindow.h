@@ -12,9 +12,8 @@ class frmMainContacts;
 // A number as the status texts write it: one blank in front when it is not negative.
 QString PaddedNumber(int n);
 
-// The system beep of the moves; tests install a handler to count beeps (nullptr restores the sound).
+// The system beep of the moves.
 void Beep();
-void SetBeepHandler(std::function<void()> handler);
 
 // Copies the contact at gCurrentIndex into gCurrentContact (an empty record when the index names no
 // element of the table).

@@ -16,7 +16,9 @@ QString sectionName(const QString& line) {
     return t.mid(1, close - 1).trimmed();
 }
 
-bool isSection(const QString& line) { return !sectionName(line).isNull(); }
+bool isSection(const QString& line) {
+    return !sectionName(line).isNull();
+}
 
 // Whether the line holds the key; a line starting with ";" is a comment.
 bool lineHasKey(const QString& line, const QString& key, qsizetype* eq = nullptr) {
@@ -33,7 +35,8 @@ QString valueOf(const QString& line, qsizetype eq) {
     QString v = line.mid(eq + 1).trimmed();
     if (v.size() >= 2) {
         const QChar first = v.front();
-        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && v.back() == first) v = v.mid(1, v.size() - 2);
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && v.back() == first)
+            v = v.mid(1, v.size() - 2);
     }
     return v;
 }
@@ -45,7 +48,8 @@ qsizetype findSection(const QStringList& lines, const QString& section, qsizetyp
         const QString name = sectionName(lines[i]);
         if (name.isNull() || name.compare(wanted, Qt::CaseInsensitive) != 0) continue;
         qsizetype j = i + 1;
-        while (j < lines.size() && !isSection(lines[j])) ++j;
+        while (j < lines.size() && !isSection(lines[j]))
+            ++j;
         *bodyEnd = j;
         return i + 1;
     }
@@ -88,7 +92,8 @@ void IniFile::writeTo(QStringList& lines, const QString& section, const QString&
     }
     // After the section's last non-blank line, so blank lines that separate sections stay between them.
     qsizetype at = end;
-    while (at > begin && lines[at - 1].trimmed().isEmpty()) --at;
+    while (at > begin && lines[at - 1].trimmed().isEmpty())
+        --at;
     lines.insert(at, entry);
 }
 

@@ -19,7 +19,8 @@ public:
     static bool write(const QString& path, const QString& section, const QString& key, const QString& value);
 
     // The same rules on lines in memory.
-    static QString readFrom(const QStringList& lines, const QString& section, const QString& key, bool* found = nullptr);
+    static QString readFrom(const QStringList& lines, const QString& section, const QString& key,
+                            bool* found = nullptr);
     static void writeTo(QStringList& lines, const QString& section, const QString& key, const QString& value);
 };
 

@@ -2,7 +2,7 @@
 
 #include "QtPlatform.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdlib>
 
 namespace tovik {
@@ -21,6 +21,7 @@ struct Registry {
     Launcher* launcher = nullptr;
     BusyIndicator* busy = nullptr;
     std::function<void(int)> exitHandler;
+    std::function<void()> beepHandler;
 };
 
 Registry& registry() {
@@ -29,13 +30,21 @@ Registry& registry() {
 }
 } // namespace
 
-BusyCursor::BusyCursor() { platform::busy().begin(); }
-BusyCursor::~BusyCursor() { platform::busy().end(); }
+BusyCursor::BusyCursor() {
+    platform::busy().begin();
+}
+BusyCursor::~BusyCursor() {
+    platform::busy().end();
+}
 
 namespace platform {
 
-const ProgramContext& context() { return registry().context; }
-void setContext(const ProgramContext& context) { registry().context = context; }
+const ProgramContext& context() {
+    return registry().context;
+}
+void setContext(const ProgramContext& context) {
+    registry().context = context;
+}
 
 QString programFile(const QString& name) {
     const QString& folder = registry().context.folder;
@@ -43,20 +52,40 @@ QString programFile(const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
-Clock& clock() { return registry().clock ? *registry().clock : registry().defaultClock; }
-void setClock(Clock* clock) { registry().clock = clock; }
+Clock& clock() {
+    return registry().clock ? *registry().clock : registry().defaultClock;
+}
+void setClock(Clock* clock) {
+    registry().clock = clock;
+}
 
-SystemInfo& systemInfo() { return registry().info ? *registry().info : registry().defaultInfo; }
-void setSystemInfo(SystemInfo* info) { registry().info = info; }
+SystemInfo& systemInfo() {
+    return registry().info ? *registry().info : registry().defaultInfo;
+}
+void setSystemInfo(SystemInfo* info) {
+    registry().info = info;
+}
 
-Prompts& prompts() { return registry().prompts ? *registry().prompts : registry().defaultPrompts; }
-void setPrompts(Prompts* prompts) { registry().prompts = prompts; }
+Prompts& prompts() {
+    return registry().prompts ? *registry().prompts : registry().defaultPrompts;
+}
+void setPrompts(Prompts* prompts) {
+    registry().prompts = prompts;
+}
 
-Launcher& launcher() { return registry().launcher ? *registry().launcher : registry().defaultLauncher; }
-void setLauncher(Launcher* launcher) { registry().launcher = launcher; }
+Launcher& launcher() {
+    return registry().launcher ? *registry().launcher : registry().defaultLauncher;
+}
+void setLauncher(Launcher* launcher) {
+    registry().launcher = launcher;
+}
 
-BusyIndicator& busy() { return registry().busy ? *registry().busy : registry().defaultBusy; }
-void setBusy(BusyIndicator* busy) { registry().busy = busy; }
+BusyIndicator& busy() {
+    return registry().busy ? *registry().busy : registry().defaultBusy;
+}
+void setBusy(BusyIndicator* busy) {
+    registry().busy = busy;
+}
 
 void requestExit(int code) {
     if (registry().exitHandler) {
@@ -67,7 +96,21 @@ void requestExit(int code) {
     std::exit(code);
 }
 
-void setExitHandler(std::function<void(int)> handler) { registry().exitHandler = std::move(handler); }
+void setExitHandler(std::function<void(int)> handler) {
+    registry().exitHandler = std::move(handler);
+}
+
+void beep() {
+    if (registry().beepHandler) {
+        registry().beepHandler();
+        return;
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+void setBeepHandler(std::function<void()> handler) {
+    registry().beepHandler = std::move(handler);
+}
 
 } // namespace platform
 } // namespace tovik

@@ -14,9 +14,9 @@ namespace tovik {
 
 // What the running program knows of itself.
 struct ProgramContext {
-    QString folder;       // the program folder, "/" separated, without a trailing "/"
-    QString exeName;      // the program's file name without extension: "TOVIK" or "email"
-    QString title;        // shown on message boxes that have no title of their own
+    QString folder;  // the program folder, "/" separated, without a trailing "/"
+    QString exeName; // the program's file name without extension: "TOVIK" or "email"
+    QString title;   // shown on message boxes that have no title of their own
     int major = 1;
     int minor = 0;
     int revision = 0;
@@ -37,7 +37,14 @@ public:
 
 // Message box buttons, icons and answers, with the numeric values of the classic message box so
 // that code comparing answers reads as the program's own rules do.
-enum class MsgButtons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class MsgButtons {
+    OK = 0,
+    OKCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5
+};
 enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
 enum class MsgAnswer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
@@ -120,6 +127,10 @@ void setBusy(BusyIndicator* busy);
 // Ends the program through its ordinary way out. The default quits the event loop and ends the process.
 void requestExit(int code = 0);
 void setExitHandler(std::function<void(int)> handler);
+
+// The system beep. Tests install a handler to count beeps; nullptr restores the sound.
+void beep();
+void setBeepHandler(std::function<void()> handler);
 } // namespace platform
 
 } // namespace tovik

@@ -20,11 +20,14 @@
 
 namespace tovik {
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
 QString PosixSystemInfo::userName() {
     if (m_user.isEmpty()) {
-        if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) m_user = QString::fromLocal8Bit(pw->pw_name);
+        if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
+            m_user = QString::fromLocal8Bit(pw->pw_name);
     }
     return m_user;
 }
@@ -35,9 +38,13 @@ QString PosixSystemInfo::computerName() {
 }
 
 namespace {
-QString titleOr(const QString& title) { return title.isEmpty() ? platform::context().title : title; }
+QString titleOr(const QString& title) {
+    return title.isEmpty() ? platform::context().title : title;
+}
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 
 struct ButtonSpec {
     QMessageBox::StandardButton button;
@@ -46,16 +53,22 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> buttonsOf(MsgButtons buttons) {
     switch (buttons) {
-    case MsgButtons::OK: return {{QMessageBox::Ok, MsgAnswer::OK}};
-    case MsgButtons::OKCancel: return {{QMessageBox::Ok, MsgAnswer::OK}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::OK:
+        return {{QMessageBox::Ok, MsgAnswer::OK}};
+    case MsgButtons::OKCancel:
+        return {{QMessageBox::Ok, MsgAnswer::OK}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
     case MsgButtons::AbortRetryIgnore:
         return {{QMessageBox::Abort, MsgAnswer::Abort},
                 {QMessageBox::Retry, MsgAnswer::Retry},
                 {QMessageBox::Ignore, MsgAnswer::Ignore}};
     case MsgButtons::YesNoCancel:
-        return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
-    case MsgButtons::YesNo: return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}};
-    case MsgButtons::RetryCancel: return {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+        return {{QMessageBox::Yes, MsgAnswer::Yes},
+                {QMessageBox::No, MsgAnswer::No},
+                {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::YesNo:
+        return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}};
+    case MsgButtons::RetryCancel:
+        return {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
     }
     return {{QMessageBox::Ok, MsgAnswer::OK}};
 }
@@ -68,15 +81,26 @@ MsgAnswer QtPrompts::message(const QString& text, MsgButtons buttons, MsgIcon ic
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
     switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
     const auto specs = buttonsOf(buttons);
     QMessageBox::StandardButtons set;
-    for (const auto& s : specs) set |= s.button;
+    for (const auto& s : specs)
+        set |= s.button;
     box.setStandardButtons(set);
     const int idx = defaultButton - 1;
     if (idx >= 0 && idx < int(specs.size())) box.setDefaultButton(specs[idx].button);
@@ -89,20 +113,24 @@ MsgAnswer QtPrompts::message(const QString& text, MsgButtons buttons, MsgIcon ic
     return specs.back().answer;
 }
 
-std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title, const QString& defaultText) {
+std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title,
+                                        const QString& defaultText) {
     bool ok = false;
-    QString text = QInputDialog::getText(dialogParent(), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
+    QString text =
+        QInputDialog::getText(dialogParent(), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return text;
 }
 
-std::optional<QString> QtPrompts::openFile(const QString& title, const QString& startPath, const QString& filter) {
+std::optional<QString> QtPrompts::openFile(const QString& title, const QString& startPath,
+                                           const QString& filter) {
     QString path = QFileDialog::getOpenFileName(dialogParent(), titleOr(title), startPath, filter);
     if (path.isEmpty()) return std::nullopt;
     return path;
 }
 
-std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& startPath, const QString& filter) {
+std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& startPath,
+                                           const QString& filter) {
     QString path = QFileDialog::getSaveFileName(dialogParent(), titleOr(title), startPath, filter);
     if (path.isEmpty()) return std::nullopt;
     return path;
@@ -135,7 +163,9 @@ std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& initial) {
     return out;
 }
 
-bool DesktopLauncher::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopLauncher::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 bool DesktopLauncher::startProgram(const QString& program, const QStringList& arguments,
                                    const QString& workingFolder) {
@@ -143,14 +173,17 @@ bool DesktopLauncher::startProgram(const QString& program, const QStringList& ar
 }
 
 void OverrideCursorBusy::begin() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void OverrideCursorBusy::end() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
 }
 
-QColor colorFromValue(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+QColor colorFromValue(quint32 value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
 
 quint32 valueFromColor(const QColor& color) {
     return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
@@ -172,7 +205,8 @@ bool takeInstanceLock(const QString& programFolder, const QString& exeName) {
     // recovered as stale by the next start.
     static std::unique_ptr<QLockFile> lock;
     if (lock) return true;
-    auto candidate = std::make_unique<QLockFile>(programFolder + QLatin1Char('/') + exeName + QStringLiteral(".lock"));
+    auto candidate =
+        std::make_unique<QLockFile>(programFolder + QLatin1Char('/') + exeName + QStringLiteral(".lock"));
     // Never stale while its owner runs; a lock whose owner process is gone is recovered by tryLock.
     candidate->setStaleLockTime(0);
     if (!candidate->tryLock(0)) return false;

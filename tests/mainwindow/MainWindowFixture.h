@@ -28,7 +28,6 @@ protected:
         gLastSearchText.clear();
         gFillingSearchResults = false;
         gFieldChooserBusy = false;
-        SetBeepHandler([this]() { ++beeps; });
         writeFile(QStringLiteral("Groups.txt"), "Friends\r\nLeads\r\n");
         gGroupsFile = path(QStringLiteral("Groups.txt"));
         gDataFile = path(QStringLiteral("Contacts.lis"));
@@ -44,7 +43,6 @@ protected:
 
     void TearDown() override {
         window.reset();
-        SetBeepHandler(nullptr);
         ResetContactTable();
         ResetContactSettings();
         gFieldList.clear();
@@ -117,7 +115,6 @@ protected:
         return nullptr;
     }
 
-    int beeps = 0;
     std::unique_ptr<frmMainContacts> window;
 };
 

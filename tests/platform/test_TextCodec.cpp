@@ -9,7 +9,8 @@ using tovik::test::TovikTest;
 
 TEST(TextCodec, Windows1252RoundTripsAllByteValues) {
     QByteArray all;
-    for (int b = 0; b < 256; ++b) all.append(char(b));
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
     const QString decoded = decodeWindows1252(all);
     ASSERT_EQ(decoded.size(), 256);
     EXPECT_EQ(decoded[0x80], QChar(0x20AC));
@@ -26,9 +27,11 @@ TEST(TextCodec, Windows1252RoundTripsAllByteValues) {
 }
 
 TEST(TextCodec, Utf8LinesReadUnchanged) {
-    const QStringList samples = {QString(), QStringLiteral("plain ascii"), QStringLiteral("Zoë Müller – café €"),
-                                 QStringLiteral("日本語のテキスト"), QString::fromUcs4(U"emoji \U0001F600 here")};
-    for (const QString& s : samples) EXPECT_EQ(decodeLine(encodeLine(s)), s) << s.toStdString();
+    const QStringList samples = {QString(), QStringLiteral("plain ascii"),
+                                 QStringLiteral("Zoë Müller – café €"), QStringLiteral("日本語のテキスト"),
+                                 QString::fromUcs4(U"emoji \U0001F600 here")};
+    for (const QString& s : samples)
+        EXPECT_EQ(decodeLine(encodeLine(s)), s) << s.toStdString();
 }
 
 TEST(TextCodec, MixedFileDecodesEachLineByItself) {
@@ -58,7 +61,8 @@ TEST(LineReader, LineEndRules) {
         {"only cr", "\r", {""}},
         {"cr at end without lf", "a\r\nb\r", {"a", "b"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(splitLines(c.input), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(splitLines(c.input), c.expected) << c.name;
 }
 
 TEST(LineReader, CrLfSplitAcrossReadChunks) {

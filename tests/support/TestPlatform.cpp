@@ -14,17 +14,25 @@ namespace tovik::test {
 namespace {
 QString kindName(PromptRecord::Kind kind) {
     switch (kind) {
-    case PromptRecord::Kind::Message: return QStringLiteral("message box");
-    case PromptRecord::Kind::Input: return QStringLiteral("input box");
-    case PromptRecord::Kind::OpenFile: return QStringLiteral("file-open dialog");
-    case PromptRecord::Kind::SaveFile: return QStringLiteral("file-save dialog");
-    case PromptRecord::Kind::Color: return QStringLiteral("colour dialog");
-    case PromptRecord::Kind::Font: return QStringLiteral("font dialog");
+    case PromptRecord::Kind::Message:
+        return QStringLiteral("message box");
+    case PromptRecord::Kind::Input:
+        return QStringLiteral("input box");
+    case PromptRecord::Kind::OpenFile:
+        return QStringLiteral("file-open dialog");
+    case PromptRecord::Kind::SaveFile:
+        return QStringLiteral("file-save dialog");
+    case PromptRecord::Kind::Color:
+        return QStringLiteral("colour dialog");
+    case PromptRecord::Kind::Font:
+        return QStringLiteral("font dialog");
     }
     return QString();
 }
 
-QString shownTitle(const QString& title) { return title.isEmpty() ? platform::context().title : title; }
+QString shownTitle(const QString& title) {
+    return title.isEmpty() ? platform::context().title : title;
+}
 } // namespace
 
 QStringList ScriptedPrompts::messageTexts() const {
@@ -51,8 +59,8 @@ template <typename T> std::optional<T> ScriptedPrompts::take(const PromptRecord&
     return std::get<T>(a);
 }
 
-MsgAnswer ScriptedPrompts::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
-                                   int defaultButton) {
+MsgAnswer ScriptedPrompts::message(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                   const QString& title, int defaultButton) {
     PromptRecord r;
     r.kind = PromptRecord::Kind::Message;
     r.title = shownTitle(title);
@@ -63,14 +71,19 @@ MsgAnswer ScriptedPrompts::message(const QString& text, MsgButtons buttons, MsgI
     auto a = take<MsgAnswer>(r);
     if (a) return *a;
     switch (buttons) {
-    case MsgButtons::OK: return MsgAnswer::OK;
-    case MsgButtons::YesNo: return MsgAnswer::No;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-    default: return MsgAnswer::Cancel;
+    case MsgButtons::OK:
+        return MsgAnswer::OK;
+    case MsgButtons::YesNo:
+        return MsgAnswer::No;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
+    default:
+        return MsgAnswer::Cancel;
     }
 }
 
-std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title, const QString& defaultText) {
+std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title,
+                                              const QString& defaultText) {
     PromptRecord r;
     r.kind = PromptRecord::Kind::Input;
     r.title = shownTitle(title);
@@ -92,11 +105,13 @@ std::optional<QString> ScriptedPrompts::fileDialog(PromptRecord::Kind kind, cons
     return a ? *a : std::nullopt;
 }
 
-std::optional<QString> ScriptedPrompts::openFile(const QString& title, const QString& startPath, const QString& filter) {
+std::optional<QString> ScriptedPrompts::openFile(const QString& title, const QString& startPath,
+                                                 const QString& filter) {
     return fileDialog(PromptRecord::Kind::OpenFile, title, startPath, filter);
 }
 
-std::optional<QString> ScriptedPrompts::saveFile(const QString& title, const QString& startPath, const QString& filter) {
+std::optional<QString> ScriptedPrompts::saveFile(const QString& title, const QString& startPath,
+                                                 const QString& filter) {
     return fileDialog(PromptRecord::Kind::SaveFile, title, startPath, filter);
 }
 
@@ -152,6 +167,7 @@ void TovikTest::SetUp() {
     platform::setLauncher(&launcher);
     platform::setBusy(&busy);
     platform::setExitHandler([this](int code) { exitRequests.push_back(code); });
+    platform::setBeepHandler([this]() { ++beeps; });
 }
 
 void TovikTest::TearDown() {
@@ -163,10 +179,13 @@ void TovikTest::TearDown() {
     platform::setLauncher(nullptr);
     platform::setBusy(nullptr);
     platform::setExitHandler(nullptr);
+    platform::setBeepHandler(nullptr);
     platform::setContext(ProgramContext{});
 }
 
-QString TovikTest::path(const QString& name) const { return platform::programFile(name); }
+QString TovikTest::path(const QString& name) const {
+    return platform::programFile(name);
+}
 
 void TovikTest::writeFile(const QString& name, const QByteArray& bytes) const {
     QFile f(path(name));
@@ -180,7 +199,9 @@ QByteArray TovikTest::readFile(const QString& name) const {
     return f.readAll();
 }
 
-bool TovikTest::fileExists(const QString& name) const { return QFile::exists(path(name)); }
+bool TovikTest::fileExists(const QString& name) const {
+    return QFile::exists(path(name));
+}
 
 QWidget* findControl(QObject* root, const QString& name) {
     if (!root) {

@@ -14,11 +14,16 @@
 #include <vector>
 
 // Readable failure output for Qt texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& b, std::ostream* os) {
+    *os << '"' << b.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '{';
-    for (qsizetype i = 0; i < l.size(); ++i) *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
+    for (qsizetype i = 0; i < l.size(); ++i)
+        *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
     *os << '}';
 }
 
@@ -54,7 +59,8 @@ struct PromptRecord {
 // with an answer of another kind, fails the test at once and is answered as cancelled.
 class ScriptedPrompts : public Prompts {
 public:
-    using Answer = std::variant<MsgAnswer, std::optional<QString>, std::optional<quint32>, std::optional<FontChoice>>;
+    using Answer =
+        std::variant<MsgAnswer, std::optional<QString>, std::optional<quint32>, std::optional<FontChoice>>;
 
     void answer(MsgAnswer a) { m_queue.push_back(a); }
     void answerInput(std::optional<QString> text) { m_queue.push_back(std::move(text)); }
@@ -70,9 +76,12 @@ public:
 
     MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
                       int defaultButton) override;
-    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
-    std::optional<QString> openFile(const QString& title, const QString& startPath, const QString& filter) override;
-    std::optional<QString> saveFile(const QString& title, const QString& startPath, const QString& filter) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    std::optional<QString> openFile(const QString& title, const QString& startPath,
+                                    const QString& filter) override;
+    std::optional<QString> saveFile(const QString& title, const QString& startPath,
+                                    const QString& filter) override;
     std::optional<quint32> chooseColor(quint32 initial, const QString& title) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
 
@@ -96,7 +105,8 @@ public:
     bool result = true;
     std::vector<LaunchRecord> launches;
     bool openUrl(const QUrl& url) override;
-    bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
+    bool startProgram(const QString& program, const QStringList& arguments,
+                      const QString& workingFolder) override;
 };
 
 class CountingBusy : public BusyIndicator {
@@ -130,6 +140,7 @@ protected:
     RecordingLauncher launcher;
     CountingBusy busy;
     std::vector<int> exitRequests;
+    int beeps = 0;
 };
 
 // Finds a control by its name under root; fails the test when it is missing.
