@@ -1,3 +1,4 @@
+#include "LoggedTest.h"
 #include "TestPlatform.h"
 #include "cFileIO.h"
 #include "cLog.h"
@@ -8,24 +9,15 @@
 #include <sys/resource.h>
 
 using namespace tovik;
-using tovik::test::TovikTest;
 
 namespace {
 
-class TextFile : public TovikTest {
+class TextFile : public tovik::test::LoggedTest {
 protected:
     void SetUp() override {
-        TovikTest::SetUp();
-        gLogLevel = 0;
-        gLog = cLog();
-        QString a, b, c;
-        gLog.init(a, b, c);
+        LoggedTest::SetUp();
+        startLogger();
         QFile::remove(path("TOVIK.log"));
-    }
-    void TearDown() override {
-        gLog = cLog();
-        gLogLevel = 0;
-        TovikTest::TearDown();
     }
     QStringList readAll(cFileIO& f) {
         QStringList lines;

@@ -1,3 +1,4 @@
+#include "LoggedTest.h"
 #include "TestPlatform.h"
 #include "cLog.h"
 #include "modLog.h"
@@ -6,28 +7,14 @@
 #include <QListWidget>
 
 using namespace tovik;
-using tovik::test::TovikTest;
 
 namespace {
 
 const QByteArray kDashes(54, '-');
 
-class Logger : public TovikTest {
+class Logger : public tovik::test::LoggedTest {
 protected:
-    void SetUp() override {
-        TovikTest::SetUp();
-        gLogLevel = 0;
-        gLog = cLog();
-    }
-    void TearDown() override {
-        gLog = cLog();
-        gLogLevel = 0;
-        TovikTest::TearDown();
-    }
-    void initDefaults(bool runSilent = false) {
-        QString a, b, c;
-        gLog.init(a, b, c, runSilent, 0);
-    }
+    void initDefaults(bool runSilent = false) { startLogger(runSilent); }
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "LoggedTest.h"
 #include "TestPlatform.h"
 #include "cLog.h"
 #include "modLog.h"
@@ -6,23 +7,10 @@
 #include <QDir>
 
 using namespace tovik;
-using tovik::test::TovikTest;
 
 namespace {
 
-class LogWriters : public TovikTest {
-protected:
-    void SetUp() override {
-        TovikTest::SetUp();
-        gLogLevel = 0;
-        gLog = cLog();
-    }
-    void TearDown() override {
-        gLog = cLog();
-        gLogLevel = 0;
-        TovikTest::TearDown();
-    }
-};
+using LogWriters = tovik::test::LoggedTest;
 
 } // namespace
 

@@ -1,26 +1,18 @@
+#include "LoggedTest.h"
 #include "TestPlatform.h"
 #include "cLog.h"
 #include "modLog.h"
 #include "modString.h"
 
 using namespace tovik;
-using tovik::test::TovikTest;
 
 namespace {
 
-class TextRoutines : public TovikTest {
+class TextRoutines : public tovik::test::LoggedTest {
 protected:
     void SetUp() override {
-        TovikTest::SetUp();
-        gLogLevel = 0;
-        gLog = cLog();
-        QString a, b, c;
-        gLog.init(a, b, c);
-    }
-    void TearDown() override {
-        gLog = cLog();
-        gLogLevel = 0;
-        TovikTest::TearDown();
+        LoggedTest::SetUp();
+        startLogger();
     }
     QString programLog() const { return QString::fromUtf8(readFile("TOVIK.log")); }
 };
