@@ -458,11 +458,12 @@ QString GetContactRecordText(const ContactRecord& record) {
 
 QString GetUniqueID(const QString& file, const QDate& date, const QString& separator) {
     QFile in(file);
-    QByteArray raw;
+    // Each line is looked at where the reader holds it, until the next line is read.
+    QByteArrayView raw;
     std::optional<LineReader> reader;
     if (in.open(QIODevice::ReadOnly)) {
         reader.emplace(&in);
-        if (!reader->readRawLine(raw)) reader.reset();
+        if (!reader->readLineView(raw)) reader.reset();
     }
     if (!reader) {
         platform::prompts().message(QStringLiteral("Cant open filename '") + file + QStringLiteral("'"),
@@ -471,7 +472,7 @@ QString GetUniqueID(const QString& file, const QDate& date, const QString& separ
     }
 
     // The first 40 characters of a line: enough for any ID.
-    const auto head = [](const QByteArray& bytes) {
+    const auto head = [](QByteArrayView bytes) {
         const qsizetype n = std::min<qsizetype>(bytes.size(), 40);
         for (qsizetype i = 0; i < n; ++i) {
             if (static_cast<unsigned char>(bytes[i]) >= 0x80) return decodeLine(bytes).left(40);
@@ -498,7 +499,7 @@ QString GetUniqueID(const QString& file, const QDate& date, const QString& separ
     qint64 best = -1;
     qint64 bestFallback = -1;
     QString lastMatch;
-    const auto scan = [&](const QByteArray& bytes) {
+    const auto scan = [&](QByteArrayView bytes) {
         const QString h = head(bytes);
         if (!key.isEmpty() && h.startsWith(key)) {
             best = std::max(best, leadingNumber(QStringView(h).mid(key.size())));
@@ -508,7 +509,7 @@ QString GetUniqueID(const QString& file, const QDate& date, const QString& separ
             bestFallback = std::max(bestFallback, leadingNumber(QStringView(h).mid(fallbackKey.size())));
     };
     scan(raw);
-    while (reader->readRawLine(raw))
+    while (reader->readLineView(raw))
         scan(raw);
     if (reader->error()) {
         gLog.log(QStringLiteral("Diary File is blank (no big deal')  ") + file + QStringLiteral("'"), 0);

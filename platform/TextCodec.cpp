@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 
 namespace tovik {
 
@@ -16,22 +18,39 @@ constexpr char16_t kHigh[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool isValidUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString ignored = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-} // namespace
+// Bytes read from the device at a time.
+constexpr qsizetype kReadChunk = 1 << 16;
 
-QString decodeWindows1252(const QByteArray& bytes) {
-    QString out;
-    out.resize(bytes.size());
+bool isAscii(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    // Blocks without an early exit, which the compiler turns into wide loads.
+    for (; i + 32 <= n; i += 32) {
+        unsigned char high = 0;
+        for (int k = 0; k < 32; ++k)
+            high |= p[i + k];
+        if (high & 0x80) return false;
+    }
+    for (; i < n; ++i) {
+        if (p[i] & 0x80) return false;
+    }
+    return true;
+}
+
+QString decodeWindows1252View(QByteArrayView bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
     QChar* d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         d[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kHigh[b - 0x80]) : QChar(b);
     }
     return out;
+}
+} // namespace
+
+QString decodeWindows1252(const QByteArray& bytes) {
+    return decodeWindows1252View(bytes);
 }
 
 QByteArray encodeWindows1252(const QString& text) {
@@ -56,93 +75,111 @@ QByteArray encodeWindows1252(const QString& text) {
 }
 
 QString decodeLine(const QByteArray& bytes) {
-    bool ascii = true;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) return QString::fromLatin1(bytes);
-    if (isValidUtf8(bytes)) return QString::fromUtf8(bytes);
-    return decodeWindows1252(bytes);
+    return decodeLine(QByteArrayView(bytes));
 }
 
-QByteArray encodeLine(const QString& text) { return text.toUtf8(); }
+QString decodeLine(QByteArrayView bytes) {
+    if (isAscii(bytes)) return QString::fromLatin1(bytes);
+    // One pass decodes and checks: for valid input the decoder gives what QString::fromUtf8 gives.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (!decoder.hasError()) return text;
+    return decodeWindows1252View(bytes);
+}
+
+QByteArray encodeLine(const QString& text) {
+    return text.toUtf8();
+}
 
 LineReader::LineReader(QIODevice* device) : m_device(device) {}
 
 bool LineReader::fill() {
     if (m_eof || m_error) return false;
+    // The unfinished line moves to the front and the next bytes are read in behind it.
+    const qsizetype keep = m_buffer.size() - m_pos;
     if (m_pos > 0) {
-        m_buffer.remove(0, m_pos);
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(keep));
         m_pos = 0;
     }
-    const QByteArray chunk = m_device->read(1 << 16);
-    if (chunk.isEmpty()) {
+    m_buffer.resize(keep + kReadChunk);
+    const qint64 got = m_device->read(m_buffer.data() + keep, kReadChunk);
+    m_buffer.resize(keep + std::max<qint64>(got, 0));
+    if (got <= 0) {
         if (auto* file = qobject_cast<QFileDevice*>(m_device); file && file->error() != QFileDevice::NoError)
             m_error = true;
         m_eof = true;
         return false;
     }
-    m_buffer.append(chunk);
     return true;
 }
 
-bool LineReader::readRawLine(QByteArray& line) {
+QByteArrayView LineReader::take(qsizetype end, qsizetype next) {
+    const QByteArrayView line(m_buffer.constData() + m_pos, end - m_pos);
+    m_pos = next;
+    return line;
+}
+
+bool LineReader::readLineView(QByteArrayView& line) {
     if (m_error) return false;
     qsizetype scan = m_pos;
     for (;;) {
+        const char* const data = m_buffer.constData();
         const qsizetype n = m_buffer.size();
-        bool needMore = false;
-        for (qsizetype i = scan; i < n; ++i) {
-            const char c = m_buffer[i];
-            if (m_mode == Mode::Lf) {
-                if (c != '\n') continue;
-                qsizetype end = i;
-                if (end > m_pos && m_buffer[end - 1] == '\r') --end;
-                line = m_buffer.mid(m_pos, end - m_pos);
-                m_pos = i + 1;
+        const auto find = [data](char c, qsizetype from, qsizetype to) -> qsizetype {
+            if (from >= to) return -1;
+            const void* hit = std::memchr(data + from, c, size_t(to - from));
+            return hit ? static_cast<const char*>(hit) - data : -1;
+        };
+        if (m_mode == Mode::Lf) {
+            const qsizetype lf = find('\n', scan, n);
+            if (lf >= 0) {
+                // A CR right before the LF is part of the line end.
+                line = take(lf > m_pos && data[lf - 1] == '\r' ? lf - 1 : lf, lf + 1);
                 return true;
             }
-            if (c == '\n' && m_mode == Mode::Unknown) {
-                // The first line end is a lone LF (a CR LF is taken at its CR).
-                m_mode = Mode::Lf;
-                line = m_buffer.mid(m_pos, i - m_pos);
-                m_pos = i + 1;
-                return true;
-            }
-            if (c == '\r') {
-                if (i + 1 >= n && !m_eof) {
-                    // Whether an LF follows is in the next chunk.
-                    scan = i;
-                    needMore = true;
-                    break;
+            scan = n;
+        } else {
+            const qsizetype cr = find('\r', scan, n);
+            if (m_mode == Mode::Unknown) {
+                const qsizetype lf = find('\n', scan, cr < 0 ? n : cr);
+                if (lf >= 0) {
+                    // The first line end is a lone LF (a CR LF is taken at its CR).
+                    m_mode = Mode::Lf;
+                    line = take(lf, lf + 1);
+                    return true;
                 }
+            }
+            if (cr >= 0 && (cr + 1 < n || m_eof)) {
                 m_mode = Mode::CrLf;
-                line = m_buffer.mid(m_pos, i - m_pos);
-                m_pos = (i + 1 < n && m_buffer[i + 1] == '\n') ? i + 2 : i + 1;
+                line = take(cr, cr + 1 < n && data[cr + 1] == '\n' ? cr + 2 : cr + 1);
                 return true;
             }
+            // A CR at the end of the buffer waits for the next chunk, which tells whether an LF follows.
+            scan = cr >= 0 ? cr : n;
         }
-        if (!needMore) scan = n;
         const qsizetype consumed = m_pos;
         if (!fill()) {
             if (m_error || m_pos >= m_buffer.size()) return false;
             qsizetype end = m_buffer.size();
-            if (m_mode != Mode::Lf && m_buffer[end - 1] == '\r') --end;
-            line = m_buffer.mid(m_pos, end - m_pos);
-            m_pos = m_buffer.size();
+            if (m_mode != Mode::Lf && m_buffer.at(end - 1) == '\r') --end;
+            line = take(end, m_buffer.size());
             return true;
         }
         scan -= consumed;
     }
 }
 
+bool LineReader::readRawLine(QByteArray& line) {
+    QByteArrayView view;
+    if (!readLineView(view)) return false;
+    line = view.toByteArray();
+    return true;
+}
+
 bool LineReader::readLine(QString& line) {
-    QByteArray raw;
-    if (!readRawLine(raw)) return false;
-    line = decodeLine(raw);
+    QByteArrayView view;
+    if (!readLineView(view)) return false;
+    line = decodeLine(view);
     return true;
 }
 
@@ -153,7 +190,8 @@ QStringList splitLines(const QByteArray& content) {
     LineReader reader(&buffer);
     QStringList lines;
     QString line;
-    while (reader.readLine(line)) lines.append(line);
+    while (reader.readLine(line))
+        lines.append(line);
     return lines;
 }
 
@@ -166,7 +204,8 @@ bool readTextFile(const QString& path, QStringList& lines, QString* errorText) {
     LineReader reader(&f);
     QStringList out;
     QString line;
-    while (reader.readLine(line)) out.append(line);
+    while (reader.readLine(line))
+        out.append(line);
     if (reader.error()) {
         if (errorText) *errorText = f.errorString();
         return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@ QString decodeWindows1252(const QByteArray& bytes);
 QByteArray encodeWindows1252(const QString& text);
 // UTF-8 when the bytes are valid UTF-8, else Windows-1252.
 QString decodeLine(const QByteArray& bytes);
+QString decodeLine(QByteArrayView bytes);
 QByteArray encodeLine(const QString& text);
 
 // Reads lines from a device. A line ends at CR LF or at a lone CR, and a lone LF stays inside the
@@ -25,11 +27,16 @@ public:
     // False at the end of the input or on a read error (see error()).
     bool readLine(QString& line);
     bool readRawLine(QByteArray& line);
+    // The bytes of the next line without its line end, left in the reader's buffer: valid until the
+    // next read.
+    bool readLineView(QByteArrayView& line);
     bool error() const { return m_error; }
     bool lfOnly() const { return m_mode == Mode::Lf; }
 
 private:
     bool fill();
+    // Takes bytes [m_pos, end) as the line and goes on at next.
+    QByteArrayView take(qsizetype end, qsizetype next);
     enum class Mode { Unknown, CrLf, Lf };
     QIODevice* m_device;
     QByteArray m_buffer;

@@ -1,0 +1,85 @@
+#include "TextCodec.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+using namespace tovik;
+
+namespace {
+// A device that hands out at most `piece` bytes a read, so that every line end meets a read boundary.
+class TrickleDevice : public QIODevice {
+public:
+    TrickleDevice(QByteArray content, qint64 piece) : m_content(std::move(content)), m_piece(piece) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    int reads = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        ++reads;
+        const qint64 n = std::min({maxSize, m_piece, qint64(m_content.size()) - m_at});
+        std::memcpy(data, m_content.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_content;
+    qint64 m_piece;
+    qint64 m_at = 0;
+};
+
+QStringList readAll(LineReader& reader) {
+    QStringList lines;
+    QString line;
+    while (reader.readLine(line))
+        lines.append(line);
+    return lines;
+}
+} // namespace
+
+TEST(LineReaderPieces, LineEndsSplitByReadsKeepTheirRules) {
+    struct Case {
+        const char* name;
+        QByteArray input;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}},
+        {"lone cr", "a\rb\rc", {"a", "b", "c"}},
+        {"cr then lf-looking text", "a\r\nb\nc\r\nd\r", {"a", "b\nc", "d"}},
+        {"first end lf decides", "a\nx\r\nb\r\n", {"a", "x", "b"}},
+        {"lf-only with cr before lf", "a\nb\r\nc\rd\n\n", {"a", "b", "c\rd", ""}},
+        {"empty lines", "\r\n\r\n\r\nx", {"", "", "", "x"}},
+        {"only cr", "\r", {""}},
+        {"mixed encodings", "Caf\xc3\xa9\r\nCaf\xe9\r\n", {QStringLiteral("Café"), QStringLiteral("Café")}},
+    };
+    for (const Case& c : cases) {
+        for (qint64 piece : {1, 2, 3, 5}) {
+            TrickleDevice device(c.input, piece);
+            LineReader reader(&device);
+            EXPECT_EQ(readAll(reader), c.expected) << c.name << " in pieces of " << piece;
+            EXPECT_FALSE(reader.error());
+        }
+    }
+}
+
+TEST(LineReaderPieces, ViewAndRawLineGiveTheBytesOfEachLine) {
+    QByteArray content = "one\r\n\xe9t\xe9\r\n\r\nlast";
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    LineReader reader(&buffer);
+    QByteArrayView view;
+    ASSERT_TRUE(reader.readLineView(view));
+    EXPECT_EQ(view, QByteArrayView("one"));
+    QByteArray raw;
+    ASSERT_TRUE(reader.readRawLine(raw));
+    EXPECT_EQ(raw, QByteArray("\xe9t\xe9"));
+    ASSERT_TRUE(reader.readLineView(view));
+    EXPECT_TRUE(view.isEmpty());
+    ASSERT_TRUE(reader.readRawLine(raw));
+    EXPECT_EQ(raw, QByteArray("last"));
+    EXPECT_FALSE(reader.readLineView(view));
+}
