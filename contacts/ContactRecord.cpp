@@ -7,6 +7,12 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
+#include <optional>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tovik {
 
@@ -240,30 +246,55 @@ bool needsEncoding(const QString& text) {
     return false;
 }
 
-// DecodeLineBreaks of a piece of a line, built in one allocation: a load decodes every field of
-// every contact.
-QString decodedField(const QChar* text, qsizetype size) {
-    qsizetype marks = 0;
-    qsizetype feeds = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (text[i] == kLineBreakMark)
-            ++marks;
-        else if (text[i] == QLatin1Char('\n'))
-            ++feeds;
+// The texts of one contacts-file line in a single allocation. Each text is a QString that points into
+// the block and holds one reference on it, so the block lives as long as any text of it does. Every
+// text is followed by a '\0' as QString data must be. A text that is changed while others share the
+// block detaches like any shared QString; once it holds the block alone, Qt may change it in place,
+// which touches no other live text.
+class FieldBlock {
+public:
+    explicit FieldBlock(qsizetype chars) : m_owner(QTypedArrayData<char16_t>::allocate(chars)) {
+        m_next = m_owner.data();
+        m_end = m_next + chars;
     }
-    if (marks == 0 && feeds == 0) return QString(text, size);
-    QString out(size + marks - feeds, Qt::Uninitialized);
-    QChar* d = out.data();
+    // Room for a text of up to size characters; size + 1 characters must be left.
+    char16_t* room(qsizetype size) {
+        Q_ASSERT(m_end - m_next > size);
+        Q_UNUSED(size);
+        return m_next;
+    }
+    // The text of size characters written at room().
+    QString take(qsizetype size) {
+        Q_ASSERT(m_end - m_next > size);
+        m_next[size] = u'\0';
+        QTypedArrayData<char16_t>* header = m_owner.d_ptr();
+        header->ref(); // the reference the new text adopts
+        QString text(QString::DataPointer(header, m_next, size));
+        m_next += size + 1;
+        return text;
+    }
+
+private:
+    // The block's own reference, dropped when parsing ends: the block is freed then if no text took it.
+    QString::DataPointer m_owner;
+    char16_t* m_next = nullptr;
+    char16_t* m_end = nullptr;
+};
+
+// DecodeLineBreaks of a piece of a line into d: a line-break mark becomes CR LF, LF is dropped.
+// Returns the decoded size.
+qsizetype decodeInto(char16_t* d, const char16_t* text, qsizetype size) {
+    char16_t* const start = d;
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c == kLineBreakMark) {
-            *d++ = QLatin1Char('\r');
-            *d++ = QLatin1Char('\n');
-        } else if (c != QLatin1Char('\n')) {
+        const char16_t c = text[i];
+        if (c == kLineBreakMark.unicode()) {
+            *d++ = u'\r';
+            *d++ = u'\n';
+        } else if (c != u'\n') {
             *d++ = c;
         }
     }
-    return out;
+    return d - start;
 }
 
 void writeDebugLine(const QString& line) {
@@ -277,29 +308,102 @@ void writeDebugLine(const QString& line) {
 void parseContactLine(ContactRecord& record, const QString& line, const QString& separator,
                       const ContactRecord* previous) {
     const auto& members = contactLineMembers();
-    int k = 0;
+    const char16_t* const text = reinterpret_cast<const char16_t*>(line.constData());
+    // One pass finds where each field ends and by how much decoding changes its size.
+    int count = 0;
+    qsizetype ends[kContactFieldCount];
+    qsizetype growth[kContactFieldCount];
+    bool coded[kContactFieldCount];
     if (!separator.isEmpty()) {
-        const QChar sep = separator.at(0);
-        const QChar* data = line.constData();
-        qsizetype start = 0;
-        for (; k < kContactFieldCount; ++k) {
-            const qsizetype end = line.indexOf(sep, start);
-            if (end < 0) break;
-            QString& f = record.*members[k];
-            const QStringView piece(data + start, end - start);
-            if (piece.isEmpty())
-                f.clear();
-            else if (previous && piece == previous->*members[k])
-                f = previous->*members[k]; // shared, not copied: flags, marks and groups repeat a lot
-            else if (k == 0)
-                f = piece.toString(); // ID is stored as it stands
-            else
-                f = decodedField(piece.data(), piece.size());
-            start = end + 1;
+        const char16_t sep = separator.at(0).unicode();
+        const char16_t mark = kLineBreakMark.unicode();
+        const qsizetype n = line.size();
+        qsizetype marks = 0;
+        qsizetype feeds = 0;
+        // Takes note of a separator, mark or LF at i; false once the last field has ended.
+        const auto see = [&](qsizetype i) {
+            const char16_t c = text[i];
+            if (c == sep) {
+                ends[count] = i;
+                growth[count] = marks - feeds;
+                coded[count] = marks + feeds > 0;
+                marks = feeds = 0;
+                return ++count < kContactFieldCount;
+            }
+            if (c == mark)
+                ++marks;
+            else if (c == u'\n')
+                ++feeds;
+            return true;
+        };
+        qsizetype i = 0;
+        bool more = true;
+#ifdef __SSE2__
+        // Eight characters at a time: only the few that matter are looked at one by one.
+        const __m128i seps = _mm_set1_epi16(short(sep));
+        const __m128i marksV = _mm_set1_epi16(short(mark));
+        const __m128i feedsV = _mm_set1_epi16(short(u'\n'));
+        for (; more && i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i hits =
+                _mm_or_si128(_mm_cmpeq_epi16(v, seps),
+                             _mm_or_si128(_mm_cmpeq_epi16(v, marksV), _mm_cmpeq_epi16(v, feedsV)));
+            // Two mask bits a character.
+            for (unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask && more;
+                 mask &= mask - 1, mask &= mask - 1)
+                more = see(i + (std::countr_zero(mask) >> 1));
+        }
+#endif
+        for (; more && i < n; ++i) {
+            const char16_t c = text[i];
+            if (c == sep || c == mark || c == u'\n') more = see(i);
+        }
+    }
+
+    // Which fields need text of their own, and how much. ID is stored as it stands.
+    enum class Source : unsigned char { Empty, Previous, Own };
+    Source sources[kContactFieldCount];
+    qsizetype room = 0;
+    qsizetype start = 0;
+    for (int k = 0; k < count; ++k) {
+        const qsizetype size = ends[k] - start;
+        if (size == 0) {
+            sources[k] = Source::Empty;
+        } else if (previous && QStringView(text + start, size) == previous->*members[k]) {
+            // Shared, not copied: flags, marks and groups repeat a lot. Equal to a decoded text, the
+            // piece holds nothing to decode.
+            sources[k] = Source::Previous;
+        } else {
+            sources[k] = Source::Own;
+            room += size + (k > 0 && coded[k] ? growth[k] : 0) + 1;
+        }
+        start = ends[k] + 1;
+    }
+
+    std::optional<FieldBlock> block;
+    if (room > 0) block.emplace(room);
+    start = 0;
+    for (int k = 0; k < count; ++k) {
+        QString& f = record.*members[k];
+        const qsizetype size = ends[k] - start;
+        const char16_t* const piece = text + start;
+        start = ends[k] + 1;
+        if (sources[k] == Source::Empty) {
+            f.clear();
+        } else if (sources[k] == Source::Previous) {
+            f = previous->*members[k];
+        } else if (k == 0 || !coded[k]) {
+            std::copy_n(piece, size, block->room(size));
+            f = block->take(size);
+        } else if (size + growth[k] == 0) {
+            f = QString(qsizetype(0), Qt::Uninitialized); // a piece of only LFs: empty, not null
+        } else {
+            const qsizetype decoded = size + growth[k];
+            f = block->take(decodeInto(block->room(decoded), piece, size));
         }
     }
     // A short line leaves the fields behind its last separator empty.
-    for (; k < kContactFieldCount; ++k)
+    for (int k = count; k < kContactFieldCount; ++k)
         (record.*members[k]).clear();
 }
 

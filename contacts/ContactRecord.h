@@ -212,7 +212,8 @@ ContactRecord GetEmptyContactRecord();
 void CopyContactRecord(ContactRecord& destination, const ContactRecord& source);
 
 // ParseContactRecord for a loader: a field whose text equals that of the same field of previous
-// (a record parsed before) shares its text instead of holding a copy.
+// (a record parsed before) shares its text instead of holding a copy. The other texts of the line
+// share one allocation; each is an ordinary QString that detaches when it is changed.
 void parseContactLine(ContactRecord& record, const QString& line, const QString& separator,
                       const ContactRecord* previous);
 // FormatContactRecordToText without its debug line, appended to out: for callers that write many

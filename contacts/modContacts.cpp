@@ -104,9 +104,16 @@ qsizetype expectedContacts(const QString& path) {
     for (;;) {
         const qint64 n = file.read(chunk.data(), chunk.size());
         if (n <= 0) break;
-        const char* bytes = chunk.constData();
-        cr += std::count(bytes, bytes + n, '\r');
-        lf += std::count(bytes, bytes + n, '\n');
+        const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.constData());
+        // Plain counters in a loop without branches, which the compiler runs on many bytes at once.
+        unsigned crs = 0;
+        unsigned lfs = 0;
+        for (qint64 i = 0; i < n; ++i) {
+            crs += bytes[i] == '\r';
+            lfs += bytes[i] == '\n';
+        }
+        cr += crs;
+        lf += lfs;
     }
     return std::min<qsizetype>(std::max(cr, lf) + 1, fullLines);
 }
@@ -348,8 +355,9 @@ bool LoadContactsData() {
     adviseHugePages(table.constData(), table.capacity() * qsizetype(sizeof(ContactRecord)));
     while (reader.readLine(line)) {
         if (isBlankLine(line)) continue;
-        const ContactRecord* previous = table.size() > 1 ? &table.constLast() : nullptr;
         ContactRecord& record = table.emplaceBack();
+        // Taken after the new record is added, which may move the table.
+        const ContactRecord* previous = table.size() > 2 ? &table.at(table.size() - 2) : nullptr;
         parseContactLine(record, line, sep, previous);
         if (record.ID.isEmpty() && !hasName(record)) {
             LogMessage(QStringLiteral("LOADCONTACTSDATA: not loading ") +
