@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
+#include <algorithm>
+#include <climits>
 
 namespace tovik {
 
@@ -58,18 +60,20 @@ void tellReadFailure(const QString& path, const QString& error) {
                                 MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Error reading from File"));
 }
 
-// Reads the contacts file into the table as the loader does. A missing or empty file gives an empty
+// Reads the contacts file into the table as the loader does, with room for spare contacts more: the
+// merge then adds its records without moving the whole table. A missing or empty file gives an empty
 // table. False, after the loader told the user, when the file cannot be read.
-bool readContactsFile(const QString& dataFile) {
+bool readContactsFile(const QString& dataFile, int spare = 0) {
     const QFileInfo info(dataFile);
     if (!info.exists() || (info.isFile() && info.size() == 0)) {
         gContacts = QVector<ContactRecord>(1);
+        gContacts.reserve(1 + qsizetype(spare));
         gNumContacts = 0;
         return true;
     }
     const QString openFile = gDataFile;
     gDataFile = dataFile;
-    const bool ok = LoadContactsData();
+    const bool ok = LoadContactsData(spare);
     gDataFile = openFile;
     if (ok) gContacts.resize(gNumContacts + 1);
     return ok;
@@ -192,7 +196,12 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
         tellReadFailure(readPath, error);
         return false;
     }
-    if (!readContactsFile(dataFile)) return false;
+    // Every line that is not blank may add a contact.
+    const qsizetype records =
+        std::count_if(sourceLines.cbegin(), sourceLines.cend(), [](const QString& line) {
+            return !std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace(); });
+        });
+    if (!readContactsFile(dataFile, int(std::min<qsizetype>(records, INT_MAX)))) return false;
 
     const QString dataName = GetFileNameFromPath(dataFile);
     const QString readName = GetFileNameFromPath(readPath);

@@ -332,6 +332,11 @@ void ResetContactTable() {
 }
 
 bool LoadContactsData() {
+    return LoadContactsData(0);
+}
+
+bool LoadContactsData(int spareContacts) {
+    const qsizetype spare = std::max(spareContacts, 0);
     BusyCursor busy;
     const QString path = gDataFile;
     const auto fail = [&path] {
@@ -351,7 +356,7 @@ bool LoadContactsData() {
     QVector<ContactRecord> table(1);
     ParseContactRecord(table[0], line, sep);
     // Room for every contact at once, so the table is neither moved nor copied while it fills.
-    table.reserve(expectedContacts(path) + 1);
+    table.reserve(expectedContacts(path) + 1 + spare);
     adviseHugePages(table.constData(), table.capacity() * qsizetype(sizeof(ContactRecord)));
     while (reader.readLine(line)) {
         if (isBlankLine(line)) continue;
@@ -369,7 +374,10 @@ bool LoadContactsData() {
     if (reader.error()) return fail();
     file.close();
     // Trimming moves the table; only a file with many passed-over lines leaves enough room to matter.
-    if (table.capacity() - table.size() > table.size() / 4 + 100) table.squeeze();
+    if (table.capacity() - table.size() - spare > table.size() / 4 + 100) {
+        table.squeeze();
+        if (spare > 0) table.reserve(table.size() + spare);
+    }
 
     gContacts = std::move(table);
     gNumContacts = int(gContacts.size()) - 1;

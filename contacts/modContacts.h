@@ -45,6 +45,9 @@ void ResetContactTable();
 // table, count, current index and gDataFile stay as they were, and false is returned. The last contact
 // becomes current.
 bool LoadContactsData();
+// The same, leaving room behind the contacts for spareContacts more, so that a caller about to add
+// that many grows the table without moving it.
+bool LoadContactsData(int spareContacts);
 // Writes the table to gDataFile through QSaveFile and rewrites the name list. A contact without an ID
 // but with a name (KnownAs, FirstName, LastName or CompanyName) gets a new ID first; one without
 // either is left out. A file whose last load failed is not overwritten. Clears gContactsChanged after
