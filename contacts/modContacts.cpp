@@ -8,7 +8,6 @@
 #include "modString.h"
 #include "modSysInfo.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -68,9 +67,7 @@ const QString& markNo() {
     return n;
 }
 
-void systemBeep() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
-}
+void systemBeep() { platform::beep(); }
 
 // The last index that holds a contact.
 int upperIndex() {

@@ -266,10 +266,12 @@ TEST_F(ContactSearch, FindNthMatchingContact) {
                  {"bob", 1, 3},   {"c2005", 0, 0}, {"", 2, 2}};
     for (const Case& c : cases) {
         gCurrentIndex = 4;
+        beeps = 0;
         QString text = c.text;
         EXPECT_EQ(FindNthMatchingContact(text, c.n), c.index) << c.text.toStdString() << " " << c.n;
         EXPECT_EQ(text, c.text.toUpper());
         EXPECT_EQ(gCurrentIndex, c.index ? c.index : 4);
+        EXPECT_EQ(beeps, c.index ? 0 : 1) << "a search without an n-th match beeps";
     }
 }
 
