@@ -108,6 +108,14 @@ int freshChild(const QString& file, const QString& word) {
     return ok ? 0 : 1;
 }
 
+// The environment of the peer and grep, which bench/run keeps as it was before giving the driver
+// its own malloc setting.
+QStringList peerEnvironment(QStringList extra = {}) {
+    if (qEnvironmentVariableIsSet("TOVIK_PEER_GLIBC_TUNABLES"))
+        extra << QStringLiteral("GLIBC_TUNABLES=") + qEnvironmentVariable("TOVIK_PEER_GLIBC_TUNABLES");
+    return extra;
+}
+
 // "key=value key=value" as a map.
 std::map<QString, double> parsePairs(const QString& line) {
     std::map<QString, double> values;
@@ -193,7 +201,7 @@ private:
             const ProcessResult g = runProcess({QStringLiteral("grep"),
                                                 {QStringLiteral("-c"), QStringLiteral("-i"), word, contacts},
                                                 grepOut,
-                                                {}});
+                                                peerEnvironment()});
             if (!g.started || g.exitCode < 0 || g.exitCode > 1) {
                 f.failures << QStringLiteral("grep failed (exit %1)").arg(g.exitCode);
             } else {
@@ -216,7 +224,7 @@ private:
         // A home of its own, so that no user's settings or address book take part.
         const QString home = QDir(dir).filePath(QStringLiteral("home"));
         QDir().mkpath(home);
-        const QStringList env{QStringLiteral("HOME=") + home};
+        const QStringList env = peerEnvironment({QStringLiteral("HOME=") + home});
         const QString queryOut = QDir(dir).filePath(QStringLiteral("abook-query.out"));
         const QString converted = QDir(dir).filePath(QStringLiteral("abook-converted"));
         std::vector<double> query, convert;
@@ -483,6 +491,11 @@ int run(const Options& o) {
         "Fresh process: the first load and search of a new process, timed inside it (start-up excluded)."));
     say(QStringLiteral("Other rows: repeated in one process, each load after the table was emptied; "
                        "\"again\" repeats a search on the same table."));
+    if (qEnvironmentVariableIsSet("TOVIK_PEER_GLIBC_TUNABLES"))
+        say(QStringLiteral(
+                "Our process runs with GLIBC_TUNABLES=%1 as ./run starts TOVIK; abook and grep with "
+                "the environment as it was.")
+                .arg(qEnvironmentVariable("GLIBC_TUNABLES")));
 
     const Figures& big = all.back();
     const Figures& small = all.front();
