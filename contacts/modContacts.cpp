@@ -17,8 +17,14 @@
 #include <optional>
 #include <utility>
 
+#include <bit>
+
 #ifdef __linux__
 #include <sys/mman.h>
+#endif
+
+#ifdef __SSE2__
+#include <emmintrin.h>
 #endif
 
 namespace tovik {
@@ -67,7 +73,9 @@ const QString& markNo() {
     return n;
 }
 
-void systemBeep() { platform::beep(); }
+void systemBeep() {
+    platform::beep();
+}
 
 // The last index that holds a contact.
 int upperIndex() {
@@ -190,6 +198,25 @@ void appendRecordText(QString& out, const ContactRecord& record) {
         const char16_t* s = reinterpret_cast<const char16_t*>(f.constData());
         char16_t* const fieldStart = d;
         qsizetype i = 0;
+#ifdef __SSE2__
+        // Eight printable ASCII characters at a time, which the tables map to themselves or, for a to z,
+        // to A to Z. Any other character takes the tables below.
+        const __m128i blank = _mm_set1_epi16(0x20);
+        const __m128i tilde = _mm_set1_epi16(0x7E);
+        const __m128i lowA = _mm_set1_epi16('a');
+        const __m128i lowZ = _mm_set1_epi16('z');
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i printable = _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, tilde), zero),
+                                                    _mm_cmpeq_epi16(_mm_subs_epu16(blank, v), zero));
+            if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+            const __m128i lower = _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, lowZ), zero),
+                                                _mm_cmpeq_epi16(_mm_subs_epu16(lowA, v), zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_sub_epi16(v, _mm_and_si128(lower, blank)));
+            d += 8;
+        }
+#endif
         for (; i < n; ++i) {
             const char16_t u = s[i];
             if (u > 0xFF) break;
@@ -217,6 +244,48 @@ void appendRecordText(QString& out, const ContactRecord& record) {
         *d++ = u' ';
     }
     out.resize(d - reinterpret_cast<char16_t*>(out.data()));
+}
+
+// Whether text holds word, compared character for character as QString::contains does. Positions
+// where both the first and the last character of the word fit are found eight at a time.
+bool holdsText(QStringView text, QStringView word) {
+    const qsizetype n = text.size();
+    const qsizetype m = word.size();
+    if (m == 0) return true;
+    if (m > n) return false;
+    if (m == 1) return text.contains(word.front());
+    const char16_t* const s = text.utf16();
+    const char16_t* const w = word.utf16();
+    const char16_t first = w[0];
+    const char16_t last = w[m - 1];
+    const auto middleFits = [&](qsizetype at) { return std::equal(w + 1, w + m - 1, s + at + 1); };
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i firsts = _mm_set1_epi16(short(first));
+    const __m128i lasts = _mm_set1_epi16(short(last));
+    for (; i + 8 + m - 1 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + m - 1));
+        unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, firsts), _mm_cmpeq_epi16(b, lasts))));
+        // Two mask bits a position.
+        for (; mask; mask &= mask - 1, mask &= mask - 1) {
+            if (middleFits(i + (std::countr_zero(mask) >> 1))) return true;
+        }
+    }
+#endif
+    for (; i + m <= n; ++i) {
+        if (s[i] == first && s[i + m - 1] == last && middleFits(i)) return true;
+    }
+    return false;
+}
+
+// FindString over a record text: every one of the first count words is in the text.
+bool holdsEveryWord(const QStringList& words, int count, const QString& text) {
+    for (int i = 0; i < count; ++i) {
+        if (!holdsText(text, words.at(i))) return false;
+    }
+    return true;
 }
 
 // The record text into a reused buffer. When debug lines are written the record goes through
@@ -619,7 +688,7 @@ int FindContact(const QString& ID, int start, int end, bool backward, const QStr
     if (end > n) end = n;
     QString buffer;
     const auto matches = [&](int i) {
-        return recordText(buffer, std::as_const(gContacts)[i]).contains(wanted, Qt::CaseSensitive);
+        return holdsText(recordText(buffer, std::as_const(gContacts)[i]), wanted);
     };
     if (backward) {
         for (int i = end; i >= start; --i) {
@@ -640,7 +709,7 @@ int FindNthMatchingContact(QString& text, int n) {
     int count = 0;
     QString buffer;
     for (int i = 1; i <= last; ++i) {
-        if (!recordText(buffer, std::as_const(gContacts)[i]).contains(text, Qt::CaseSensitive)) continue;
+        if (!holdsText(recordText(buffer, std::as_const(gContacts)[i]), text)) continue;
         if (++count == n) {
             gCurrentIndex = i;
             return i;
@@ -660,7 +729,7 @@ int SearchContacts(QString& query, SearchResultList& resultList, bool selectLast
     QString buffer;
     for (int i = 1; i <= n; ++i) {
         ContactRecord& c = gContacts[i];
-        if (!FindString(words, wordCount, recordText(buffer, c))) {
+        if (!holdsEveryWord(words, wordCount, recordText(buffer, c))) {
             c.IsSearchResult = markNo();
             continue;
         }
