@@ -5,6 +5,7 @@
 #include "modContactGroups.h"
 #include "modContacts.h"
 #include "modLog.h"
+#include "modString.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,20 +24,6 @@ namespace {
 using P = RecordBinding::Property;
 
 const QString kNewContact = QStringLiteral("<new contact>");
-
-QString toWidget(const QString& text) {
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return out;
-}
-
-QString toRecord(const QString& text) {
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return out;
-}
 
 // Blanks only, as the record rules trim.
 QString trimBlanks(const QString& text) {
@@ -63,16 +50,16 @@ bool writeProperty(QWidget* w, P property, const QString& value) {
     switch (property) {
     case P::Text:
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            e->setText(toWidget(value));
+            e->setText(RecordTextToWidget(value));
         } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-            t->setPlainText(toWidget(value));
+            t->setPlainText(RecordTextToWidget(value));
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-            p->setPlainText(toWidget(value));
+            p->setPlainText(RecordTextToWidget(value));
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             if (c->isEditable())
-                c->setEditText(toWidget(value));
+                c->setEditText(RecordTextToWidget(value));
             else
-                c->setCurrentIndex(c->findText(toWidget(value), Qt::MatchExactly));
+                c->setCurrentIndex(c->findText(RecordTextToWidget(value), Qt::MatchExactly));
         } else {
             return false;
         }
@@ -81,7 +68,7 @@ bool writeProperty(QWidget* w, P property, const QString& value) {
         if (auto* l = qobject_cast<QLabel*>(w)) {
             // Contact text is never read as markup.
             l->setTextFormat(Qt::PlainText);
-            l->setText(toWidget(value));
+            l->setText(RecordTextToWidget(value));
             return true;
         }
         return false;
@@ -99,13 +86,13 @@ std::optional<QString> readProperty(QWidget* w, P property) {
     if (!w) return std::nullopt;
     switch (property) {
     case P::Text:
-        if (auto* e = qobject_cast<QLineEdit*>(w)) return toRecord(e->text());
-        if (auto* t = qobject_cast<QTextEdit*>(w)) return toRecord(t->toPlainText());
-        if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return toRecord(p->toPlainText());
-        if (auto* c = qobject_cast<QComboBox*>(w)) return toRecord(c->currentText());
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return WidgetTextToRecord(e->text());
+        if (auto* t = qobject_cast<QTextEdit*>(w)) return WidgetTextToRecord(t->toPlainText());
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return WidgetTextToRecord(p->toPlainText());
+        if (auto* c = qobject_cast<QComboBox*>(w)) return WidgetTextToRecord(c->currentText());
         return std::nullopt;
     case P::Caption:
-        if (auto* l = qobject_cast<QLabel*>(w)) return toRecord(l->text());
+        if (auto* l = qobject_cast<QLabel*>(w)) return WidgetTextToRecord(l->text());
         return std::nullopt;
     case P::Value:
         if (auto* b = qobject_cast<QCheckBox*>(w)) {

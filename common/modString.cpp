@@ -329,4 +329,18 @@ void RunProgram(const QString& file, bool minimized, const QString& parameters) 
     platform::prompts().message(shellErrorText(result, file), MsgButtons::OK);
 }
 
+QString RecordTextToWidget(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+QString WidgetTextToRecord(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return out;
+}
+
 } // namespace tovik

@@ -38,6 +38,10 @@ QString StripNull(const QString& text);
 QString JoinPath(QString& folder, const QString& name);
 // Puts (width - length + 1) blanks in front of a text no longer than width, in place; returns it.
 QString PadLeft(QString& text, int width);
+// Records hold CR LF line breaks, widgets give and take LF alone: the conversions where the two meet.
+// A lone CR in a record is a line break too.
+QString RecordTextToWidget(const QString& text);
+QString WidgetTextToRecord(const QString& text);
 // Index of the first element that is empty or blank; the element count when there is none.
 int CountNonBlankEntries(const QStringList& words);
 

@@ -5,6 +5,7 @@
 #include "modContactGroups.h"
 #include "modContacts.h"
 #include "modDisplaySettings.h"
+#include "modString.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -24,13 +25,6 @@ bool isBlank(const QString& value) {
     for (QChar c : value)
         if (c != QLatin1Char(' ')) return false;
     return true;
-}
-
-QString forWidget(const QString& text) {
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return out;
 }
 
 bool isHeadingLabel(const QString& label) {
@@ -57,7 +51,7 @@ void AddDetailRow(QTreeWidget* list, const QString& label, const QString& value)
     if (!list) return;
     const bool heading = isHeadingLabel(label);
     if (!heading && isBlank(value)) return;
-    auto* item = new QTreeWidgetItem(list, {label, forWidget(value)});
+    auto* item = new QTreeWidgetItem(list, {label, RecordTextToWidget(value)});
     const QColor grey = colorFromValue(kDetailLabelColor);
     QFont plain = list->font();
     plain.setBold(false);
@@ -214,7 +208,7 @@ void AppendLabelValueText(QTextEdit* box, const QString& label, const QString& v
     valueFormat.setFontFamilies({gFontName});
     valueFormat.setFontFixedPitch(false);
     valueFormat.setForeground(colorFromValue(gForeColor));
-    cursor.insertText(forWidget(value) + QLatin1Char('\n'), valueFormat);
+    cursor.insertText(RecordTextToWidget(value) + QLatin1Char('\n'), valueFormat);
     box->setTextCursor(cursor);
 }
 
@@ -230,7 +224,7 @@ void ShowContactAsText(const ContactRecord& c, QTextEdit* box) {
     title.setFontPointSize(16);
     title.setFontWeight(QFont::Bold);
     title.setForeground(colorFromValue(gForeColor));
-    cursor.insertText(forWidget(GetContactDisplayName(c)) + QLatin1Char('\n'), title);
+    cursor.insertText(RecordTextToWidget(GetContactDisplayName(c)) + QLatin1Char('\n'), title);
     cursor.movePosition(QTextCursor::Start);
     box->setTextCursor(cursor);
 
@@ -308,7 +302,7 @@ void ShowContactAsText(const ContactRecord& c, QTextEdit* box) {
 
     // The closing line takes the format of the text before it.
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QStringLiteral("\n\nBelongs to the groups :- ") + forWidget(c.IsCustomer) +
+    cursor.insertText(QStringLiteral("\n\nBelongs to the groups :- ") + RecordTextToWidget(c.IsCustomer) +
                       QLatin1Char('\n'));
     box->setTextCursor(cursor);
 

@@ -213,3 +213,20 @@ TEST_F(TextRoutines, CountNonBlankEntries) {
     EXPECT_EQ(CountNonBlankEntries(QStringList{"a", "b"}), 2);
     EXPECT_EQ(CountNonBlankEntries(QStringList{}), 0);
 }
+
+TEST(RecordWidgetText, LineBreaksConvertBothWays) {
+    const struct {
+        const char* record;
+        const char* widget;
+        const char* back;
+    } cases[] = {
+        {"a\r\nb", "a\nb", "a\r\nb"},
+        {"a\rb", "a\nb", "a\r\nb"}, // a lone CR is a line break too
+        {"a\r\n\r\nb", "a\n\nb", "a\r\n\r\nb"},
+        {"plain", "plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecordTextToWidget(QString::fromLatin1(c.record)), QString::fromLatin1(c.widget)) << c.record;
+        EXPECT_EQ(WidgetTextToRecord(QString::fromLatin1(c.widget)), QString::fromLatin1(c.back)) << c.widget;
+    }
+}
