@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace tovik {
 
 // The contact card lives above this folder; the program installs these at start-up.
@@ -13,6 +15,9 @@ struct ContactCardHook {
     // Shows the card modally for the current contact and returns when it closes. Its save copies the
     // edits into gContacts[gCurrentIndex] and gCurrentContact.
     std::function<void()> showModal;
+    // The card's one instance, created on first use and not shown: routines below the card (the
+    // add-note dialog) set its controls by name through it.
+    std::function<QWidget*()> instance;
 };
 extern ContactCardHook gContactCardHook;
 
