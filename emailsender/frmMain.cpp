@@ -1,0 +1,453 @@
+#include "frmMain.h"
+
+#include "Platform.h"
+#include "TextCodec.h"
+#include "frmGroups.h"
+#include "modConfig.h"
+#include "modControlHandling.h"
+#include "modEmail.h"
+#include "modString.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace tovik {
+
+MailCommandHooks gMailCommands;
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+constexpr int kMargin = 50; // twips between the window's edge and the stretched controls
+
+int px(int twips) {
+    return twips / kTwipsPerPixel;
+}
+int twips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
+void place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+QString leadingBlank(qint64 n) {
+    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+
+QTreeWidget* newListView(QWidget* parent, const char* name, const QString& heading, int left, int top,
+                         int width, int height) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setHeaderLabels({heading});
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    place(list, left, top, width, height);
+    return list;
+}
+
+QLineEdit* newTextBox(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+                      bool grey) {
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    if (grey) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+        box->setPalette(p);
+    }
+    place(box, left, top, width, 315);
+    return box;
+}
+
+QLabel* newLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    place(label, left, top, 600, 255);
+    return label;
+}
+
+QPushButton* newButton(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                       int width) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    place(button, left, top, width, 375);
+    return button;
+}
+
+// A stored position value, or the default when it is missing or not a number.
+int storedTwips(QSettings& settings, const char* key, int fallback) {
+    bool ok = false;
+    const int value = settings.value(QString::fromLatin1(key)).toString().trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Email Sender"));
+
+    central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    setCentralWidget(central);
+
+    lvGroups = newListView(central, "lvGroups", QStringLiteral("Groups of Contacts"), 30, 90, 3855, 2385);
+    lvContacts = newListView(central, "lvContacts", QStringLiteral("Email Addresses of Recipients"), 30, 2520,
+                             3855, 3000);
+    lvFormLetter = newListView(central, "lvFormLetter",
+                               QStringLiteral("FileName of Text to be sent as email"), 3930, 90, 7935, 2385);
+
+    frameSend = new QGroupBox(QStringLiteral("Details of Email to Send"), central);
+    frameSend->setObjectName(QStringLiteral("frameSend"));
+    place(frameSend, 3960, 2520, 7935, 1950);
+    Label1 = newLabel(frameSend, "Label1", QStringLiteral("To:"), 120, 330);
+    txtEmail = newTextBox(frameSend, "txtEmail", QString(), 840, 300, 4500, true);
+    txtEmail->setToolTip(QStringLiteral("Each email will be addressed 'To' the respective recievers email"));
+    Label2[0] = newLabel(frameSend, "Label2_0", QStringLiteral("From:"), 120, 690);
+    txtFrom = newTextBox(frameSend, "txtFrom", DefaultSenderAddress(), 840, 660, 4500, true);
+    Label2[1] = newLabel(frameSend, "Label2_1", QStringLiteral("Subject"), 120, 1050);
+    txtSubject = newTextBox(frameSend, "txtSubject", QStringLiteral("Text2"), 840, 1020, 6900, false);
+    cmdConnect = newButton(frameSend, "cmdConnect", QStringLiteral("Connect"), 120, 1440, 1200);
+    cmdSignOff = newButton(frameSend, "cmdSignOff", QStringLiteral("Sign Off"), 1400, 1440, 1200);
+    cmdSend = newButton(frameSend, "cmdSend", QStringLiteral("Send"), 2680, 1440, 1200);
+    cmdSendChecked = newButton(frameSend, "cmdSendChecked", QStringLiteral("Send to Checked Recipients"),
+                               3960, 1440, 2700);
+    cmdSignOff->setEnabled(false);
+    cmdSend->setEnabled(false);
+    cmdSend->setVisible(false);
+    cmdSendChecked->setEnabled(false);
+
+    ProgressBar1 = new QProgressBar(central);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setVisible(false);
+    place(ProgressBar1, 3960, 4500, 7935, 255);
+
+    txtDetails = new QTextEdit(central);
+    txtDetails->setObjectName(QStringLiteral("txtDetails"));
+    txtDetails->setAcceptRichText(false);
+    txtDetails->setPlainText(QStringLiteral("RichTextBox1"));
+    place(txtDetails, 3960, 4800, 7935, 1500);
+
+    sbStatusBar = new QStatusBar(this);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    sbStatusBar->setSizeGripEnabled(false);
+    setStatusBar(sbStatusBar);
+    for (int i = 0; i < 3; ++i) {
+        sbPanels[i] = new QLabel(sbStatusBar);
+        sbPanels[i]->setObjectName(QStringLiteral("sbStatusBar_") + QString::number(i + 1));
+    }
+    sbPanels[0]->setText(QStringLiteral("Status"));
+    sbStatusBar->addWidget(sbPanels[0], 1);
+    sbStatusBar->addPermanentWidget(sbPanels[1]);
+    sbStatusBar->addPermanentWidget(sbPanels[2]);
+    refreshClock();
+    m_clockTimer = new QTimer(this);
+    connect(m_clockTimer, &QTimer::timeout, this, [this]() { refreshClock(); });
+    m_clockTimer->start(1000);
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+    mnuContact = menuBar()->addMenu(QStringLiteral("&Contacts"));
+    mnuContact->setObjectName(QStringLiteral("mnuContact"));
+    mnuContactSelectAll = mnuContact->addAction(QStringLiteral("Select All Contacts"));
+    mnuContactSelectAll->setObjectName(QStringLiteral("mnuContactSelectAll"));
+    mnuContactSelectNone = mnuContact->addAction(QStringLiteral("Select NO contacts"));
+    mnuContactSelectNone->setObjectName(QStringLiteral("mnuContactSelectNone"));
+    mnuContact->addSeparator();
+    mnuContactEditGroup = mnuContact->addAction(QStringLiteral("&Edit Selected Group List..."));
+    mnuContactEditGroup->setObjectName(QStringLiteral("mnuContactEditGroup"));
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About "));
+    mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+
+    connect(mnuFileExit, &QAction::triggered, this, [this]() { mnuFileExit_Click(); });
+    connect(mnuContactSelectAll, &QAction::triggered, this, [this]() { mnuContactSelectAll_Click(); });
+    connect(mnuContactSelectNone, &QAction::triggered, this, [this]() { mnuContactSelectNone_Click(); });
+    connect(mnuContactEditGroup, &QAction::triggered, this, [this]() { EditSelectedGroup(); });
+    connect(mnuHelpAbout, &QAction::triggered, this, [this]() { mnuHelpAbout_Click(); });
+    connect(lvGroups, &QTreeWidget::itemClicked, this, [this]() { lvGroups_Click(); });
+    connect(lvFormLetter, &QTreeWidget::itemClicked, this, [this]() { lvFormLetter_Click(); });
+    connect(lvContacts, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (!m_settingTicks && column == 0) lvContacts_ItemCheck(item);
+    });
+    connect(cmdConnect, &QPushButton::clicked, this, [this]() { cmdConnect_Click(); });
+    connect(cmdSignOff, &QPushButton::clicked, this, [this]() { cmdSignOff_Click(); });
+    connect(cmdSend, &QPushButton::clicked, this, [this]() { cmdSend_Click(); });
+    connect(cmdSendChecked, &QPushButton::clicked, this, [this]() { cmdSendChecked_Click(); });
+
+    Form_Load();
+}
+
+frmMain::~frmMain() {
+    if (gMainForm == this) gMainForm = nullptr;
+}
+
+QString frmMain::panelText(int number) const {
+    if (number < 1 || number > 3) return QString();
+    return sbPanels[number - 1]->text();
+}
+
+void frmMain::setPanelText(int number, const QString& text) {
+    if (number < 1 || number > 3) return;
+    sbPanels[number - 1]->setText(text);
+}
+
+void frmMain::refreshClock() {
+    const QDateTime now = platform::clock().now();
+    sbPanels[1]->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    sbPanels[2]->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+void frmMain::UseListMode() {
+    lvGroups->setVisible(false);
+    lvContacts->move(lvContacts->x(), px(90));
+    Form_Resize();
+}
+
+void frmMain::LoadRecipients(const QString& listPath) {
+    m_settingTicks = true;
+    LoadFileToListBox(lvContacts, listPath);
+    m_settingTicks = false;
+}
+
+QStringList frmMain::recipientTexts() const {
+    QStringList out;
+    for (int i = 0; i < lvContacts->topLevelItemCount(); ++i)
+        out.append(lvContacts->topLevelItem(i)->text(0));
+    return out;
+}
+
+QList<bool> frmMain::recipientTicks() const {
+    QList<bool> out;
+    for (int i = 0; i < lvContacts->topLevelItemCount(); ++i)
+        out.append(lvContacts->topLevelItem(i)->checkState(0) == Qt::Checked);
+    return out;
+}
+
+int frmMain::checkedRecipientCount() const {
+    int count = 0;
+    for (int i = 0; i < lvContacts->topLevelItemCount(); ++i)
+        if (lvContacts->topLevelItem(i)->checkState(0) == Qt::Checked) ++count;
+    return count;
+}
+
+void frmMain::Form_Load() {
+    gLettersDir = platform::programFile(QStringLiteral("letters/"));
+    if (!QFileInfo(gLettersDir).isDir()) {
+        CreateSampleLetters(gLettersDir);
+        QCoreApplication::processEvents();
+        if (!gLettersDir.endsWith(QLatin1Char('/'))) gLettersDir += QLatin1Char('/');
+        LoadFileNamesToListView(lvFormLetter, gLettersDir, QStringLiteral("*.TXT"));
+    }
+    gIniFile = platform::programFile(QStringLiteral("email.ini"));
+
+    {
+        auto settings = NewEmailSettings();
+        settings->beginGroup(QStringLiteral("Settings"));
+        const int left = storedTwips(*settings, "MainLeft", 1000);
+        const int top = storedTwips(*settings, "MainTop", 1000);
+        const int width = storedTwips(*settings, "MainWidth", 6500);
+        const int height = storedTwips(*settings, "MainHeight", 6500);
+        move(px(left), px(top));
+        resize(std::max(1, px(width)), std::max(1, px(height)));
+    }
+
+    LoadFileNamesToListView(lvFormLetter, gLettersDir, QStringLiteral("*.TXT"));
+    LoadFileNamesToListView(lvGroups, platform::context().folder + QLatin1Char('/'),
+                            QStringLiteral("*.emailList"));
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize() {
+    if (isMinimized()) return;
+    // The client area reaches down over the status bar; the stretched controls stop above it.
+    const int statusHeight = twips(sbStatusBar->isVisible() ? sbStatusBar->height() : 0);
+    const int clientHeight = twips(central->height()) + statusHeight;
+    const int clientWidth = twips(central->width());
+    auto stretchDown = [&](QWidget* w) {
+        const int h = clientHeight - twips(w->y()) - statusHeight - kMargin;
+        if (h >= 0) w->resize(w->width(), px(h));
+    };
+    auto stretchRight = [&](QWidget* w) {
+        const int wd = clientWidth - twips(w->x()) - kMargin;
+        if (wd >= 0) w->resize(px(wd), w->height());
+    };
+    stretchDown(lvContacts);
+    stretchDown(txtDetails);
+    stretchRight(lvFormLetter);
+    stretchRight(txtDetails);
+    stretchRight(frameSend);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    // Close the program's other windows, newest first.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QWidget* w = *it;
+        if (w == this || !w->isVisible()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Window || type == Qt::Dialog) w->close();
+    }
+    if (!isMinimized()) {
+        auto settings = NewEmailSettings();
+        settings->beginGroup(QStringLiteral("Settings"));
+        settings->setValue(QStringLiteral("MainLeft"), QString::number(twips(x())));
+        settings->setValue(QStringLiteral("MainTop"), QString::number(twips(y())));
+        settings->setValue(QStringLiteral("MainWidth"), QString::number(twips(width())));
+        settings->setValue(QStringLiteral("MainHeight"), QString::number(twips(height())));
+        settings->endGroup();
+        settings->sync();
+    }
+    if (gMailCommands.signOffQuietly) gMailCommands.signOffQuietly();
+    platform::requestExit(0);
+}
+
+void frmMain::mnuFileExit_Click() {
+    if (gMailCommands.signOffQuietly) gMailCommands.signOffQuietly();
+    close();
+    // A window never shown gets no close event; it is unloaded all the same.
+    Form_Unload();
+}
+
+void frmMain::mnuHelpAbout_Click() {
+    const ProgramContext& program = platform::context();
+    const QStringList lines{
+        QStringLiteral("This program is part of TOVIK (Zelmo Softwares Contacts Manager)"),
+        QStringLiteral("and is used to send emails to groups of contacts."),
+        QString(),
+        QStringLiteral("When called from TOVIK it will use the list of matching contacts"),
+        QStringLiteral("from the search results, otherwise it uses a default groups list."),
+        QString(),
+        QStringLiteral("This program is viewing email lists from the directory"),
+        program.folder};
+    QString text;
+    for (const QString& line : lines)
+        text += line + kCRLF;
+    const QString title = QStringLiteral("Zelmo Softwares Emailer - Version ") +
+                          QString::number(program.major) + QLatin1Char('.') + QString::number(program.minor) +
+                          QLatin1Char('.') + QString::number(program.revision);
+    platform::prompts().message(text, MsgButtons::OK, MsgIcon::Information, title);
+}
+
+// --- Recipient lists and form letters ---
+
+void frmMain::showSelectionMessage(int count, const QString& listName) {
+    setPanelText(1, QStringLiteral("Selected ") + leadingBlank(count) + QStringLiteral(" emails from ") +
+                        listName);
+}
+
+void frmMain::setAllTicks(bool ticked) {
+    m_settingTicks = true;
+    for (int i = 0; i < lvContacts->topLevelItemCount(); ++i)
+        lvContacts->topLevelItem(i)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+    m_settingTicks = false;
+}
+
+void frmMain::lvGroups_Click() {
+    const QList<QTreeWidgetItem*> selected = lvGroups->selectedItems();
+    QTreeWidgetItem* item = selected.isEmpty() ? lvGroups->currentItem() : selected.first();
+    if (!item) return;
+    BusyCursor busy;
+    const QString listName = item->text(0);
+    QString to = listName;
+    if (to.endsWith(QLatin1String(".emailList"))) to.chop(10);
+    txtEmail->setText(to);
+    QString fileName = listName;
+    if (!fileName.endsWith(QLatin1String(".emailList"), Qt::CaseInsensitive))
+        fileName += QStringLiteral(".emailList");
+    LoadRecipients(FindFileIgnoringCase(platform::context().folder, fileName));
+    setAllTicks(true);
+    showSelectionMessage(lvContacts->topLevelItemCount(), listName);
+}
+
+void frmMain::lvContacts_ItemCheck(QTreeWidgetItem* item) {
+    if (!item) return;
+    cmdSend->setVisible(item->checkState(0) != Qt::Checked);
+    const QList<QTreeWidgetItem*> selected = lvGroups->selectedItems();
+    showSelectionMessage(checkedRecipientCount(), selected.isEmpty() ? QString() : selected.first()->text(0));
+}
+
+void frmMain::lvFormLetter_Click() {
+    const QList<QTreeWidgetItem*> selected = lvFormLetter->selectedItems();
+    QTreeWidgetItem* item = selected.isEmpty() ? lvFormLetter->currentItem() : selected.first();
+    if (!item) return;
+    txtSubject->setText(item->text(0));
+    QString fileName = item->text(0);
+    if (!fileName.endsWith(QLatin1String(".TXT"), Qt::CaseInsensitive)) fileName += QStringLiteral(".txt");
+    const QString path = FindFileIgnoringCase(JoinPath(gLettersDir, QString()), fileName);
+    QStringList lines;
+    if (readTextFile(path, lines)) txtDetails->setPlainText(lines.join(QLatin1Char('\n')));
+    if (fileName.toUpper() == QLatin1String("_HOW TO USE THESE FORM LETTERS.TXT"))
+        cmdSendChecked->setEnabled(false);
+    else if (cmdSignOff->isEnabled())
+        cmdSendChecked->setEnabled(true);
+}
+
+void frmMain::mnuContactSelectAll_Click() {
+    BusyCursor busy;
+    setAllTicks(true);
+}
+
+void frmMain::mnuContactSelectNone_Click() {
+    BusyCursor busy;
+    setAllTicks(false);
+}
+
+// --- Sign-on and sending, provided by their own modules ---
+
+void frmMain::cmdConnect_Click() {
+    if (gMailCommands.connect) gMailCommands.connect(*this);
+}
+
+void frmMain::cmdSignOff_Click() {
+    if (gMailCommands.signOff) gMailCommands.signOff(*this);
+}
+
+void frmMain::cmdSend_Click() {
+    if (gMailCommands.send) gMailCommands.send(*this);
+}
+
+void frmMain::cmdSendChecked_Click() {
+    if (gMailCommands.sendChecked) gMailCommands.sendChecked(*this);
+}
+
+// --- Group-list editor ---
+
+void frmMain::EditSelectedGroup() {
+    frmGroups editor(this);
+    const QList<QTreeWidgetItem*> selected = lvGroups->selectedItems();
+    if (!selected.isEmpty()) editor.OpenList(selected.first()->text(0));
+    editor.exec();
+    LoadFileNamesToListView(lvGroups, platform::context().folder + QLatin1Char('/'),
+                            QStringLiteral("*.emailList"));
+}
+
+} // namespace tovik

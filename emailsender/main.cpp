@@ -1,0 +1,16 @@
+#include "Platform.h"
+#include "QtPlatform.h"
+#include "frmMain.h"
+#include "modEmail.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    tovik::platform::setContext(tovik::contextOfRunningProgram(QStringLiteral("email"), 1, 0, 0));
+    // Every start is a new, independent window: there is no single-instance test here.
+    tovik::Main(tovik::EmailArgumentText(QCoreApplication::arguments()));
+    const int code = app.exec();
+    delete tovik::gMainForm;
+    return code;
+}

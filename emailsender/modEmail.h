@@ -1,0 +1,57 @@
+// Start-up of the email program, its program-wide variables, the sample letters of the first start,
+// the listing of file names in a list view and the small text-file writer.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QSettings;
+class QTreeWidget;
+
+namespace tovik {
+
+class frmMain;
+
+// The one main window, created by Main. The settings file of this program, "<program folder>/email.ini",
+// is the shared gIniFile of modConfig.h, set by the main window's load.
+extern frmMain* gMainForm;
+// "<program folder>/letters/" once the main window has loaded; always ends with "/".
+extern QString gLettersDir;
+// The values of the last OK in the login dialog. The password lives only in memory.
+extern QString gUserName;
+extern QString gPassword;
+
+// Addresses the program ships with. They are settings kept here, not in email.ini.
+QString SupportEmailAddress();  // the one line of TEST.emailList and of the support list
+QString DefaultSenderAddress(); // what txtFrom shows before a list is named
+
+// The argument text: everything after the program's name, one argument or several joined by blanks.
+QString EmailArgumentText(const QStringList& commandLine);
+
+// Creates and shows the main window. An empty argument text is manual mode on TEST.emailList in the
+// program folder (created when missing); otherwise the text is the path of the list to send to.
+void Main(const QString& argumentText);
+
+// Prepares the folder (trimmed, one trailing separator removed from the caller's variable, created
+// with missing parents) and writes the five sample letters into "<program folder>/letters/" and the
+// support list into the program folder.
+void CreateSampleLetters(QString& folder);
+
+// Creates or replaces the file with text followed by CR LF. Failures are ignored.
+void WriteTextFile(const QString& fileName, const QString& text);
+
+// Replaces the items with the names of the plain files of folder that match pattern (case ignored).
+// lvFormLetter shows names without ".TXT", lvGroups without ".emailList" (any case).
+void LoadFileNamesToListView(QTreeWidget* list, const QString& folder, const QString& pattern);
+
+// "<folder>/<name>", where name is matched against the folder's files without regard to case, as the
+// list names are: a list shown as "Friends" may be "Friends.EmailList" on disk. An exact match wins;
+// with no match the name is used as given.
+QString FindFileIgnoringCase(const QString& folder, const QString& name);
+
+// The per-user settings store of this program: application "email", organisation "TOVIK".
+// The window position lives in its section "Settings".
+std::unique_ptr<QSettings> NewEmailSettings();
+
+} // namespace tovik
