@@ -1,0 +1,193 @@
+#include "frmContactAddNote.h"
+
+#include "Platform.h"
+#include "modConfig.h"
+#include "modContactEdit.h"
+#include "modContacts.h"
+#include "modControlHandling.h"
+#include "modDates.h"
+#include "modDiaryNotes.h"
+#include "modFirstRun.h"
+#include "modLog.h"
+#include "modString.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace tovik {
+
+namespace {
+
+QPointer<frmContactAddNote> s_instance;
+bool s_unloaded = false;
+
+// Design sizes are in twips.
+int px(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+// The current contact's element, or nullptr when there is no current contact.
+ContactRecord* currentContact() {
+    if (gCurrentIndex < 1 || gCurrentIndex > gNumContacts || gCurrentIndex >= gContacts.size())
+        return nullptr;
+    return &gContacts[gCurrentIndex];
+}
+
+// Sets a label's or text box's text on another window; a missing control is skipped.
+void setControlText(QWidget* window, const QString& name, const QString& text) {
+    QWidget* w = window->findChild<QWidget*>(name);
+    if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        plain->setPlainText(text);
+    else if (auto* rich = qobject_cast<QTextEdit*>(w))
+        rich->setPlainText(text);
+}
+
+} // namespace
+
+frmContactAddNote::frmContactAddNote(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmContactAddNote"));
+    setWindowTitle(QStringLiteral("Adding Note for Contact to History"));
+    resize(px(4800), px(2580));
+
+    lblContactName = new QLabel(this);
+    lblContactName->setObjectName(QStringLiteral("lblContactName"));
+    lblContactName->setGeometry(px(90), px(90), px(3375), px(390));
+    QFont nameFont(QStringLiteral("MS Sans Serif"), 12);
+    nameFont.setBold(true);
+    lblContactName->setFont(nameFont);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(px(3690), px(90), px(945), px(375));
+    OKButton->setAutoDefault(false);
+
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setGeometry(px(3690), px(630), px(945), px(375));
+    CancelButton->setAutoDefault(false);
+
+    cmbType = new QComboBox(this);
+    cmbType->setObjectName(QStringLiteral("cmbType"));
+    cmbType->setGeometry(px(90), px(630), px(1635), px(315));
+
+    txtLength = new QLineEdit(QStringLiteral("5"), this);
+    txtLength->setObjectName(QStringLiteral("txtLength"));
+    txtLength->setGeometry(px(1980), px(630), px(465), px(285));
+
+    Label1_0 = new QLabel(QStringLiteral("minutes"), this);
+    Label1_0->setObjectName(QStringLiteral("Label1_0"));
+    Label1_0->setGeometry(px(2520), px(660), px(855), px(255));
+
+    Label1_1 = new QLabel(QStringLiteral("Notes on Call :"), this);
+    Label1_1->setObjectName(QStringLiteral("Label1_1"));
+    Label1_1->setGeometry(px(90), px(1080), px(3375), px(255));
+
+    txtDetails = new QPlainTextEdit(this);
+    txtDetails->setObjectName(QStringLiteral("txtDetails"));
+    txtDetails->setGeometry(px(90), px(1350), px(4605), px(1185));
+    txtDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDetails->setTabChangesFocus(true);
+
+    connect(OKButton, &QPushButton::clicked, this, &frmContactAddNote::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmContactAddNote::CancelButton_Click);
+    connect(cmbType, &QComboBox::activated, this, &frmContactAddNote::cmbType_Click);
+}
+
+frmContactAddNote& frmContactAddNote::instance() {
+    if (s_instance && s_unloaded) unload();
+    if (!s_instance) {
+        s_instance = new frmContactAddNote();
+        s_unloaded = false;
+        s_instance->Form_Load();
+    }
+    return *s_instance;
+}
+
+int frmContactAddNote::showModal() {
+    const int result = instance().exec();
+    unload();
+    return result;
+}
+
+void frmContactAddNote::unload() {
+    delete s_instance.data();
+    s_instance = nullptr;
+    s_unloaded = false;
+}
+
+void frmContactAddNote::Form_Load() {
+    if (const ContactRecord* contact = currentContact()) lblContactName->setText(contact->KnownAs);
+    LoadFileToListBox(cmbType, gHistoryTypeFile, 0);
+    if (cmbType->count() > 0) {
+        cmbType->setCurrentIndex(0);
+        cmbType_Click();
+    }
+}
+
+void frmContactAddNote::Form_Resize() {
+    const QRect area = contentsRect();
+    const int margin = px(150);
+    txtDetails->resize(std::max(0, area.width() - txtDetails->x() - margin),
+                       std::max(0, area.height() - txtDetails->y() - margin));
+}
+
+void frmContactAddNote::cmbType_Click() {
+    Label1_1->setText(QStringLiteral("Notes on ") + cmbType->currentText());
+}
+
+void frmContactAddNote::OKButton_Click() {
+    ContactRecord* contact = currentContact();
+    if (!contact) {
+        // Nothing to attach the note to.
+        reject();
+        return;
+    }
+    const QString type = cmbType->currentText();
+    const QString details = RemoveCarriageReturns(txtDetails->toPlainText());
+    const QDateTime now = platform::clock().now();
+    AddContactNoteToDiary(*contact, type, details, txtLength->text());
+
+    const QString lastNote = QStringLiteral("(") + type + QStringLiteral(") ") + details;
+    if (gContactCardHook.instance) {
+        if (QWidget* card = gContactCardHook.instance()) {
+            setControlText(card, QStringLiteral("lblLastDate"), FormatDate(now));
+            setControlText(card, QStringLiteral("txtLastProductID"), lastNote);
+        }
+    }
+
+    // Records hold CR LF line breaks, which the contacts file keeps; a lone LF would be dropped there.
+    contact->LastDate = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    contact->LastProductID = WidgetTextToRecord(lastNote);
+
+    QString auditLog = platform::programFile(QStringLiteral("audit.log"));
+    LogToFile(auditLog,
+              QStringLiteral("Added note to Contact ") + contact->KnownAs + QStringLiteral(" :- ") + details,
+              kLogFormatAudit, 0);
+    accept();
+}
+
+void frmContactAddNote::CancelButton_Click() {
+    reject();
+}
+
+void frmContactAddNote::done(int result) {
+    QDialog::done(result);
+    if (this == s_instance) s_unloaded = true;
+}
+
+void frmContactAddNote::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+} // namespace tovik

@@ -1,0 +1,53 @@
+#include "modDiaryNotes.h"
+
+#include "ContactRecord.h"
+#include "DiaryRecord.h"
+#include "Platform.h"
+#include "modString.h"
+
+namespace tovik {
+
+namespace {
+
+// An event of now for the contact, as both notes and calls record it.
+DiaryRecord contactEvent(const ContactRecord& contact) {
+    const QDateTime now = platform::clock().now();
+    DiaryRecord event;
+    event.DateEvent = now.toString(QStringLiteral("yyyyMMdd"));
+    event.TimeEvent = now.toString(QStringLiteral("HHmm"));
+    event.Reference = QStringLiteral("Phone");
+    event.Action = QStringLiteral("Contacts");
+    event.ContactID = contact.KnownAs;
+    return event;
+}
+
+QString joinPair(const QString& work, const QString& home) {
+    return (work + QLatin1Char(' ') + home).trimmed();
+}
+
+} // namespace
+
+bool LogPhoneCallToDiary(const ContactRecord& contact, const QString& details, const QString& callLength,
+                         const QString& number) {
+    DiaryRecord event = contactEvent(contact);
+    event.details = RemoveCarriageReturns(details);
+    event.length = QString::number(ConvertTimeTextToMinutes(callLength));
+    event.URL = number;
+    return AddDiaryRecord(event);
+}
+
+bool AddContactNoteToDiary(const ContactRecord& contact, const QString& noteType, const QString& details,
+                           const QString& length) {
+    DiaryRecord event = contactEvent(contact);
+    event.details = details;
+    event.length = length;
+    if (noteType == QLatin1String("Phone"))
+        event.URL = joinPair(contact.workPhone, contact.homePhone);
+    else if (noteType == QLatin1String("Email"))
+        event.URL = joinPair(contact.workEmail, contact.homeEmail);
+    else if (noteType == QLatin1String("WebVisit"))
+        event.URL = joinPair(contact.workWebsite, contact.homeWebsite);
+    return AddDiaryRecord(event);
+}
+
+} // namespace tovik
