@@ -1,0 +1,399 @@
+#include "MailService.h"
+
+#include "Platform.h"
+#include "modConfig.h"
+
+#include <QUuid>
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace tovik {
+
+namespace {
+
+constexpr int kConnectTimeoutSeconds = 15;
+constexpr qsizetype kMaxLineLength = 998; // longest line SMTP carries
+constexpr qsizetype kMaxHeaderText = 900;
+
+CURL* handleOf(void* curl) {
+    return static_cast<CURL*>(curl);
+}
+
+bool isIpv6Literal(const QString& host, in6_addr* out = nullptr) {
+    in6_addr a{};
+    if (inet_pton(AF_INET6, host.toLatin1().constData(), &a) != 1) return false;
+    if (out) *out = a;
+    return true;
+}
+
+bool isIpv4Literal(const QString& host, in_addr* out = nullptr) {
+    in_addr a{};
+    if (inet_pton(AF_INET, host.toLatin1().constData(), &a) != 1) return false;
+    if (out) *out = a;
+    return true;
+}
+
+// A host name of letters, digits and hyphens in dot-separated labels, or an IP address. Nothing that
+// could add a user, a path or another scheme to the server's address.
+bool isValidHost(const QString& host) {
+    if (host.isEmpty() || host.size() > 253) return false;
+    for (QChar c : host)
+        if (c.unicode() > 0x7E) return false;
+    if (isIpv4Literal(host) || isIpv6Literal(host)) return true;
+    const QStringList labels = host.split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QString& label = labels[i];
+        if (label.isEmpty()) {
+            if (i == labels.size() - 1 && i > 0) continue; // a fully qualified name's final dot
+            return false;
+        }
+        if (label.size() > 63 || label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-')))
+            return false;
+        for (QChar c : label)
+            if (!(c.isLetterOrNumber() || c == QLatin1Char('-'))) return false;
+    }
+    return true;
+}
+
+int defaultPort(MailSecurity security) {
+    switch (security) {
+    case MailSecurity::Tls:
+        return 465;
+    case MailSecurity::None:
+        return 25;
+    case MailSecurity::StartTls:
+        break;
+    }
+    return 587;
+}
+
+QString oneLine(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+bool isPlainAscii(const QString& text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u > 0x7E || (u < 0x20 && u != '\t')) return false;
+    }
+    return true;
+}
+
+// RFC 2047 encoded words, each under the 75-character limit, cut between whole characters.
+QByteArray encodedWords(const QString& text) {
+    QList<QByteArray> words;
+    QByteArray chunk;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype n = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size()) n = 2;
+        const QByteArray bytes = text.mid(i, n).toUtf8();
+        i += n - 1;
+        if (chunk.size() + bytes.size() > 45) {
+            words.append(chunk);
+            chunk.clear();
+        }
+        chunk += bytes;
+    }
+    if (!chunk.isEmpty()) words.append(chunk);
+    QByteArray out;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i) out += "\r\n ";
+        out += "=?UTF-8?B?" + words[i].toBase64() + "?=";
+    }
+    return out;
+}
+
+QByteArray headerText(const QString& text) {
+    const QString line = oneLine(text);
+    if (isPlainAscii(line) && line.size() <= kMaxHeaderText) return line.toLatin1();
+    return encodedWords(line);
+}
+
+QByteArray addressHeader(const QString& displayName, const QString& address) {
+    const QString name = oneLine(displayName).trimmed();
+    if (name.isEmpty() || name == address) return address.toUtf8();
+    QByteArray phrase;
+    if (isPlainAscii(name) && name.size() <= kMaxHeaderText) {
+        QString quoted = name;
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        phrase = '"' + quoted.toLatin1() + '"';
+    } else {
+        phrase = encodedWords(name);
+    }
+    return phrase + " <" + address.toUtf8() + '>';
+}
+
+struct Upload {
+    QByteArray data;
+    qsizetype pos = 0;
+};
+
+size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
+    auto* up = static_cast<Upload*>(user);
+    const qsizetype room = static_cast<qsizetype>(size * count);
+    const qsizetype n = std::min(room, up->data.size() - up->pos);
+    memcpy(buffer, up->data.constData() + up->pos, static_cast<size_t>(n));
+    up->pos += n;
+    return static_cast<size_t>(n);
+}
+
+// Replies to commands (HELP, NOOP) are not wanted anywhere.
+size_t discardReply(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+// Watches the conversation for the sign-on's AUTH and the server's 235. Outgoing data may hold the
+// password and is never kept.
+int watchAuth(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    auto* watch = static_cast<MailAuthWatch*>(user);
+    const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+    if (type == CURLINFO_HEADER_OUT) {
+        if (bytes.size() >= 5 && QByteArrayView(bytes.first(5)).compare("AUTH ", Qt::CaseInsensitive) == 0)
+            watch->sent = true;
+    } else if (type == CURLINFO_HEADER_IN) {
+        if (watch->sent && bytes.startsWith("235")) watch->accepted = true;
+    }
+    return 0;
+}
+
+} // namespace
+
+MailSettings ReadMailSettings(const QString& iniFile) {
+    const QString section = QStringLiteral("smtp");
+    MailSettings s;
+    s.server = ReadINI(iniFile, section, QStringLiteral("server"));
+    s.port = ReadINI(iniFile, section, QStringLiteral("port")).toInt();
+    if (s.port < 0 || s.port > 65535) s.port = 0;
+    const QString security = ReadINI(iniFile, section, QStringLiteral("security")).toLower();
+    if (security == QLatin1String("tls"))
+        s.security = MailSecurity::Tls;
+    else if (security == QLatin1String("none"))
+        s.security = MailSecurity::None;
+    else
+        s.security = MailSecurity::StartTls;
+    s.sender = ReadINI(iniFile, section, QStringLiteral("sender"));
+    s.caFile = ReadINI(iniFile, section, QStringLiteral("cafile"));
+    const int timeout = ReadINI(iniFile, section, QStringLiteral("timeout")).toInt();
+    if (timeout > 0) s.timeoutSeconds = timeout;
+    return s;
+}
+
+bool IsLoopbackHost(const QString& host) {
+    QString h = host.trimmed();
+    if (h.startsWith(QLatin1Char('[')) && h.endsWith(QLatin1Char(']'))) h = h.mid(1, h.size() - 2);
+    if (h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    in_addr v4{};
+    if (isIpv4Literal(h, &v4)) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (isIpv6Literal(h, &v6)) {
+        if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+        return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+    }
+    return false;
+}
+
+bool IsUsableMailAddress(const QString& address) {
+    if (address.isEmpty() || address.size() > 254) return false;
+    static const QString forbidden = QStringLiteral("<>,;:\"()[]\\");
+    for (QChar c : address) {
+        if (c.isSpace() || !c.isPrint() || forbidden.contains(c)) return false;
+    }
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    if (at <= 0 || at != address.lastIndexOf(QLatin1Char('@'))) return false;
+    const QString domain = address.mid(at + 1);
+    return !domain.isEmpty() && !domain.startsWith(QLatin1Char('.')) && !domain.endsWith(QLatin1Char('.')) &&
+           !domain.contains(QStringLiteral(".."));
+}
+
+QByteArray BuildMailText(const QString& sender, const MailMessage& message, const QDateTime& date,
+                         const QString& messageId) {
+    QString body = message.noteText;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = body.split(QLatin1Char('\n'));
+    bool plain = true;
+    for (const QString& line : lines)
+        if (!isPlainAscii(line) || line.size() > kMaxLineLength) plain = false;
+
+    QByteArray out;
+    auto header = [&out](const char* name, const QByteArray& value) {
+        out += name;
+        out += ": ";
+        out += value;
+        out += "\r\n";
+    };
+    static const char* const weekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    const int weekday = date.date().dayOfWeek();
+    const QByteArray day =
+        weekday >= 1 && weekday <= 7 ? QByteArray(weekdays[weekday - 1]) + ", " : QByteArray();
+    header("Date", day + date.toString(Qt::RFC2822Date).toLatin1());
+    header("From", sender.toUtf8());
+    header("To", addressHeader(message.recipDisplayName, message.recipAddress));
+    header("Subject", headerText(message.subject));
+    header("Message-ID", '<' + messageId.toUtf8() + '>');
+    header("MIME-Version", "1.0");
+    header("Content-Type", "text/plain; charset=UTF-8");
+    header("Content-Transfer-Encoding", plain ? "7bit" : "base64");
+    out += "\r\n";
+    if (plain) {
+        for (const QString& line : lines) {
+            out += line.toLatin1();
+            out += "\r\n";
+        }
+    } else {
+        const QByteArray encoded = lines.join(QStringLiteral("\r\n")).toUtf8().toBase64();
+        for (qsizetype i = 0; i < encoded.size(); i += 76) {
+            out += encoded.mid(i, 76);
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+MailService::MailService() {
+    static std::once_flag once;
+    std::call_once(once, []() { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+MailService::~MailService() {
+    SignOff();
+}
+
+bool MailService::fail(const QString& reason) {
+    m_lastError = reason;
+    return false;
+}
+
+bool MailService::failTransfer(int code) {
+    QString reason = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)));
+    const QString detail = QString::fromUtf8(m_errorBuffer).trimmed();
+    if (!detail.isEmpty() && detail != reason) reason += QStringLiteral(": ") + detail;
+    return fail(oneLine(reason));
+}
+
+bool MailService::checkSettings(const QString& userName) {
+    const QString host = m_settings.server.trimmed();
+    if (host.isEmpty())
+        return fail(QStringLiteral("No mail server is set (email.ini, section smtp, key server)"));
+    if (!isValidHost(host)) return fail(QStringLiteral("The mail server name is not a host name: ") + host);
+    if (m_settings.security == MailSecurity::None && !IsLoopbackHost(host))
+        return fail(QStringLiteral("Refused to send the password without TLS to ") + host +
+                    QStringLiteral(": only a server on this computer may be used without TLS"));
+    m_sender = m_settings.sender.trimmed().isEmpty() ? userName.trimmed() : m_settings.sender.trimmed();
+    if (!IsUsableMailAddress(m_sender))
+        return fail(QStringLiteral("No usable sender address: set sender in email.ini, section smtp"));
+    return true;
+}
+
+bool MailService::SignOn(const QString& userName, const QString& password) {
+    SignOff();
+    m_lastError.clear();
+    if (userName.isEmpty() || password.isEmpty()) return fail(QStringLiteral("No user name or password"));
+    if (!checkSettings(userName)) return false;
+
+    CURL* curl = curl_easy_init();
+    if (!curl) return fail(QStringLiteral("The mail library could not start"));
+    const QString host = m_settings.server.trimmed();
+    const bool tls = m_settings.security == MailSecurity::Tls;
+    const int port = m_settings.port > 0 ? m_settings.port : defaultPort(m_settings.security);
+    const QString hostPart = isIpv6Literal(host) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    const QByteArray url =
+        (QLatin1String(tls ? "smtps://" : "smtp://") + hostPart + QLatin1Char(':') + QString::number(port))
+            .toLatin1();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(
+        curl, CURLOPT_USE_SSL,
+        static_cast<long>(m_settings.security == MailSecurity::None ? CURLUSESSL_NONE : CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray caFile = m_settings.caFile.trimmed().toLocal8Bit();
+    if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(m_settings.timeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discardReply);
+    m_auth = {};
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchAuth);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &m_auth);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+
+    QByteArray user = userName.toUtf8();
+    QByteArray secret = password.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, secret.constData()); // libcurl keeps its own copy
+    secret.fill('\0');
+    secret.clear();
+
+    // A NOOP after the greeting, TLS and AUTH proves the sign-on; the connection stays for the sends.
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "NOOP");
+    m_errorBuffer[0] = '\0';
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
+    const bool authenticated = m_auth.accepted;
+    if (rc != CURLE_OK) {
+        failTransfer(rc);
+        curl_easy_cleanup(curl);
+        return false;
+    }
+    if (!authenticated) {
+        curl_easy_cleanup(curl);
+        return fail(QStringLiteral("The server did not check the user name and password (no AUTH)"));
+    }
+    m_curl = curl;
+    ++m_sessionId;
+    return true;
+}
+
+void MailService::SignOff() {
+    if (!m_curl) return;
+    curl_easy_cleanup(handleOf(m_curl)); // says QUIT and frees the stored password
+    m_curl = nullptr;
+    m_sender.clear();
+}
+
+bool MailService::ResolveName(const QString& address) {
+    if (IsUsableMailAddress(address)) return true;
+    return fail(QStringLiteral("Not a usable e-mail address: ") + oneLine(address));
+}
+
+bool MailService::Send(const MailMessage& message) {
+    if (!isSignedOn()) return fail(QStringLiteral("Not signed on to the mail server"));
+    if (!ResolveName(message.recipAddress)) return false;
+    CURL* curl = handleOf(m_curl);
+
+    const QString domain = m_sender.mid(m_sender.indexOf(QLatin1Char('@')) + 1);
+    const QString messageId = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('@') + domain;
+    Upload upload{BuildMailText(m_sender, message, platform::clock().now(), messageId)};
+    const QByteArray from = m_sender.toUtf8();
+    const QByteArray to = message.recipAddress.toUtf8();
+    curl_slist* recipients = curl_slist_append(nullptr, to.constData());
+    if (!recipients) return fail(QStringLiteral("Out of memory"));
+
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.data.size()));
+    m_errorBuffer[0] = '\0';
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    curl_slist_free_all(recipients);
+    if (rc != CURLE_OK) return failTransfer(rc);
+    m_lastError.clear();
+    return true;
+}
+
+MailService& TheMailService() {
+    static MailService service;
+    return service;
+}
+
+} // namespace tovik

@@ -1,0 +1,71 @@
+// A small SMTP server on 127.0.0.1 for the tests of the mail service: plain text, any number of
+// connections at once, served on its own thread so that the blocking client can talk to it. It
+// checks AUTH PLAIN and LOGIN against one user name and password, can refuse chosen recipients, and
+// records every line it receives and every message it accepts.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tovik::test {
+
+struct SmtpTestMessage {
+    QString mailFrom;   // inside the <> of MAIL FROM
+    QStringList rcptTo; // inside the <> of each accepted RCPT TO
+    QByteArray data;    // the message as sent, dot-stuffing undone, lines ended by CR LF
+    QByteArray header(const QByteArray& name) const; // a header's value, folded lines joined; "" if none
+    QByteArray body() const;                         // everything after the blank line
+};
+
+class SmtpTestServer {
+public:
+    SmtpTestServer();
+    ~SmtpTestServer();
+    SmtpTestServer(const SmtpTestServer&) = delete;
+    SmtpTestServer& operator=(const SmtpTestServer&) = delete;
+
+    bool listening() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+
+    // Set before the client connects.
+    void setCredentials(const QString& user, const QString& password);
+    void setOfferAuth(bool offer);                // advertise AUTH in the EHLO reply (default on)
+    void rejectRecipient(const QString& address); // answer its RCPT TO with 550
+
+    std::vector<SmtpTestMessage> messages() const;
+    QStringList received() const; // every command line received, in order, AUTH data included
+    int authFailures() const;
+    int connections() const;
+    // True once a received line starts with prefix (any case); false after timeoutMs.
+    bool waitForLine(const QString& prefix, int timeoutMs = 5000) const;
+
+private:
+    struct Client;
+    void run();
+    void serve(Client& c);
+    void handleLine(Client& c, const QByteArray& line);
+    bool checkPlain(const QByteArray& base64) const;
+    static void reply(Client& c, const QByteArray& text);
+
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+
+    mutable std::mutex m_mutex;
+    QString m_user = QStringLiteral("user");
+    QString m_password = QStringLiteral("secret");
+    bool m_offerAuth = true;
+    QStringList m_rejected;
+    std::vector<SmtpTestMessage> m_messages;
+    QStringList m_received;
+    int m_authFailures = 0;
+    int m_connections = 0;
+};
+
+} // namespace tovik::test

@@ -1,0 +1,209 @@
+#include "MailService.h"
+#include "SmtpTestServer.h"
+#include "TestPlatform.h"
+#include "modConfig.h"
+
+#include <QFile>
+
+namespace tovik {
+namespace {
+
+using test::SmtpTestServer;
+
+class MailServiceTest : public test::TovikTest {
+protected:
+    void SetUp() override {
+        TovikTest::SetUp();
+        ASSERT_TRUE(server.listening());
+        server.setCredentials(QStringLiteral("ann@example.org"), QStringLiteral("pa55 word"));
+        MailSettings s;
+        s.server = QStringLiteral("127.0.0.1");
+        s.port = server.port();
+        s.security = MailSecurity::None;
+        s.timeoutSeconds = 10;
+        service.setSettings(s);
+    }
+    bool signOn(const QString& password = QStringLiteral("pa55 word")) {
+        return service.SignOn(QStringLiteral("ann@example.org"), password);
+    }
+    MailMessage message(const QString& to) {
+        MailMessage m;
+        m.recipAddress = to;
+        m.recipDisplayName = to;
+        m.subject = QStringLiteral("Product Update");
+        m.noteText = QStringLiteral("Hello,\nthe new version is out.\n");
+        return m;
+    }
+
+    SmtpTestServer server;
+    MailService service;
+};
+
+TEST_F(MailServiceTest, SignOnIsCheckedByTheServer) {
+    EXPECT_FALSE(signOn(QStringLiteral("wrong")));
+    EXPECT_FALSE(service.isSignedOn());
+    EXPECT_EQ(service.SessionID(), 0);
+    EXPECT_EQ(server.authFailures(), 1);
+    EXPECT_TRUE(service.lastError().contains(QLatin1String("Login denied")))
+        << service.lastError().toStdString();
+    EXPECT_FALSE(service.lastError().contains(QLatin1String("wrong")));
+
+    ASSERT_TRUE(signOn()) << service.lastError().toStdString();
+    EXPECT_TRUE(service.isSignedOn());
+    EXPECT_GT(service.SessionID(), 0);
+
+    service.SignOff();
+    EXPECT_FALSE(service.isSignedOn());
+    EXPECT_EQ(service.SessionID(), 0);
+    EXPECT_TRUE(server.waitForLine(QStringLiteral("QUIT")));
+}
+
+TEST_F(MailServiceTest, ServerThatDoesNotAskForThePasswordIsRefused) {
+    server.setOfferAuth(false);
+    EXPECT_FALSE(signOn());
+    EXPECT_FALSE(service.isSignedOn());
+    EXPECT_TRUE(service.lastError().contains(QLatin1String("AUTH")));
+}
+
+TEST_F(MailServiceTest, PasswordGoesOnlyOverTlsExceptToLoopback) {
+    // No connection is tried at all: the refusal comes before the network.
+    struct Case {
+        const char* host;
+        MailSecurity security;
+        bool refusedBeforeConnecting;
+    };
+    for (const Case& c :
+         {Case{"mail.example.com", MailSecurity::None, true}, Case{"192.0.2.7", MailSecurity::None, true},
+          Case{"2001:db8::1", MailSecurity::None, true},
+          Case{"127.0.0.1.example.com", MailSecurity::None, true},
+          Case{"user@mail.example.com", MailSecurity::StartTls, true},
+          Case{"mail.example.com/x", MailSecurity::Tls, true}, Case{"", MailSecurity::StartTls, true}}) {
+        MailSettings s = service.settings();
+        s.server = QString::fromLatin1(c.host);
+        s.security = c.security;
+        service.setSettings(s);
+        EXPECT_FALSE(signOn()) << c.host;
+        EXPECT_FALSE(service.lastError().isEmpty()) << c.host;
+    }
+    EXPECT_EQ(server.connections(), 0);
+}
+
+TEST_F(MailServiceTest, StartTlsIsRequiredWhenAskedForEvenOnLoopback) {
+    MailSettings s = service.settings();
+    s.security = MailSecurity::StartTls; // the test server has no STARTTLS
+    service.setSettings(s);
+    EXPECT_FALSE(signOn());
+    EXPECT_FALSE(service.isSignedOn());
+    for (const QString& line : server.received())
+        EXPECT_FALSE(line.startsWith(QLatin1String("AUTH"), Qt::CaseInsensitive)) << line.toStdString();
+}
+
+TEST_F(MailServiceTest, LoopbackHosts) {
+    for (const char* host :
+         {"localhost", "LOCALHOST", "127.0.0.1", "127.8.9.10", "::1", "[::1]", "::ffff:127.0.0.1"})
+        EXPECT_TRUE(IsLoopbackHost(QString::fromLatin1(host))) << host;
+    for (const char* host : {"", "10.0.0.1", "128.0.0.1", "localhost.example.com", "::2", "127.1", "mail"})
+        EXPECT_FALSE(IsLoopbackHost(QString::fromLatin1(host))) << host;
+}
+
+TEST_F(MailServiceTest, SendDeliversOneMessageToOneRecipient) {
+    ASSERT_TRUE(signOn());
+    MailMessage m = message(QStringLiteral("bob@example.net"));
+    m.subject = QStringLiteral("Grüße\r\nBcc: evil@example.com");
+    m.noteText = QStringLiteral("Line one\n.\n..two dots\r\nLast line");
+    ASSERT_TRUE(service.Send(m)) << service.lastError().toStdString();
+
+    const auto messages = server.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const test::SmtpTestMessage& got = messages[0];
+    EXPECT_EQ(got.mailFrom, QStringLiteral("ann@example.org"));
+    EXPECT_EQ(got.rcptTo, QStringList{QStringLiteral("bob@example.net")});
+    EXPECT_EQ(got.header("From"), QByteArray("ann@example.org"));
+    EXPECT_EQ(got.header("To"), QByteArray("bob@example.net"));
+    EXPECT_EQ(got.header("Bcc"), QByteArray()); // the subject's line break did not start a header
+    EXPECT_TRUE(got.header("Date").startsWith("Sun, 15 Mar 2026 10:30:00"))
+        << got.header("Date").toStdString();
+    EXPECT_EQ(got.header("Content-Transfer-Encoding"), QByteArray("7bit"));
+    EXPECT_EQ(got.body(), QByteArray("Line one\r\n.\r\n..two dots\r\nLast line\r\n"));
+    // The encoded subject reads back as sent, its line break a blank.
+    QByteArray subject;
+    for (const QByteArray& word : got.header("Subject").split(' ')) {
+        ASSERT_TRUE(word.startsWith("=?UTF-8?B?") && word.endsWith("?=")) << word.toStdString();
+        subject += QByteArray::fromBase64(word.mid(10, word.size() - 12));
+    }
+    EXPECT_EQ(QString::fromUtf8(subject), QStringLiteral("Grüße  Bcc: evil@example.com"));
+}
+
+TEST_F(MailServiceTest, NonAsciiBodyGoesAsBase64) {
+    ASSERT_TRUE(signOn());
+    MailMessage m = message(QStringLiteral("bob@example.net"));
+    m.noteText = QStringLiteral("Größe\n") + QString(1200, QLatin1Char('x'));
+    ASSERT_TRUE(service.Send(m));
+    const auto got = server.messages().at(0);
+    EXPECT_EQ(got.header("Content-Transfer-Encoding"), QByteArray("base64"));
+    EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(got.body())),
+              QStringLiteral("Größe\r\n") + QString(1200, QLatin1Char('x')));
+}
+
+TEST_F(MailServiceTest, RefusedRecipientFailsAndTheNextStillGoes) {
+    server.rejectRecipient(QStringLiteral("gone@example.net"));
+    ASSERT_TRUE(signOn());
+    EXPECT_FALSE(service.Send(message(QStringLiteral("gone@example.net"))));
+    EXPECT_TRUE(service.lastError().contains(QLatin1String("550"))) << service.lastError().toStdString();
+    EXPECT_TRUE(service.Send(message(QStringLiteral("bob@example.net"))))
+        << service.lastError().toStdString();
+    const auto messages = server.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rcptTo, QStringList{QStringLiteral("bob@example.net")});
+}
+
+TEST_F(MailServiceTest, SendNeedsASignOnAndAUsableAddress) {
+    EXPECT_FALSE(service.Send(message(QStringLiteral("bob@example.net"))));
+    EXPECT_EQ(server.connections(), 0);
+
+    ASSERT_TRUE(signOn());
+    for (const char* address :
+         {"", "bob", "@example.net", "bob@", "bob@@example.net", "bob smith@example.net",
+          "bob@example.net>\r\nRCPT TO:<eve@example.net", "Bob, bob@example.net", "bob@example.net, extra",
+          "<bob@example.net>", "bob@.example.net"}) {
+        EXPECT_FALSE(service.ResolveName(QString::fromLatin1(address))) << address;
+        EXPECT_FALSE(service.Send(message(QString::fromLatin1(address)))) << address;
+    }
+    for (const char* address : {"bob@example.net", "first.last+tag@sub.example.co.uk", "o'neil@example.ie"})
+        EXPECT_TRUE(service.ResolveName(QString::fromLatin1(address))) << address;
+    EXPECT_TRUE(server.messages().empty());
+}
+
+TEST_F(MailServiceTest, SenderComesFromTheSettingsOrTheUserName) {
+    server.setCredentials(QStringLiteral("ann"), QStringLiteral("pw"));
+    EXPECT_FALSE(service.SignOn(QStringLiteral("ann"), QStringLiteral("pw"))); // "ann" is no address
+    EXPECT_EQ(server.connections(), 0);
+
+    MailSettings s = service.settings();
+    s.sender = QStringLiteral("office@example.org");
+    service.setSettings(s);
+    ASSERT_TRUE(service.SignOn(QStringLiteral("ann"), QStringLiteral("pw")))
+        << service.lastError().toStdString();
+    ASSERT_TRUE(service.Send(message(QStringLiteral("bob@example.net"))));
+    EXPECT_EQ(server.messages().at(0).mailFrom, QStringLiteral("office@example.org"));
+}
+
+TEST_F(MailServiceTest, SettingsComeFromTheSmtpSection) {
+    const QString ini = path(QStringLiteral("email.ini"));
+    EXPECT_EQ(ReadMailSettings(ini).security, MailSecurity::StartTls);
+    EXPECT_EQ(ReadMailSettings(ini).server, QString());
+    writeFile(QStringLiteral("email.ini"),
+              "[email]\r\nusername=ann\r\n[SMTP]\r\nServer = mail.example.org \r\n"
+              "port=2525\r\nsecurity=TLS\r\nsender=office@example.org\r\n"
+              "cafile=/etc/ca.pem\r\ntimeout=5\r\n");
+    const MailSettings s = ReadMailSettings(ini);
+    EXPECT_EQ(s.server, QStringLiteral("mail.example.org"));
+    EXPECT_EQ(s.port, 2525);
+    EXPECT_EQ(s.security, MailSecurity::Tls);
+    EXPECT_EQ(s.sender, QStringLiteral("office@example.org"));
+    EXPECT_EQ(s.caFile, QStringLiteral("/etc/ca.pem"));
+    EXPECT_EQ(s.timeoutSeconds, 5);
+}
+
+} // namespace
+} // namespace tovik
