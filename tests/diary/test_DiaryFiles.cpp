@@ -1,0 +1,185 @@
+// The diary data folder, month-file names and creation, and the month-file list.
+#include "DiaryWriteTest.h"
+
+#include <QFile>
+
+namespace tovik::test {
+namespace {
+
+using DiaryFiles = DiaryWriteTest;
+
+const QString kAskTitle = QStringLiteral("Zelmo Softwares Diary - Path for Datafiles");
+
+TEST_F(DiaryFiles, FirstUseWithEmptySettingAsksAndStoresTheProgramFolder) {
+    prompts.answerInput(folder()); // OK on the default
+    InitDiaryPaths();
+
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].title, kAskTitle);
+    EXPECT_EQ(prompts.records[0].defaultText, folder());
+    EXPECT_EQ(ReadINI(gIniFile, "diary", "dataPath"), folder() + "/");
+    EXPECT_EQ(gDiaryDataPath, folder() + "/");
+    EXPECT_EQ(gDiaryFile, folder() + "/D202603.dat");
+    EXPECT_EQ(readFile("D202603.dat"), QByteArray("\r\n"));
+}
+
+TEST_F(DiaryFiles, CancelMeansTheProgramFolder) {
+    prompts.answerInput(std::nullopt);
+    InitDiaryPaths();
+    EXPECT_EQ(ReadINI(gIniFile, "diary", "dataPath"), folder() + "/");
+    EXPECT_EQ(gDiaryFile, folder() + "/D202603.dat");
+}
+
+TEST_F(DiaryFiles, AnotherWritableFolderIsStoredAndUsedAtOnce) {
+    QDir(folder()).mkpath("elsewhere");
+    prompts.answerInput(path("elsewhere")); // no trailing separator
+    InitDiaryPaths();
+
+    EXPECT_EQ(ReadINI(gIniFile, "diary", "dataPath"), path("elsewhere/"));
+    EXPECT_EQ(gDiaryDataPath, path("elsewhere/"));
+    EXPECT_TRUE(fileExists("elsewhere/D202603.dat"));
+    EXPECT_FALSE(fileExists("D202603.dat"));
+}
+
+TEST_F(DiaryFiles, AFolderThatDoesNotExistKeepsTheOldOne) {
+    prompts.answerInput(path("missing/deeper"));
+    prompts.answer(MsgAnswer::OK); // the writable test's own report
+    prompts.answer(MsgAnswer::OK); // "Path not valid - run Config"
+    InitDiaryPaths();
+
+    ASSERT_EQ(prompts.records.size(), 3u);
+    EXPECT_EQ(prompts.records[2].title, "Path not valid - run Config");
+    EXPECT_EQ(prompts.records[2].text,
+              "The path you chose does not exist , or is invalid. \nPlease run the config screen again.");
+    EXPECT_EQ(ReadINI(gIniFile, "diary", "dataPath"), "");
+    EXPECT_EQ(gDiaryDataPath, folder() + "/");
+    EXPECT_TRUE(fileExists("D202603.dat"));
+}
+
+TEST_F(DiaryFiles, AWritableSettingIsUsedWithoutAQuestion) {
+    const QString dir = useDiaryFolder();
+    InitDiaryPaths();
+    EXPECT_TRUE(prompts.records.empty());
+    EXPECT_EQ(gDiaryDataPath, dir);
+    EXPECT_EQ(gDiaryFile, dir + "D202603.dat");
+}
+
+TEST_F(DiaryFiles, MonthFileNames) {
+    struct Case {
+        QDate date;
+        const char* folderText;
+        const char* expected;
+    };
+    QDir(folder()).mkpath("d");
+    const Case cases[] = {
+        {QDate(2006, 3, 3), "d/", "d/D200603.dat"},
+        {QDate(2005, 12, 31), "d/", "d/D200512.dat"},
+        {QDate(7, 1, 5), "d/", "d/D0701.dat"},
+        // A folder set without its separator still gets its files inside it.
+        {QDate(2006, 3, 3), "d", "d/D200603.dat"},
+    };
+    for (const Case& c : cases) {
+        gDiaryDataPath = path(c.folderText);
+        EXPECT_EQ(GetDiaryFileNameForDate(c.date), path(c.expected)) << c.expected;
+        EXPECT_EQ(gDiaryDataPath, path(c.folderText)) << "the global is left as it was";
+    }
+}
+
+TEST_F(DiaryFiles, AnExistingMonthFileIsNeitherReadNorChanged) {
+    gDiaryDataPath = folder() + "/";
+    writeFile("D200603.dat", "existing\r\nline\r\n");
+    EXPECT_EQ(GetDiaryFileNameForDate(QDate(2006, 3, 3)), path("D200603.dat"));
+    EXPECT_EQ(readFile("D200603.dat"), QByteArray("existing\r\nline\r\n"));
+}
+
+TEST_F(DiaryFiles, AMonthFileInOtherLetterCaseIsTheMonthsFile) {
+    gDiaryDataPath = folder() + "/";
+    writeFile("d200603.DAT", "theirs\r\n");
+    EXPECT_EQ(GetDiaryFileNameForDate(QDate(2006, 3, 3)), path("d200603.DAT"));
+    EXPECT_FALSE(fileExists("D200603.dat"));
+}
+
+TEST_F(DiaryFiles, AFailedCreationIsReportedAndTheNameStillReturned) {
+    gDiaryDataPath = path("missing/");
+    prompts.answer(MsgAnswer::OK);
+    EXPECT_EQ(GetDiaryFileNameForDate(QDate(2006, 3, 3)), path("missing/D200603.dat"));
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].title, "Problem creating datafile");
+    EXPECT_EQ(prompts.records[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(prompts.records[0].text, "Cant open the file " + path("missing/D200603.dat") +
+                                           "\nMake sure another program is not using it");
+    EXPECT_TRUE(logText().contains("ErrGetDiaryFileNameForDate: Cant open " + path("missing/D200603.dat")));
+}
+
+TEST_F(DiaryFiles, AllFilesListTakesMonthFilesInAnyCase) {
+    gDiaryDataPath = folder(); // joined with a separator added to the global
+    writeFile("D200501.dat", "\r\n");
+    writeFile("d200502.DAT", "\r\n");
+    writeFile("notes.txt", "\r\n");
+    QStringList list{"stale"};
+    EXPECT_EQ(CreateDiaryDataFileList(QDate(), QDate(), list, true), 2);
+    EXPECT_EQ(list, QStringList({"", path("D200501.dat"), path("d200502.DAT"), ""}));
+    EXPECT_EQ(gDiaryDataPath, folder() + "/");
+}
+
+TEST_F(DiaryFiles, AllFilesListGrowsPastItsSteps) {
+    gDiaryDataPath = folder() + "/";
+    for (int i = 0; i < 45; ++i)
+        writeFile(QStringLiteral("D%1.dat").arg(190001 + (i / 12) * 100 + i % 12), "\r\n");
+    QStringList list;
+    EXPECT_EQ(CreateDiaryDataFileList(QDate(), QDate(), list, true), 45);
+    ASSERT_EQ(list.size(), 47);
+    EXPECT_EQ(list[0], "");
+    EXPECT_EQ(list[1], path("D190001.dat"));
+    EXPECT_EQ(list[45], path("D190309.dat"));
+    EXPECT_EQ(list[46], "");
+}
+
+TEST_F(DiaryFiles, AnEmptyFolderGivesNoFilesAndALogLine) {
+    QDir(folder()).mkpath("empty");
+    gDiaryDataPath = path("empty/");
+    QStringList list;
+    EXPECT_EQ(CreateDiaryDataFileList(QDate(), QDate(), list, true), 0);
+    EXPECT_EQ(list, QStringList(21));
+    EXPECT_TRUE(prompts.records.empty());
+    EXPECT_TRUE(
+        logText().contains("hmmm.. cant seem to find any datafiles - aborting CreateDiaryDataFileList"));
+}
+
+TEST_F(DiaryFiles, MonthRangeCreatesAndListsItsMonthsOnly) {
+    gDiaryDataPath = folder() + "/";
+    writeFile("D200509.dat", "\r\n");
+    writeFile("D200603.dat", "\r\n");
+    QStringList list;
+    EXPECT_EQ(CreateDiaryDataFileList(QDate(2005, 11, 15), QDate(2006, 2, 3), list, false), 4);
+    EXPECT_EQ(list, QStringList({"", path("D200511.dat"), path("D200512.dat"), path("D200601.dat"),
+                                 path("D200602.dat"), ""}));
+
+    // A to date before the from date still ends.
+    EXPECT_EQ(CreateDiaryDataFileList(QDate(2006, 3, 1), QDate(2005, 9, 1), list, false), 2);
+    EXPECT_EQ(list, QStringList({"", path("D200509.dat"), path("D200603.dat"), ""}));
+}
+
+TEST_F(DiaryFiles, TheDiaryProgramsSettingsNameItsFolder) {
+    writeFile("diary.ini", "[diary]\r\ndataPath=/data/diary/\r\n");
+    EXPECT_EQ(FindDiaryDataPath(), "/data/diary/");
+    QFile::remove(path("diary.ini"));
+
+    writeFile("pellorin.ini", "[Diary]\r\ndatapath = /data/other/\r\n");
+    EXPECT_EQ(FindDiaryDataPath(), "/data/other/");
+    QFile::remove(path("pellorin.ini"));
+
+    QDir(folder()).mkpath("installed");
+    writeFile("installed/pellorin.ini", "[diary]\r\ndataPath=/data/installed/\r\n");
+    prompts.answerInput(path("installed/"));
+    EXPECT_EQ(FindDiaryDataPath(), "/data/installed/");
+    EXPECT_EQ(prompts.records.back().title, "Path where Zelmo Software's Diary is installed");
+
+    prompts.answerInput(std::nullopt);
+    EXPECT_EQ(FindDiaryDataPath(), folder());
+    EXPECT_TRUE(logText().contains("Diary Files are located in :" + folder()));
+    EXPECT_EQ(readFile("installed/pellorin.ini"), QByteArray("[diary]\r\ndataPath=/data/installed/\r\n"));
+}
+
+} // namespace
+} // namespace tovik::test

@@ -1,0 +1,173 @@
+// The month-file line, the duplicate test and appending events.
+#include "DiaryRecord.h"
+#include "DiaryWriteTest.h"
+
+#include <QFile>
+
+namespace tovik::test {
+namespace {
+
+using DiaryRecordLines = DiaryWriteTest;
+
+DiaryRecord phoneNote(const QString& details, const QString& date = "20050714",
+                      const QString& time = "1432") {
+    DiaryRecord e;
+    e.DateEvent = date;
+    e.TimeEvent = time;
+    e.Reference = "Phone";
+    e.length = "5";
+    e.Action = "Contacts";
+    e.ContactID = "ACME";
+    e.URL = "01 234 567";
+    e.details = details;
+    return e;
+}
+
+const QString S(kFieldEnd);
+
+TEST_F(DiaryRecordLines, LineHoldsFifteenFieldsWithDetailsLast) {
+    DiaryRecord e = phoneNote("called back");
+    e.ID = "D200507140002";
+    EXPECT_EQ(FormatDiaryRecordToText(e, S, "\r\n"),
+              "D200507140002" + S + "20050714" + S + "Phone" + S + "1432" + S + "5" + S + "Contacts" + S +
+                  "ACME" + S + "01 234 567" + S + S + S + S + S + S + S + "called back" + S + "\r\n");
+}
+
+TEST_F(DiaryRecordLines, ABlankEventHasNoLine) {
+    DiaryRecord e;
+    e.ID = "  ";
+    e.DateEvent = "20050714";
+    e.length = "5";
+    e.Action = "Contacts";
+    e.ContactID = "ACME";
+    e.URL = "x";
+    e.status = "Private";
+    EXPECT_EQ(FormatDiaryRecordToText(e, S, "\r\n"), "");
+}
+
+TEST_F(DiaryRecordLines, IdsAreNumberedWithinTheDateInTheEventsMonthFile) {
+    const QString dir = useDiaryFolder();
+    writeFile("diary/D200507.dat", ("\r\nD200507140001" + S + "20050714" + S + "\r\nD200507140007" + S +
+                                    "20050714" + S + "\r\nD200507130009" + S + "20050713" + S + "\r\n")
+                                       .toUtf8());
+    DiaryRecord e = phoneNote("first");
+    EXPECT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(e.ID, "D200507140008");
+    EXPECT_EQ(gDiaryFile, dir + "D200507.dat");
+
+    DiaryRecord other = phoneNote("other day", "20050715");
+    EXPECT_TRUE(AddDiaryRecord(other));
+    EXPECT_EQ(other.ID, "D200507150001");
+
+    const QStringList lines = diaryLines(dir + "D200507.dat");
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[3], FormatDiaryRecordToText(e, S));
+    EXPECT_TRUE(readFile("diary/D200507.dat").endsWith(("other day" + S + "\r\n").toUtf8()));
+}
+
+TEST_F(DiaryRecordLines, AnEventOfAnotherMonthGoesToThatMonthsNewFile) {
+    const QString dir = useDiaryFolder();
+    DiaryRecord e = phoneNote("old call", "20041130", "0915");
+    EXPECT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(e.ID, "D200411300001");
+    EXPECT_TRUE(QFile::exists(dir + "D202603.dat")) << "the current month's file is made on first use";
+    const QByteArray content = readFile("diary/D200411.dat");
+    EXPECT_EQ(content, ("\r\n" + FormatDiaryRecordToText(e, S) + "\r\n").toUtf8());
+}
+
+TEST_F(DiaryRecordLines, OutOfRangeDatePartsCarryOver) {
+    const QString dir = useDiaryFolder();
+    DiaryRecord e = phoneNote("carried", "20051301");
+    EXPECT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(gDiaryFile, dir + "D200601.dat");
+    EXPECT_EQ(e.ID, "D200601010001");
+}
+
+TEST_F(DiaryRecordLines, TheSameNoteInTheSameMinuteIsWrittenOnce) {
+    useDiaryFolder();
+    gLogLevel = 3;
+    DiaryRecord first = phoneNote("same text", "20260315", "1030");
+    DiaryRecord second = first;
+    EXPECT_TRUE(AddDiaryRecord(first));
+    EXPECT_FALSE(AddDiaryRecord(second));
+    EXPECT_EQ(second.ID, "") << "a refused event keeps its ID";
+    EXPECT_TRUE(logText().contains("AddDiaryRecord: Cant add same text  - already exists"));
+
+    DiaryRecord later = phoneNote("same text", "20260315", "1031");
+    EXPECT_TRUE(AddDiaryRecord(later));
+    EXPECT_EQ(diaryLines(path("diary/D202603.dat")).size(), 2);
+}
+
+TEST_F(DiaryRecordLines, DuplicateTestMatchesWholeFieldsAnywhereInTheLine) {
+    gDiaryFile = path("D200507.dat");
+    // ID, date, reference, time, then details "a b" in the URL field and an empty details field.
+    writeFile("D200507.dat", ("\r\n   \r\nD200507140001" + S + "20050714" + S + "Phone" + S + "1432" + S + S +
+                              S + "ACME" + S + "a b" + S + S + "\r\n")
+                                 .toUtf8());
+    struct Case {
+        const char* date;
+        const char* time;
+        const char* details;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"20050714", "1432", "a b", true},       // details found in another field
+        {"20050714", "1432", "", true},          // an empty value matches any empty field
+        {"20050714", "1432", "a", false},        // part of a field is not the field
+        {"20050714", "1433", "a b", false},      // another minute
+        {"D200507140001", "1432", "a b", false}, // the ID is searched from its fifth character on
+        {"20050714", "Phone", "ACME", true},     // any field will do
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DiaryRecordExists(c.date, c.time, c.details), c.exists)
+            << c.date << " " << c.time << " " << c.details;
+
+    gDiaryFile = path("missing.dat");
+    EXPECT_FALSE(DiaryRecordExists("20050714", "1432", "a b"));
+    gDiaryFile.clear();
+    EXPECT_FALSE(DiaryRecordExists("20050714", "1432", "a b"));
+}
+
+TEST_F(DiaryRecordLines, DetailsKeepLineFeedsAndLoseWhatWouldBreakTheLine) {
+    useDiaryFolder();
+    DiaryRecord e = phoneNote("one\ntwo\r\nthree" + S + "four", "20260315", "1030");
+    EXPECT_TRUE(AddDiaryRecord(e));
+    const QStringList lines = diaryLines(path("diary/D202603.dat"));
+    ASSERT_EQ(lines.size(), 1);
+    const QStringList f = fields(lines[0]);
+    ASSERT_EQ(f.size(), 15);
+    EXPECT_EQ(f[14], "one\ntwo\nthreefour");
+    EXPECT_EQ(e.details, "one\ntwo\r\nthree" + S + "four") << "the caller's event is not changed";
+
+    QStringList read;
+    ASSERT_TRUE(ReadDiaryFileLines(path("diary/D202603.dat"), read));
+    EXPECT_EQ(read, QStringList({"", lines[0]}));
+}
+
+TEST_F(DiaryRecordLines, AFailedAppendIsReportedNotLost) {
+    useDiaryFolder();
+    InitDiaryPaths();
+    // A folder where the month file should be: it exists, but cannot take a line.
+    QDir(folder()).mkpath("diary/D200507.dat");
+    prompts.answer(MsgAnswer::OK); // the ID cannot be read from it either
+    prompts.answer(MsgAnswer::OK);
+    DiaryRecord e = phoneNote("lost?");
+    EXPECT_FALSE(AddDiaryRecord(e));
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[1].title, "Problem saving diary record");
+    EXPECT_TRUE(logText().contains("AddDiaryRecord - cant write to"));
+}
+
+TEST_F(DiaryRecordLines, DiaryLinesEndAtCarriageReturns) {
+    writeFile("x.dat", "a\nb\r\nc\rd\r\n\r\ne");
+    QStringList lines;
+    ASSERT_TRUE(ReadDiaryFileLines(path("x.dat"), lines));
+    EXPECT_EQ(lines, QStringList({"a\nb", "c", "d", "", "e"}));
+    writeFile("w.dat", "caf\xe9\r\n");
+    ASSERT_TRUE(ReadDiaryFileLines(path("w.dat"), lines));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("caf\u00e9")}));
+    EXPECT_FALSE(ReadDiaryFileLines(path("none.dat"), lines));
+}
+
+} // namespace
+} // namespace tovik::test
