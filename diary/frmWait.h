@@ -1,0 +1,34 @@
+// The wait window of the diary extraction: a version line, what is being read, a progress bar and a
+// Cancel button that ends the program at once.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace tovik {
+
+class frmWait : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmWait(QWidget* parent = nullptr);
+
+    // Shows the version line in lblTitle.
+    void Form_Load();
+    // Sets gCancelFlag, unloads the window and ends the program without the main window's shut-down.
+    void cmdCancel_Click();
+
+    QLabel* lblTitle = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblStatus = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+// "<program><major>.<minor>  (build <revision>) - created <yyyy-mm-dd HH:mm:ss>", the date being the
+// last change of the program file (empty when it cannot be found).
+QString WaitVersionLine();
+
+} // namespace tovik
