@@ -1,0 +1,63 @@
+#include "modSignOn.h"
+
+#include "MailService.h"
+#include "Platform.h"
+#include "frmLogin.h"
+#include "frmMain.h"
+#include "modConfig.h"
+#include "modEmail.h"
+#include "modLog.h"
+#include "modSend.h"
+
+#include <QPushButton>
+
+namespace tovik {
+
+void MailConnect(frmMain& window) {
+    if (IsBulkSendRunning()) return;
+    window.setPanelText(1, QStringLiteral("Trying to Connect..."));
+    gPassword.clear();
+    gUserName.clear();
+    frmLogin::instance(&window)->exec();
+
+    if (gPassword.isEmpty() || gUserName.isEmpty()) {
+        platform::prompts().message(
+            QStringLiteral("Please enter your  username and password to connect to the internet"));
+        return;
+    }
+
+    MailService& service = TheMailService();
+    bool signedOn;
+    {
+        BusyCursor busy;
+        service.setSettings(ReadMailSettings(gIniFile));
+        signedOn = service.SignOn(gUserName, gPassword);
+    }
+    if (!signedOn) {
+        window.setPanelText(1, QStringLiteral("ERROR - cant Connect"));
+        LogMessage(QStringLiteral("Sign on failed: ") + service.lastError());
+        return;
+    }
+    window.cmdSend->setEnabled(true);
+    window.cmdSendChecked->setEnabled(true);
+    window.cmdConnect->setEnabled(false);
+    window.cmdSignOff->setEnabled(true);
+    window.setPanelText(1, QStringLiteral("Connected .... ? "));
+}
+
+void MailSignOff(frmMain& window) {
+    if (IsBulkSendRunning()) return;
+    {
+        BusyCursor busy;
+        TheMailService().SignOff();
+        window.cmdConnect->setEnabled(true);
+        window.cmdSendChecked->setEnabled(false);
+    }
+    window.cmdSignOff->setEnabled(false);
+}
+
+void MailSignOffQuietly() {
+    TheMailService().SignOff();
+}
+
+} // namespace tovik

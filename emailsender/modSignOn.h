@@ -1,0 +1,19 @@
+// Connect and Sign Off of the main window: the login dialog, the sign-on to the mail server and the
+// states of the connect and send buttons.
+#pragma once
+
+namespace tovik {
+
+class frmMain;
+
+// Asks for the user name and password in the login dialog and, when both were given, signs on to the
+// server named in email.ini. Success enables the send buttons and Sign Off and disables Connect; a
+// refused sign-on leaves the buttons alone, shows "ERROR - cant Connect" and logs why.
+void MailConnect(frmMain& window);
+// Signs off, whatever the server says, and returns the buttons to the not-connected state; "Send"
+// keeps its enabled state.
+void MailSignOff(frmMain& window);
+// Signs off without touching any window, for the program's close. Never fails.
+void MailSignOffQuietly();
+
+} // namespace tovik

@@ -1,0 +1,115 @@
+#include "MailWindowTest.h"
+#include "modConfig.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace tovik::test {
+namespace {
+
+class SignOnTest : public MailWindowTest {};
+
+const QString kPleaseEnter =
+    QStringLiteral("Please enter your  username and password to connect to the internet");
+
+TEST_F(SignOnTest, LoginDialogLooksAsItShould) {
+    frmLogin* dialog = frmLogin::instance(window);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Login"));
+    EXPECT_EQ(control<QLabel>(dialog, QStringLiteral("lblLabels_0"))->text(), QStringLiteral("&User Name:"));
+    EXPECT_EQ(control<QLabel>(dialog, QStringLiteral("lblLabels_1"))->text(), QStringLiteral("&Password:"));
+    EXPECT_EQ(dialog->txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog->chkSavePassword->text(), QStringLiteral("Save Username and Password"));
+    EXPECT_TRUE(dialog->cmdOK->isDefault());
+    EXPECT_EQ(dialog->txtPassword->nextInFocusChain(), dialog->txtUserName);
+    EXPECT_EQ(frmLogin::instance(window), dialog);
+}
+
+TEST_F(SignOnTest, FirstConnectStoresTheUserNameAndConnects) {
+    QStringList seen;
+    connectWith(kUser, kPassword, true, &seen);
+    EXPECT_EQ(seen, (QStringList{QString(), QString()}));
+    EXPECT_TRUE(TheMailService().isSignedOn());
+    EXPECT_EQ(gUserName, kUser);
+    EXPECT_EQ(ReadINI(gIniFile, QStringLiteral("email"), QStringLiteral("username")), kUser);
+    EXPECT_EQ(window->panelText(1), QStringLiteral("Connected .... ? "));
+    EXPECT_EQ(buttons(), (Buttons{false, true, true, true}));
+    EXPECT_TRUE(server.waitForLine(QStringLiteral("AUTH")));
+    expectPasswordInNoFile(kPassword);
+}
+
+TEST_F(SignOnTest, MissingUserNameOrPasswordSignsNothingOn) {
+    struct Case {
+        std::optional<QString> user, password;
+        bool ok;
+        QString stored; // what email.ini holds afterwards
+    };
+    for (const Case& c : {Case{kUser, QString(), true, kUser}, Case{QString(), kPassword, true, QString()},
+                          Case{kUser, kPassword, false, QString()}}) {
+        writeSmtpSettings();
+        prompts.answer(MsgAnswer::OK);
+        connectWith(c.user, c.password, c.ok);
+        ASSERT_EQ(prompts.records.size(), 1u);
+        EXPECT_EQ(prompts.records[0].text, kPleaseEnter);
+        EXPECT_EQ(prompts.records[0].buttons, MsgButtons::OK);
+        EXPECT_EQ(prompts.records[0].icon, MsgIcon::None);
+        EXPECT_EQ(prompts.records[0].title, QStringLiteral("email"));
+        prompts.records.clear();
+        EXPECT_EQ(window->panelText(1), QStringLiteral("Trying to Connect..."));
+        EXPECT_EQ(ReadINI(gIniFile, QStringLiteral("email"), QStringLiteral("username")), c.stored);
+        EXPECT_FALSE(TheMailService().isSignedOn());
+        EXPECT_EQ(buttons(), (Buttons{true, false, false, false}));
+        delete gMainForm; // a fresh dialog reads email.ini again
+        window = gMainForm = new frmMain;
+    }
+    EXPECT_EQ(server.connections(), 0);
+}
+
+TEST_F(SignOnTest, RefusedSignOnIsReportedAndChangesNoButton) {
+    const QString wrong = QStringLiteral("Wr0ng#pass");
+    connectWith(kUser, wrong);
+    EXPECT_FALSE(TheMailService().isSignedOn());
+    EXPECT_EQ(server.authFailures(), 1);
+    EXPECT_EQ(window->panelText(1), QStringLiteral("ERROR - cant Connect"));
+    EXPECT_EQ(buttons(), (Buttons{true, false, false, false}));
+    const QStringList log = fileLines(QStringLiteral("email.log"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("20260315,10:30:00,email,tester,TESTPC,Sign on failed: ")))
+        << log[0].toStdString();
+    expectPasswordInNoFile(wrong);
+
+    connectOk(); // the user may try again
+    EXPECT_EQ(buttons(), (Buttons{false, true, true, true}));
+}
+
+TEST_F(SignOnTest, PlainServerElsewhereIsRefusedBeforeThePasswordLeaves) {
+    writeSmtpSettings(QStringLiteral("mail.example.com"), QStringLiteral("none"));
+    connectWith(kUser, kPassword);
+    EXPECT_EQ(window->panelText(1), QStringLiteral("ERROR - cant Connect"));
+    EXPECT_TRUE(fileLines(QStringLiteral("email.log")).value(0).contains(QLatin1String("without TLS")));
+    EXPECT_EQ(server.connections(), 0);
+}
+
+TEST_F(SignOnTest, SignOffThenConnectAgainShowsTheLastTexts) {
+    connectOk();
+    const int firstSession = TheMailService().SessionID();
+    window->cmdSignOff_Click();
+    EXPECT_FALSE(TheMailService().isSignedOn());
+    EXPECT_EQ(buttons(), (Buttons{true, false, false, true})); // Send keeps its state
+    EXPECT_TRUE(server.waitForLine(QStringLiteral("QUIT")));
+
+    QStringList seen;
+    connectWith(std::nullopt, std::nullopt, true, &seen);
+    EXPECT_EQ(seen, (QStringList{kUser, kPassword}));
+    EXPECT_TRUE(TheMailService().isSignedOn());
+    EXPECT_NE(TheMailService().SessionID(), firstSession);
+    EXPECT_EQ(busy.depth, 0);
+}
+
+TEST_F(SignOnTest, ClosingTheProgramSignsOff) {
+    connectOk();
+    window->Form_Unload();
+    EXPECT_FALSE(TheMailService().isSignedOn());
+}
+
+} // namespace
+} // namespace tovik::test
