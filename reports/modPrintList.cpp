@@ -1,0 +1,133 @@
+#include "modPrintList.h"
+
+#include "Platform.h"
+#include "PrintTarget.h"
+#include "modContacts.h"
+#include "modDates.h"
+#include "modDisplaySettings.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QLocale>
+#include <cmath>
+#include <optional>
+
+namespace tovik {
+
+namespace {
+
+constexpr int kErrSubscript = 9;
+constexpr int kErrDivisionByZero = 11;
+constexpr int kErrTypeMismatch = 13;
+
+PrintError printerError(const PrintTarget& target) {
+    return {kPrinterErrorNumber,
+            target.errorText().isEmpty() ? QStringLiteral("Printer error") : target.errorText()};
+}
+
+// A number text taken as a whole number, halves to the even neighbour; nothing when it is no number.
+std::optional<int> wholeNumber(const QString& text) {
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 32767.5) return std::nullopt;
+    return static_cast<int>(std::nearbyint(value));
+}
+
+QString withLeadingBlank(int n) {
+    return n >= 0 ? QStringLiteral(" %1").arg(n) : QString::number(n);
+}
+
+} // namespace
+
+void ShowPrintError(const PrintError& error) {
+    platform::prompts().message(QStringLiteral("Err#") + QString::number(error.number) +
+                                    QStringLiteral(" = ") + error.description + QStringLiteral("\r\n") +
+                                    QStringLiteral("Your printer may not be turned on, or you dont have a "
+                                                   "printer installed"),
+                                MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Error during printing"));
+}
+
+bool PrintLines(const QStringList& row, int columnCount, PrintTarget& target, int fontSize,
+                const QString& fontName, PrintError* error) {
+    auto failWith = [error](PrintError e) {
+        if (error) *error = std::move(e);
+        return false;
+    };
+    BusyCursor busy;
+    gCancelFlag = false;
+    target.setForeColor(0);
+    target.setFontSize(fontSize >= 1 ? fontSize : 9);
+    target.setFontName(fontName.isEmpty() ? QStringLiteral("Arial") : fontName);
+    target.setFontBold(false);
+    target.setFontItalic(false);
+
+    const double width = std::nearbyint(target.ScaleWidth());
+    const double margin = width / 20;
+    if (columnCount < 1) return failWith({kErrDivisionByZero, QStringLiteral("Division by zero")});
+    if (columnCount > kPrintRowCells)
+        return failWith({kErrSubscript, QStringLiteral("Subscript out of range")});
+    const double step = std::nearbyint(width / columnCount);
+
+    for (int i = 1; i <= columnCount; ++i) {
+        target.setCurrentX(margin + (i - 1) * step);
+        if (!target.Print(row.value(i))) return failWith(printerError(target));
+    }
+    if (!target.PrintLine()) return failWith(printerError(target));
+    return true;
+}
+
+void PrintContactList(PrintTarget& target, bool selectedOnly, const QAbstractItemModel* list) {
+    PrintTarget::Use use(target);
+    std::optional<BusyCursor> busy(std::in_place);
+    const auto run = [&]() -> std::optional<PrintError> {
+        const auto printLine = [&target](const QString& text) -> std::optional<PrintError> {
+            if (!target.PrintLine(text)) return printerError(target);
+            return std::nullopt;
+        };
+        target.setFontSize(11);
+        const QString title = selectedOnly ? QStringLiteral("    Selected Contacts from ") + gDataFile
+                                           : QStringLiteral("      All Contacts from ") + gDataFile;
+        if (auto e = printLine(title)) return e;
+        if (auto e = printLine(QString())) return e;
+
+        target.setFontName(gFontName);
+        const int columns = list ? list->columnCount() : 0;
+        if (columns > kPrintRowCells)
+            return PrintError{kErrSubscript, QStringLiteral("Subscript out of range")};
+        QStringList row(kPrintRowCells + 1);
+        for (int i = 1; i <= columns; ++i)
+            row[i] = list->headerData(i - 1, Qt::Horizontal, Qt::DisplayRole).toString();
+        PrintError error;
+        if (!PrintLines(row, columns, target, 12, gFontName, &error)) return error;
+        if (auto e = printLine(QString())) return e;
+
+        const int rows = list ? list->rowCount() : 0;
+        for (int r = 0; r < rows; ++r) {
+            for (int i = 1; i <= columns; ++i)
+                row[i] = list->index(r, i - 1).data(Qt::DisplayRole).toString();
+            const std::optional<int> size = wholeNumber(gFontSize);
+            if (!size) return PrintError{kErrTypeMismatch, QStringLiteral("Type mismatch")};
+            if (!PrintLines(row, columns, target, *size, gFontName, &error)) return error;
+        }
+
+        if (auto e = printLine(QString())) return e;
+        if (auto e = printLine(QString())) return e;
+        target.setFontSize(8);
+        if (auto e = printLine(QStringLiteral("          Printed ") + withLeadingBlank(rows) +
+                               QStringLiteral(" contacts")))
+            return e;
+        const QString when =
+            FormatDateCodes(platform::clock().now(), QStringLiteral("DDD, dd-MMM-yyyy hh:mm:ss"));
+        if (auto e = printLine(QStringLiteral("          on ") + when)) return e;
+        return std::nullopt;
+    };
+    const std::optional<PrintError> error = run();
+    busy.reset();
+    if (error) ShowPrintError(*error);
+}
+
+void PrintContactList(PrintTarget& target, bool selectedOnly, const QAbstractItemView* list) {
+    PrintContactList(target, selectedOnly, list ? list->model() : nullptr);
+}
+
+} // namespace tovik

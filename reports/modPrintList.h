@@ -1,0 +1,44 @@
+// Printing of the contact list: the rows of a list view copied onto a print target in evenly spaced
+// columns, under a title and the column titles, with a footer that counts them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
+class QAbstractItemView;
+
+namespace tovik {
+
+class PrintTarget;
+
+// A row holds cells 1 to 99; element 0 is not printed.
+inline constexpr int kPrintRowCells = 99;
+
+// The error number of a printer that cannot take the printout.
+inline constexpr int kPrinterErrorNumber = 482;
+
+// Why a printout stopped: the classic error number and its description.
+struct PrintError {
+    int number = 0;
+    QString description;
+};
+
+// The "Error during printing" box: the error's number and description and the hint about the printer.
+void ShowPrintError(const PrintError& error);
+
+// Prints cells 1 to columnCount of row on one line: black, not bold or italic, in fontName ("Arial"
+// when empty) at fontSize (9 when below 1). Cell i starts at a twentieth of the width plus (i - 1)
+// column steps; a long cell runs into the next. Clears gCancelFlag. False, with the reason in error,
+// when nothing could be printed (no columns, or the target refused the text).
+bool PrintLines(const QStringList& row, int columnCount, PrintTarget& target, int fontSize,
+                const QString& fontName, PrintError* error = nullptr);
+
+// Prints the title ("    Selected Contacts from " or "      All Contacts from " and gDataFile), the
+// column titles, one line per row of the list in list order at the display font (gFontName,
+// gFontSize), and the footer with the number of rows and the date. A failure ends the printout with
+// the "Error during printing" box; what was printed stays. The printer document is not ended.
+void PrintContactList(PrintTarget& target, bool selectedOnly, const QAbstractItemModel* list);
+void PrintContactList(PrintTarget& target, bool selectedOnly, const QAbstractItemView* list);
+
+} // namespace tovik

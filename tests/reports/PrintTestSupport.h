@@ -1,0 +1,86 @@
+// Shared by the printing tests: a fixture that sends the printer to a PDF file in the program folder,
+// a page of a fixed width that keeps what is printed without drawing it, and the printed text read
+// back as lines.
+#pragma once
+
+#include "PrintTarget.h"
+#include "TestPlatform.h"
+#include "modConfig.h"
+#include "modContacts.h"
+#include "modDates.h"
+#include "modDiaryFiles.h"
+#include "modDisplaySettings.h"
+#include "modFirstRun.h"
+
+#include <QImage>
+#include <QStringList>
+
+namespace tovik::test {
+
+// A page 12000 twips wide measured at screen resolution.
+class PageTarget : public PrintTarget {
+public:
+    explicit PageTarget(double width = 12000) : m_width(width), m_image(16, 16, QImage::Format_RGB32) {}
+    double ScaleWidth() override { return m_width; }
+
+protected:
+    QPaintDevice* measureDevice() override { return &m_image; }
+    QPainter* painterForText() override { return nullptr; }
+
+private:
+    double m_width;
+    QImage m_image;
+};
+
+// Each printed line as its pieces joined by "|"; a blank line is "".
+inline QStringList printedLines(const QVector<PrintedText>& pieces) {
+    QStringList lines;
+    QStringList current;
+    for (const PrintedText& p : pieces) {
+        if (!p.text.isEmpty()) current << p.text;
+        if (p.endsLine) {
+            lines << current.join(QLatin1Char('|'));
+            current.clear();
+        }
+    }
+    if (!current.isEmpty()) lines << current.join(QLatin1Char('|'));
+    return lines;
+}
+
+// The first piece with exactly this text; fails the test when there is none.
+inline PrintedText pieceWithText(const QVector<PrintedText>& pieces, const QString& text) {
+    for (const PrintedText& p : pieces)
+        if (p.text == text) return p;
+    ADD_FAILURE() << "nothing printed as \"" << text.toStdString() << '"';
+    return {};
+}
+
+class PrintTest : public TovikTest {
+protected:
+    void SetUp() override {
+        TovikTest::SetUp();
+        gCancelFlag = false;
+        gIniFile = path(QStringLiteral("TOVIK.ini"));
+        ResetContactSettings();
+        ResetDiaryPaths();
+        gDataFile = path(QStringLiteral("Contacts.lis"));
+        gFontName = QStringLiteral("DejaVu Sans");
+        gFontSize = QStringLiteral("10");
+        Printer().discard();
+        Printer().setOutputFile(path(QStringLiteral("printer.pdf")));
+    }
+    void TearDown() override {
+        Printer().discard();
+        Printer().setOutputFile(QString());
+        ResetDiaryPaths();
+        ResetContactSettings();
+        gIniFile.clear();
+        gDataFile.clear();
+        gFontName = QStringLiteral("MS Sans Serif");
+        gFontSize = QStringLiteral("8");
+        gCancelFlag = false;
+        TovikTest::TearDown();
+    }
+};
+
+} // namespace tovik::test

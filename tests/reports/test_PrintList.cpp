@@ -1,0 +1,190 @@
+// Printing of the contact list: column places, the title, column titles, rows and footer, and the
+// failures that end the printout with the error box.
+#include "PrintTestSupport.h"
+#include "modPrintList.h"
+
+#include <QStandardItemModel>
+#include <QTreeView>
+
+using namespace tovik;
+using namespace tovik::test;
+
+namespace {
+
+class PrintList : public PrintTest {
+protected:
+    // A list with the given column titles and rows of cells.
+    static void fill(QStandardItemModel& model, const QStringList& titles, const QList<QStringList>& rows) {
+        model.setColumnCount(static_cast<int>(titles.size()));
+        model.setHorizontalHeaderLabels(titles);
+        for (const QStringList& cells : rows) {
+            QList<QStandardItem*> items;
+            for (const QString& c : cells)
+                items << new QStandardItem(c);
+            model.appendRow(items);
+        }
+    }
+    void expectErrorBox(const QString& errorPart) {
+        ASSERT_EQ(prompts.records.size(), 1u);
+        const PromptRecord& box = prompts.records.front();
+        EXPECT_EQ(box.title, "Error during printing");
+        EXPECT_EQ(box.icon, MsgIcon::Critical);
+        EXPECT_EQ(box.buttons, MsgButtons::OK);
+        EXPECT_EQ(box.text,
+                  "Err#" + errorPart +
+                      "\r\nYour printer may not be turned on, or you dont have a printer installed");
+    }
+};
+
+TEST_F(PrintList, ColumnsStartAtTheMarginAndEvenSteps) {
+    PageTarget page(12000);
+    QStringList row(kPrintRowCells + 1);
+    row[1] = "Alice";
+    row[2] = "555 1234";
+    row[3] = "a very long cell that runs on into the next column";
+    ASSERT_TRUE(PrintLines(row, 3, page, 10, "DejaVu Sans"));
+    ASSERT_EQ(page.printed().size(), 4); // three cells and the line end
+    EXPECT_EQ(page.printed()[0].x, 600);
+    EXPECT_EQ(page.printed()[1].x, 4600);
+    EXPECT_EQ(page.printed()[2].x, 8600);
+    EXPECT_EQ(page.printed()[2].text, row[3]) << "a long cell is not cut";
+    EXPECT_TRUE(page.printed()[3].endsLine);
+    EXPECT_EQ(page.CurrentX(), 0);
+
+    // A step that is not whole rounds halves to the even neighbour: 10001 / 2 = 5000.5 gives 5000.
+    PageTarget odd(10001);
+    ASSERT_TRUE(PrintLines(row, 2, odd, 10, "DejaVu Sans"));
+    EXPECT_DOUBLE_EQ(odd.printed()[1].x, 10001.0 / 20 + 5000);
+}
+
+TEST_F(PrintList, RowFontFallsBackToSizeNineAndArial) {
+    struct Case {
+        int size;
+        QString name;
+        double wantSize;
+        QString wantName;
+    } cases[] = {{12, "Courier", 12, "Courier"},
+                 {0, "Courier", 9, "Courier"},
+                 {-3, "", 9, "Arial"},
+                 {1, "", 1, "Arial"}};
+    for (const Case& c : cases) {
+        PageTarget page;
+        page.setFontBold(true);
+        page.setFontItalic(true);
+        page.setForeColor(255);
+        gCancelFlag = true;
+        QStringList row(kPrintRowCells + 1);
+        row[1] = "x";
+        ASSERT_TRUE(PrintLines(row, 1, page, c.size, c.name));
+        const PrintedText& cell = page.printed().front();
+        EXPECT_EQ(cell.fontSize, c.wantSize) << c.size;
+        EXPECT_EQ(cell.fontName, c.wantName) << c.size;
+        EXPECT_FALSE(cell.bold);
+        EXPECT_FALSE(cell.italic);
+        EXPECT_EQ(cell.color, 0u);
+        EXPECT_FALSE(gCancelFlag) << "each row clears the cancel request";
+    }
+}
+
+TEST_F(PrintList, PrintsTitleHeadingsRowsAndFooter) {
+    QStandardItemModel model;
+    fill(model, {"Name", "Phone", "Email"}, {{"Alice", "555", "a@x.test"}, {"Bob", "", "b@x.test"}});
+    gFontSize = "8.5"; // taken as a whole number: 8
+    PageTarget page;
+    page.setFontName("Times");
+
+    PrintContactList(page, true, &model);
+
+    EXPECT_EQ(printedLines(page.printed()),
+              QStringList({"    Selected Contacts from " + gDataFile, "", "Name|Phone|Email", "",
+                           "Alice|555|a@x.test", "Bob|b@x.test", "", "", "          Printed  2 contacts",
+                           "          on Sun, 15-Mar-2026 10:30:00"}));
+    const QVector<PrintedText>& p = page.printed();
+    EXPECT_EQ(p.front().fontSize, 11);
+    EXPECT_EQ(p.front().fontName, "Times") << "the title keeps the target's face";
+    const PrintedText title = pieceWithText(p, "Phone");
+    EXPECT_EQ(title.fontSize, 12);
+    EXPECT_EQ(title.fontName, gFontName);
+    EXPECT_FALSE(title.bold);
+    EXPECT_EQ(title.x, 4600);
+    EXPECT_EQ(pieceWithText(p, "Alice").fontSize, 8);
+    EXPECT_EQ(pieceWithText(p, "b@x.test").x, 8600) << "an empty cell keeps its column";
+    EXPECT_EQ(p.back().fontSize, 8);
+    EXPECT_TRUE(prompts.records.empty());
+    EXPECT_GT(busy.begins, 0);
+}
+
+TEST_F(PrintList, AllContactsTitleAndEmptyListFromTheView) {
+    QStandardItemModel model;
+    fill(model, {"Name"}, {});
+    QTreeView view;
+    view.setModel(&model);
+    gFontSize = "abc"; // never needed without rows
+    PageTarget page;
+
+    PrintContactList(page, false, &view);
+
+    EXPECT_EQ(printedLines(page.printed()),
+              QStringList({"      All Contacts from " + gDataFile, "", "Name", "", "", "",
+                           "          Printed  0 contacts", "          on Sun, 15-Mar-2026 10:30:00"}));
+    EXPECT_TRUE(prompts.records.empty());
+}
+
+TEST_F(PrintList, FailuresEndThePrintoutWithTheErrorBox) {
+    struct Case {
+        const char* what;
+        int columns;
+        int rows;
+        QString fontSize;
+        QString error;
+        int linesKept;
+    } cases[] = {
+        {"no columns", 0, 1, "10", "11 = Division by zero", 2},
+        {"size not a number", 2, 2, "big", "13 = Type mismatch", 4},
+        {"more than 99 columns", 100, 1, "10", "9 = Subscript out of range", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.records.clear();
+        QStandardItemModel model(c.rows, c.columns);
+        for (int r = 0; r < c.rows; ++r)
+            for (int col = 0; col < c.columns; ++col)
+                model.setItem(r, col, new QStandardItem(QStringLiteral("r%1c%2").arg(r).arg(col)));
+        gFontSize = c.fontSize;
+        PageTarget page;
+        prompts.answer(MsgAnswer::OK);
+
+        PrintContactList(page, true, &model);
+
+        expectErrorBox(c.error);
+        EXPECT_EQ(printedLines(page.printed()).size(), c.linesKept) << "what was printed stays";
+        EXPECT_EQ(busy.depth, 0);
+    }
+}
+
+TEST_F(PrintList, PrinterThatCannotStartGivesTheErrorBox) {
+    const QString pdf = path("no such folder/list.pdf");
+    Printer().setOutputFile(pdf);
+    QStandardItemModel model;
+    fill(model, {"Name"}, {{"Alice"}});
+    prompts.answer(MsgAnswer::OK);
+
+    PrintContactList(Printer(), true, &model);
+
+    expectErrorBox("482 = Cannot start printing to the file " + pdf);
+    EXPECT_TRUE(Printer().failed());
+}
+
+TEST_F(PrintList, ListOnThePrinterLeavesTheDocumentOpenForTheCaller) {
+    QStandardItemModel model;
+    fill(model, {"Name", "Phone"}, {{"Alice", "555"}});
+
+    PrintContactList(Printer(), true, &model);
+
+    EXPECT_FALSE(readFile("printer.pdf").contains("%%EOF")) << "the caller ends the document";
+    EXPECT_EQ(printedLines(Printer().printed()).at(4), "Alice|555");
+    Printer().EndDoc();
+    EXPECT_TRUE(readFile("printer.pdf").startsWith("%PDF"));
+}
+
+} // namespace
