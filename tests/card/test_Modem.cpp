@@ -1,0 +1,451 @@
+#include "DiaryRecord.h"
+#include "TestPlatform.h"
+#include "frmCallStatus.h"
+#include "frmPhoneCall.h"
+#include "modConfig.h"
+#include "modContacts.h"
+#include "modDiaryFiles.h"
+#include "modFirstRun.h"
+#include "modModem.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <fcntl.h>
+#include <functional>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace tovik;
+using tovik::test::TovikTest;
+
+namespace {
+
+// Plays the modem on the master side of a pseudo-terminal; the program opens the slave side.
+class FakeModem {
+public:
+    FakeModem() {
+        char name[256] = {};
+        if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) return;
+        termios raw{};
+        tcgetattr(m_slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(m_slave, TCSANOW, &raw);
+        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        device = QString::fromLocal8Bit(name);
+        m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { readAvailable(); });
+    }
+    ~FakeModem() {
+        m_notifier.reset();
+        if (m_master >= 0) ::close(m_master);
+        if (m_slave >= 0) ::close(m_slave);
+    }
+
+    // Everything the program has sent so far.
+    QByteArray received() {
+        readAvailable();
+        return m_received;
+    }
+
+    QString device;
+    // Sent back as soon as a dial command has arrived.
+    QByteArray dialReply;
+    // Runs inside the wait for the modem, after a dial command has arrived.
+    std::function<void()> onDial;
+
+private:
+    void readAvailable() {
+        char buf[256];
+        for (ssize_t n; (n = ::read(m_master, buf, sizeof buf)) > 0;)
+            m_received.append(buf, n);
+        const qsizetype end = m_received.indexOf(";\r", m_answered);
+        if (end < 0) return;
+        m_answered = end + 2;
+        if (!dialReply.isEmpty()) [[maybe_unused]]
+            auto written = ::write(m_master, dialReply.constData(), dialReply.size());
+        if (onDial) QTimer::singleShot(0, onDial);
+    }
+
+    int m_master = -1;
+    int m_slave = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QByteArray m_received;
+    qsizetype m_answered = 0; // the commands before this offset have been answered
+};
+
+const QByteArray kOkReply = "ATDT123;\r\r\nOK\r\n";
+
+class ModemTest : public TovikTest {
+protected:
+    void SetUp() override {
+        TovikTest::SetUp();
+        gIniFile = path(QStringLiteral("TOVIK.ini"));
+        ResetContactTable();
+        gContacts.resize(3);
+        gContacts[1].KnownAs = QStringLiteral("Alice Brown");
+        gContacts[2].KnownAs = QStringLiteral("Bob Stone");
+        gNumContacts = 2;
+        gCurrentIndex = 1;
+        gCallCancelled = false;
+        gCallStartTime = QStringLiteral("NOT SET");
+        gModemReplyTimeoutMs = 5000;
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("diary"))));
+        gDiaryDataPath = path(QStringLiteral("diary/"));
+        WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), gDiaryDataPath, gIniFile);
+        ResetDiaryPaths();
+    }
+    void TearDown() override {
+        delete frmPhoneCall::instance();
+        delete frmCallStatus::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetContactTable();
+        ResetDiaryPaths();
+        gDiaryDataPath.clear();
+        gIniFile.clear();
+        gCallCancelled = false;
+        gCallStartTime = QStringLiteral("NOT SET");
+        TovikTest::TearDown();
+    }
+
+    // Port 1 on the fake modem.
+    void useModem() {
+        ASSERT_FALSE(modem.device.isEmpty()) << "no pseudo-terminal";
+        WriteINI(QStringLiteral("phone"), QStringLiteral("modemPort"), QStringLiteral("1"), gIniFile);
+        WriteINI(QStringLiteral("phone"), QStringLiteral("modemDevice"), modem.device, gIniFile);
+    }
+
+    // Dials "(1) 2-3 ext" for the current contact, confirming with Yes; then OK to that many messages.
+    void dial(int messages = 0) {
+        prompts.answer(MsgAnswer::Yes);
+        for (int i = 0; i < messages; ++i)
+            prompts.answer(MsgAnswer::OK);
+        PhoneContact(QStringLiteral("(1) 2-3 ext"), gContacts[gCurrentIndex]);
+    }
+
+    static void press(QWidget* window, const char* button) {
+        ASSERT_NE(window, nullptr);
+        tovik::test::click(window, QString::fromLatin1(button));
+    }
+
+    // The fields of the last event in this month's diary file; empty when there is none.
+    QStringList lastDiaryEvent() {
+        QStringList lines;
+        ReadDiaryFileLines(path(QStringLiteral("diary/D202603.dat")), lines);
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+            lines.removeLast();
+        return lines.isEmpty() ? QStringList() : lines.last().split(QChar(31));
+    }
+
+    FakeModem modem;
+};
+
+} // namespace
+
+TEST(ModemTexts, DigitsOnlyKeepsTheDigitsInOrder) {
+    const std::pair<const char*, const char*> cases[] = {{"(1) 2-3 ext", "123"},
+                                                         {"+61 (02) 9876-5432", "61029876543"
+                                                                                "2"},
+                                                         {"ext.", ""},
+                                                         {"", ""}};
+    for (const auto& [text, digits] : cases)
+        EXPECT_EQ(GetDigitsOnly(QString::fromUtf8(text)), QString::fromLatin1(digits)) << text;
+}
+
+TEST(ModemTexts, TimeDifferenceBorrowsAcrossMinutesHoursAndMidnight) {
+    const struct {
+        const char* start;
+        const char* end;
+        const char* elapsed;
+    } cases[] = {
+        {"10:59:50", "11:00:05", "00:00:15"}, {"09:00:00", "10:30:45", "01:30:45"},
+        {"10:00:30", "11:00:15", "00:59:45"}, // the minute borrowed by the seconds borrows an hour
+        {"12:00:00", "12:00:00", "00:00:00"}, {"23:59:50", "00:00:10", "00:00:20"}, // past midnight
+        {"22:15:00", "01:20:30", "03:05:30"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatHMS(GetTimeDifference(QString::fromLatin1(c.start), QString::fromLatin1(c.end))),
+                  QString::fromLatin1(c.elapsed))
+            << c.start << " to " << c.end;
+}
+
+TEST_F(ModemTest, PortIsAskedForOnceAndStored) {
+    prompts.answerInput(QStringLiteral("2"));
+    EXPECT_EQ(GetModemCommPort(), 2);
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].text,
+              QStringLiteral("Select the comm port your modem is connected to (usually 1 or 2)"));
+    EXPECT_EQ(prompts.records[0].title, QStringLiteral("Choose Modems Comm Port"));
+    EXPECT_EQ(ReadINI(gIniFile, QStringLiteral("phone"), QStringLiteral("modemPort")), QStringLiteral("2"));
+
+    EXPECT_EQ(GetModemCommPort(), 2);
+    EXPECT_EQ(prompts.records.size(), 1u);
+}
+
+TEST_F(ModemTest, CancelledPortQuestionStoresNothingAndAsksAgain) {
+    prompts.answerInput(std::nullopt);
+    EXPECT_EQ(GetModemCommPort(), 0);
+    EXPECT_EQ(ReadINI(gIniFile, QStringLiteral("phone"), QStringLiteral("modemPort")), QString());
+    prompts.answerInput(QString());
+    EXPECT_EQ(GetModemCommPort(), 0);
+    EXPECT_EQ(prompts.records.size(), 2u);
+}
+
+TEST_F(ModemTest, StoredPortIsTheLeadingNumberRoundedHalfToEven) {
+    const std::pair<const char*, int> cases[] = {{"2.5", 2},  {"3.5", 4},  {"1", 1},   {"2 ", 2},
+                                                 {"4abc", 4}, {"COM1", 0}, {"-1", -1}, {"1e12", 0}};
+    for (const auto& [stored, port] : cases) {
+        WriteINI(QStringLiteral("phone"), QStringLiteral("modemPort"), QString::fromLatin1(stored), gIniFile);
+        EXPECT_EQ(GetModemCommPort(), port) << stored;
+    }
+    EXPECT_TRUE(prompts.records.empty());
+}
+
+TEST_F(ModemTest, PortNumbersMapToSerialDevicesUnlessADeviceIsSet) {
+    EXPECT_EQ(ModemDevicePath(1), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(ModemDevicePath(4), QStringLiteral("/dev/ttyS3"));
+    EXPECT_EQ(ModemDevicePath(0), QString());
+    WriteINI(QStringLiteral("phone"), QStringLiteral("modemDevice"), QStringLiteral("/dev/ttyUSB0"),
+             gIniFile);
+    EXPECT_EQ(ModemDevicePath(2), QStringLiteral("/dev/ttyUSB0"));
+}
+
+TEST_F(ModemTest, NumberWithoutDigitsIsRefusedAsTyped) {
+    useModem();
+    prompts.answer(MsgAnswer::OK);
+    PhoneContact(QStringLiteral(" ext. -"), gContacts[1]);
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].text, QStringLiteral("Invalid, or missing phone number -  ext. -"));
+    EXPECT_EQ(prompts.records[0].title, QStringLiteral("Cant Dial Number"));
+    EXPECT_EQ(prompts.records[0].buttons, MsgButtons::OK);
+    EXPECT_EQ(frmPhoneCall::instance(), nullptr);
+    EXPECT_EQ(frmCallStatus::instance(), nullptr);
+}
+
+TEST_F(ModemTest, AnsweringNoSendsNothingAndShowsNoWindow) {
+    useModem();
+    prompts.answer(MsgAnswer::No);
+    PhoneContact(QStringLiteral("(1) 2-3 ext"), gContacts[1]);
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].text, QStringLiteral("Dial phone number '123' ?"));
+    EXPECT_EQ(prompts.records[0].title, QStringLiteral("Confirm Dialling Phone number"));
+    EXPECT_EQ(prompts.records[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(modem.received(), QByteArray());
+    EXPECT_EQ(frmPhoneCall::instance(), nullptr);
+    EXPECT_EQ(frmCallStatus::instance(), nullptr);
+}
+
+TEST_F(ModemTest, ConfirmedCallTalkedOnTheHandsetIsTimedAndLogged) {
+    useModem();
+    modem.dialReply = kOkReply;
+    dial();
+
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\r"));
+    EXPECT_EQ(beeps, 1);
+    frmCallStatus* status = frmCallStatus::instance();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->windowTitle(), QStringLiteral("Connecting to 123"));
+    frmPhoneCall* call = frmPhoneCall::instance();
+    ASSERT_NE(call, nullptr);
+    EXPECT_FALSE(call->isVisible());
+    EXPECT_TRUE(call->MSComm1->isOpen());
+    EXPECT_EQ(call->frameTalking->title(), QStringLiteral("Phone# 123"));
+    EXPECT_EQ(call->txtName->text(), QStringLiteral("Alice Brown"));
+    EXPECT_EQ(call->windowTitle(), QStringLiteral("Phone call to Alice Brown"));
+    EXPECT_EQ(prompts.records.size(), 1u) << "only the confirmation";
+
+    press(status, "cmdTalk");
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r"));
+    EXPECT_FALSE(call->MSComm1->isOpen());
+    EXPECT_TRUE(call->isVisible());
+    EXPECT_TRUE(call->frameTimer->isVisible());
+    EXPECT_EQ(frmCallStatus::instance(), nullptr);
+    EXPECT_TRUE(call->Timer1->isActive());
+
+    call->Timer1_Timer();
+    EXPECT_EQ(call->lblCallLength[1]->text(), QStringLiteral("10:30:00"));
+    EXPECT_EQ(call->lblCallLength[2]->text(), QStringLiteral("10:30:00"));
+    EXPECT_EQ(call->lblCallLength[0]->text(), QStringLiteral("00:00:00"));
+    clock.time = clock.time.addSecs(125);
+    call->Timer1_Timer();
+    EXPECT_EQ(call->lblCallLength[2]->text(), QStringLiteral("10:32:05"));
+    EXPECT_EQ(call->lblCallLength[0]->text(), QStringLiteral("00:02:05"));
+
+    call->txtDetails->setPlainText(QStringLiteral("Wants a quote"));
+    press(call, "cmdDone");
+    EXPECT_TRUE(gCallCancelled);
+    EXPECT_EQ(frmPhoneCall::instance(), nullptr);
+    const QStringList event = lastDiaryEvent();
+    ASSERT_GE(event.size(), kDiaryFieldCount);
+    EXPECT_EQ(event[4], QStringLiteral("2")); // minutes
+    EXPECT_EQ(event[6], QStringLiteral("Alice Brown"));
+    EXPECT_EQ(event[7], QStringLiteral("Phone# 123"));
+    EXPECT_EQ(event[14], QStringLiteral("Wants a quote"));
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r")) << "the port was already closed";
+}
+
+TEST_F(ModemTest, ReplyWithoutUpperCaseOkEndsOnlyAtTheDeadline) {
+    useModem();
+    modem.dialReply = "ATDT123;\r\r\nok\r\n";
+    gModemReplyTimeoutMs = 300;
+    dial(1);
+    EXPECT_EQ(prompts.messageTexts().last(), QStringLiteral("error The modem did not answer"));
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r"));
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(frmCallStatus::instance(), nullptr);
+    ASSERT_NE(frmPhoneCall::instance(), nullptr);
+    EXPECT_FALSE(frmPhoneCall::instance()->MSComm1->isOpen());
+}
+
+TEST_F(ModemTest, HangUpWhileDiallingEndsTheWaitAndLogsNothing) {
+    useModem();
+    modem.onDial = [] { press(frmCallStatus::instance(), "cmdHangUp"); };
+    dial();
+    EXPECT_TRUE(gCallCancelled);
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r"));
+    EXPECT_EQ(frmCallStatus::instance(), nullptr);
+    frmPhoneCall* call = frmPhoneCall::instance();
+    ASSERT_NE(call, nullptr) << "stays loaded for the next call";
+    EXPECT_FALSE(call->isVisible());
+    EXPECT_FALSE(call->MSComm1->isOpen());
+    EXPECT_FALSE(call->Timer1->isActive());
+    EXPECT_EQ(prompts.records.size(), 1u);
+    EXPECT_TRUE(lastDiaryEvent().isEmpty());
+
+    // The next call uses the loaded window and sets it up again.
+    gCallCancelled = false;
+    modem.onDial = nullptr;
+    modem.dialReply = kOkReply;
+    dial();
+    EXPECT_EQ(frmPhoneCall::instance(), call);
+    EXPECT_TRUE(call->MSComm1->isOpen());
+    ASSERT_NE(frmCallStatus::instance(), nullptr);
+    EXPECT_EQ(frmCallStatus::instance()->windowTitle(), QStringLiteral("Connecting to 123"));
+}
+
+TEST_F(ModemTest, StatusWindowCloseBoxHangsUpAsHangUpDoes) {
+    useModem();
+    modem.onDial = [] { frmCallStatus::instance()->close(); };
+    dial();
+    EXPECT_TRUE(gCallCancelled);
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r"));
+    EXPECT_EQ(frmCallStatus::instance(), nullptr);
+    EXPECT_FALSE(frmPhoneCall::instance()->MSComm1->isOpen());
+}
+
+TEST_F(ModemTest, TalkBeforeTheModemConfirmsKeepsTheLoadCaptions) {
+    useModem();
+    modem.onDial = [] { press(frmCallStatus::instance(), "cmdTalk"); };
+    dial();
+    EXPECT_EQ(prompts.records.size(), 1u) << "no error after the confirmation";
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r"));
+    frmPhoneCall* call = frmPhoneCall::instance();
+    ASSERT_NE(call, nullptr);
+    EXPECT_TRUE(call->isVisible());
+    EXPECT_EQ(call->frameTalking->title(), QStringLiteral("Talking on the Phone"));
+    EXPECT_EQ(call->txtName->text(), QStringLiteral("Alice Brown"));
+
+    press(call, "cmdDone");
+    const QStringList event = lastDiaryEvent();
+    ASSERT_GE(event.size(), kDiaryFieldCount);
+    EXPECT_EQ(event[4], QStringLiteral("0"));
+    EXPECT_EQ(event[7], QStringLiteral("Talking on the Phone"));
+    EXPECT_EQ(event[14], QStringLiteral("enter notes here"));
+}
+
+TEST_F(ModemTest, HeadsetKeepsTheLineUntilCancelWhichLogsNothing) {
+    useModem();
+    modem.dialReply = kOkReply;
+    dial();
+    press(frmCallStatus::instance(), "cmdEarpiece");
+    frmPhoneCall* call = frmPhoneCall::instance();
+    EXPECT_TRUE(call->isVisible());
+    EXPECT_TRUE(call->MSComm1->isOpen());
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\r"));
+    EXPECT_EQ(gCallStartTime, QStringLiteral("10:30:00"));
+
+    press(call, "cmdCancel");
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r"));
+    EXPECT_TRUE(gCallCancelled);
+    EXPECT_EQ(frmPhoneCall::instance(), nullptr);
+    EXPECT_TRUE(lastDiaryEvent().isEmpty());
+}
+
+TEST_F(ModemTest, CallWindowCloseBoxHangsUpWithoutLogging) {
+    useModem();
+    modem.dialReply = kOkReply;
+    dial();
+    press(frmCallStatus::instance(), "cmdEarpiece");
+    frmPhoneCall::instance()->close();
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r"));
+    EXPECT_TRUE(gCallCancelled);
+    EXPECT_EQ(frmPhoneCall::instance(), nullptr);
+    EXPECT_TRUE(lastDiaryEvent().isEmpty());
+}
+
+TEST_F(ModemTest, ClockTickClosesTheCallWindowOnceTheCallIsCancelled) {
+    frmPhoneCall* call = frmPhoneCall::load();
+    call->Timer1_Timer();
+    EXPECT_EQ(call->lblCallLength[0]->text(), QStringLiteral("00:00:00")) << "idle until started";
+    call->StartCallClock();
+    gCallCancelled = true;
+    call->Timer1_Timer();
+    EXPECT_EQ(frmPhoneCall::instance(), nullptr);
+}
+
+TEST_F(ModemTest, CallIsLoggedForTheDialledContactWhenTheCurrentOneChanges) {
+    useModem();
+    modem.dialReply = kOkReply;
+    dial();
+    gCurrentIndex = 2;
+    press(frmCallStatus::instance(), "cmdTalk");
+    press(frmPhoneCall::instance(), "cmdDone");
+    const QStringList event = lastDiaryEvent();
+    ASSERT_GE(event.size(), kDiaryFieldCount);
+    EXPECT_EQ(event[6], QStringLiteral("Alice Brown"));
+}
+
+TEST_F(ModemTest, PortThatCannotOpenIsReportedAndTheStatusWindowStays) {
+    WriteINI(QStringLiteral("phone"), QStringLiteral("modemPort"), QStringLiteral("3"), gIniFile);
+    WriteINI(QStringLiteral("phone"), QStringLiteral("modemDevice"), path(QStringLiteral("no-such-tty")),
+             gIniFile);
+    dial(2);
+    const QStringList texts = prompts.messageTexts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[1],
+              QStringLiteral(
+                  "Cant Dial the modem on Comm Port #3\r\nChange the CommPort property to another port."));
+    EXPECT_TRUE(texts[2].startsWith(QStringLiteral("error "))) << texts[2].toStdString();
+    EXPECT_GT(texts[2].size(), 6);
+    ASSERT_NE(frmCallStatus::instance(), nullptr);
+    EXPECT_EQ(frmCallStatus::instance()->windowTitle(), QStringLiteral("Dialling 123"));
+    EXPECT_TRUE(frmCallStatus::instance()->isVisible());
+}
+
+TEST_F(ModemTest, CallWindowsStayUsableOverAModalWindow) {
+    useModem();
+    modem.dialReply = kOkReply;
+    QDialog card;
+    card.setModal(true);
+    card.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &card);
+    dial();
+    ASSERT_NE(frmCallStatus::instance(), nullptr);
+    EXPECT_EQ(frmCallStatus::instance()->parentWidget(), &card);
+    EXPECT_TRUE(frmCallStatus::instance()->isWindow());
+    press(frmCallStatus::instance(), "cmdTalk");
+    EXPECT_EQ(frmPhoneCall::instance()->parentWidget(), &card);
+    EXPECT_TRUE(frmPhoneCall::instance()->isVisible());
+    delete frmPhoneCall::instance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
