@@ -67,9 +67,14 @@ TEST_F(DiarySearch, MatchesTheNameFromThe22ndCharacterInAnyCase) {
         const char* search;
         bool matches;
     } cases[] = {
-        {"JO", true},     {"jo", true},   {"AL", true},    {"", true},
-        {"D2026", false}, {"Bob", false}, {"0105", false}, // only the last date digit is searched: "0105"
-                                                           // begins inside the first 21
+        {"JO", true},
+        {"jo", true},
+        {"AL", true},
+        {"", true},
+        {"D2026", false},
+        {"Bob", false},
+        {"0105", false}, // only the last date digit is searched: "0105"
+                         // begins inside the first 21
         {"5", true},
     };
     for (const auto& c : cases)

@@ -1,0 +1,204 @@
+#include "DiaryReadTest.h"
+#include "frmContactHistory.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace tovik::test {
+
+namespace {
+
+class ContactHistory : public DiaryReadTest {
+protected:
+    void SetUp() override {
+        DiaryReadTest::SetUp();
+        gSortDescending = false;
+        useDiaryFolder();
+        writeMonthFile("D202601.dat",
+                       {noteLine("20260105", "0900", "30", "ACME", "first call"),
+                        noteLine("20260110", "1030", "120", "ACME", "long meeting", 2),
+                        noteLine("20260112", "0800", "5", "Other", "nothing to do with it", 3)});
+        writeMonthFile("D202602.dat", {noteLine("20260203", "1600", "5", "ACME", "short note"),
+                                       diaryLine("D202602040001", "20260204", "PCFile", "0800", "60", "Usage",
+                                                 "ACME", "pc usage")});
+        addContact("ACME");
+    }
+    void TearDown() override {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmContactHistory*>(w)) windows << w;
+        qDeleteAll(windows);
+        gSortDescending = false;
+        DiaryReadTest::TearDown();
+    }
+
+    ContactRecord& addContact(const QString& knownAs) {
+        ContactRecord c;
+        c.KnownAs = knownAs;
+        gContacts.resize(gNumContacts + 2);
+        gContacts[++gNumContacts] = c;
+        gCurrentIndex = gNumContacts;
+        return gContacts[gNumContacts];
+    }
+
+    static QStringList column(frmContactHistory* w, int c) {
+        QStringList texts;
+        for (int r = 0; r < w->lvResults->topLevelItemCount(); ++r)
+            texts << w->lvResults->topLevelItem(r)->text(c);
+        return texts;
+    }
+
+    static QList<QByteArray> fileLines(const QByteArray& bytes) {
+        QList<QByteArray> lines = bytes.split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        for (QByteArray& l : lines) {
+            EXPECT_TRUE(l.endsWith('\r'));
+            l.chop(1);
+        }
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_F(ContactHistory, ListsTheCurrentContactsEventsWithTotals) {
+    frmContactHistory* w = ShowContactHistory(gContacts[gCurrentIndex]);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Contact History - ACME");
+    EXPECT_EQ(w->lblContactName->text(), "ACME");
+    EXPECT_EQ(column(w, 0), (QStringList{"20260105", "20260110", "20260203"}));
+    EXPECT_EQ(column(w, 2), (QStringList{"  30", " 120", "   5"}));
+    EXPECT_EQ(w->panelText(1), " Total Records found  =  3  ");
+    EXPECT_EQ(w->panelText(2), " Total Time on Events = 2 hr 35 min    ");
+    EXPECT_EQ(w->panelText(3), "Contact History");
+    EXPECT_EQ(busy.depth, 0);
+
+    // A second opening is a window of its own.
+    frmContactHistory* second = ShowContactHistory(gContacts[gCurrentIndex]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, w);
+    w->mnuResultsClear_Click();
+    EXPECT_EQ(w->lvResults->topLevelItemCount(), 0);
+    EXPECT_EQ(second->lvResults->topLevelItemCount(), 3);
+}
+
+TEST_F(ContactHistory, AContactWithoutNameSearchesNothing) {
+    ContactRecord& unnamed = addContact(QString());
+    unnamed.FirstName = "Jo";
+    ContactRecord shown;
+    shown.KnownAs = "Given";
+    frmContactHistory* w = ShowContactHistory(shown);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Contact History");
+    EXPECT_EQ(w->lvResults->topLevelItemCount(), 0);
+    EXPECT_EQ(w->panelText(2), "0 found");
+    EXPECT_EQ(w->lblContactName->text(), "Given");
+    EXPECT_EQ(busy.begins, 0);
+}
+
+TEST_F(ContactHistory, ColumnClicksSortByTextDescendingWithAModifierHeld) {
+    frmContactHistory* w = ShowContactHistory(gContacts[gCurrentIndex]);
+    ASSERT_NE(w, nullptr);
+    QTest::keyPress(w->lvResults, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_TRUE(gSortDescending);
+    w->lvResults_ColumnClick(1);
+    EXPECT_EQ(column(w, 0), (QStringList{"20260203", "20260110", "20260105"}));
+    QTest::keyRelease(w->lvResults, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_FALSE(gSortDescending);
+
+    // A real click on the Length header: padded lengths sort as text, which is numeric order.
+    QHeaderView* header = w->lvResults->header();
+    const QPoint at(header->sectionViewportPosition(2) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(column(w, 2), (QStringList{"   5", "  30", " 120"}));
+}
+
+TEST_F(ContactHistory, ClickedRowsDetailsBecomeTheToolTip) {
+    frmContactHistory* w = ShowContactHistory(gContacts[gCurrentIndex]);
+    ASSERT_NE(w, nullptr);
+    w->lvResults->setCurrentItem(w->lvResults->topLevelItem(1));
+    w->lvResults_Click();
+    EXPECT_EQ(w->lvResults->toolTip(), "long meeting");
+}
+
+TEST_F(ContactHistory, SavesTheListInTextAndCsvFormat) {
+    frmContactHistory* w = ShowContactHistory(gContacts[gCurrentIndex]);
+    ASSERT_NE(w, nullptr);
+    prompts.answerInput(path("history.txt"));
+    click(w, "mnuResultsSaveAs_1");
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].text, "Enter the filename to save this list to");
+    EXPECT_EQ(prompts.records[0].title, "Saving List");
+    EXPECT_EQ(prompts.records[0].defaultText, path("search.txt"));
+    const QList<QByteArray> text = fileLines(readFile("history.txt"));
+    const QByteArray hyphens(76, '-');
+    EXPECT_EQ(text,
+              (QList<QByteArray>{"Search Results from Contact History created 15-Mar-2026 10:30:00", hyphens,
+                                 "Status Caption#1 :   Total Records found  =  3  ",
+                                 "Status Caption#2 :   Total Time on Events = 2 hr 35 min    ", hyphens,
+                                 "20260105\t0900\t  30\tfirst call", "20260110\t1030\t 120\tlong meeting",
+                                 "20260203\t1600\t   5\tshort note"}));
+
+    prompts.answerInput(path("history.csv"));
+    click(w, "mnuResultsSaveAs_0");
+    EXPECT_EQ(prompts.records[1].defaultText, path("search.csv"));
+    const QList<QByteArray> csv = fileLines(readFile("history.csv"));
+    ASSERT_EQ(csv.size(), 8);
+    EXPECT_EQ(csv[5], "20260105\",\"0900\",\"  30\",\"first call");
+
+    // After Clear only the heading lines remain, with the texts of the finished search.
+    w->mnuResultsClear_Click();
+    prompts.answerInput(path("cleared.txt"));
+    click(w, "mnuResultsSaveAs_1");
+    const QList<QByteArray> cleared = fileLines(readFile("cleared.txt"));
+    ASSERT_EQ(cleared.size(), 5);
+    EXPECT_EQ(cleared[2], "Status Caption#1 :   Total Records found  =  3  ");
+}
+
+TEST_F(ContactHistory, SaveWithoutAnswerWritesNothingAndAFailedWriteIsReported) {
+    frmContactHistory* w = ShowContactHistory(gContacts[gCurrentIndex]);
+    ASSERT_NE(w, nullptr);
+    prompts.answerInput(std::nullopt);
+    click(w, "mnuResultsSaveAs_1");
+    prompts.answerInput(QString());
+    click(w, "mnuResultsSaveAs_0");
+    EXPECT_FALSE(fileExists("search.txt"));
+    EXPECT_FALSE(fileExists("search.csv"));
+
+    // A folder that is a file cannot take the list.
+    writeFile("notafolder", "old");
+    prompts.answerInput(path("notafolder/list.txt"));
+    prompts.answer(MsgAnswer::OK);
+    click(w, "mnuResultsSaveAs_1");
+    EXPECT_EQ(readFile("notafolder"), "old");
+    ASSERT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(
+        prompts.messageTexts()[0].startsWith("Could not save the list to " + path("notafolder/list.txt")));
+}
+
+TEST_F(ContactHistory, CloseMenuEmptiesAndClosesTheWindow) {
+    QPointer<frmContactHistory> w = ShowContactHistory(gContacts[gCurrentIndex]);
+    ASSERT_TRUE(w);
+    click(w, "mnuResultsExit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+}
+
+TEST_F(ContactHistory, ClosingTheWindowDuringItsSearchStopsItSafely) {
+    QTimer::singleShot(0, []() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<frmContactHistory*>(w)) h->close();
+    });
+    EXPECT_EQ(ShowContactHistory(gContacts[gCurrentIndex]), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<frmContactHistory*>(w), nullptr);
+}
+
+} // namespace tovik::test
