@@ -15,6 +15,7 @@
 #include "modGroupsPane.h"
 #include "modHTMLView.h"
 #include "modMainWindow.h"
+#include "modMenuCommands.h"
 #include "modSearchState.h"
 #include "modSelectionCommands.h"
 #include "modTOVIK.h"
@@ -536,6 +537,7 @@ void frmMainContacts::connectHandlers() {
     ConnectFindCommands(*this);
     ConnectGroupsPaneCommands(*this);
     ConnectSelectionCommands(*this);
+    ConnectMenuCommands(*this);
 }
 
 // --- Status bar ---
@@ -626,6 +628,10 @@ void frmMainContacts::changeEvent(QEvent* event) {
 bool frmMainContacts::ExitTOVIK(bool& noEnd) { return tovik::ExitTOVIK(*this, noEnd); }
 
 void frmMainContacts::closeEvent(QCloseEvent* event) { Form_Unload(*this, event); }
+
+bool frmMainContacts::NoContactsSelected_AskUser() {
+    return tovik::NoContactsSelected_AskUser(*this);
+}
 
 // --- Contact list and navigation ---
 

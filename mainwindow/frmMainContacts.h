@@ -44,6 +44,8 @@ public:
     // Lay the window out for the horizontal splitter at y and the vertical splitter at x (twips).
     void SizeControlsVert(float y);
     void SizeControls(float x);
+    // Offers to make every contact a search result when a report finds none shown. True after OK.
+    bool NoContactsSelected_AskUser();
 
     // --- Used by the window's own commands ---
 

@@ -1,0 +1,418 @@
+#include "IniFile.h"
+#include "MainWindowFixture.h"
+#include "modConfig.h"
+#include "modContactEdit.h"
+#include "modFirstRun.h"
+#include "modMenuCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace tovik;
+using tovik::test::MainWindowTest;
+using tovik::test::PromptRecord;
+
+namespace {
+
+class MenuCommands : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        gContactCardHook = {};
+        gIniFile = path(QStringLiteral("TOVIK.ini"));
+        writeFile(QStringLiteral("TOVIK.ini"), "[display]\r\nViewAsWeb=Yes\r\n");
+    }
+    void TearDown() override {
+        gContactCardHook = {};
+        gIniFile.clear();
+        gDiaryDataPath.clear();
+        gShowingContact = false;
+        gUpdatingList = false;
+        gLoadingContact = false;
+        MainWindowTest::TearDown();
+    }
+
+    QString ini(const QString& section, const QString& key) const {
+        return IniFile::read(gIniFile, section, key);
+    }
+    QStringList knownAsInTable() const {
+        QStringList out;
+        for (int i = 1; i <= gNumContacts; ++i)
+            out.append(gContacts[i].KnownAs);
+        return out;
+    }
+    // A card stand-in: a window with the KnownAs box, shown through the hook.
+    void installCard(const std::function<void()>& onShow) {
+        card = std::make_unique<QWidget>();
+        card->setObjectName(QStringLiteral("frmContactCard"));
+        cardKnownAs = new QLineEdit(card.get());
+        cardKnownAs->setObjectName(QStringLiteral("txtKnownAs"));
+        gContactCardHook.instance = [this]() { return card.get(); };
+        gContactCardHook.setKnownAsText = [this](const QString& t) { cardKnownAs->setText(t); };
+        gContactCardHook.showModal = onShow;
+    }
+    // An executable stand-in for a program of the program folder.
+    void writeProgram(const QString& name) {
+        writeFile(name, "#!/bin/sh\n");
+        QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    std::unique_ptr<QWidget> card;
+    QLineEdit* cardKnownAs = nullptr;
+};
+
+} // namespace
+
+TEST_F(MenuCommands, DeleteAsksWithTheNamesAndNoKeepsEverything) {
+    frmMainContacts& w = openWindow();
+    gCurrentIndex = 2; // Amy Adams, known as amy
+    LoadCurrentContact();
+    prompts.answer(MsgAnswer::No);
+    w.cmdDelete->click();
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].title, QStringLiteral("Deleting ContactAmyAdams"));
+    EXPECT_EQ(prompts.records[0].text,
+              QStringLiteral("Are you sure you want to delete this contact ?\r\namy"));
+    EXPECT_EQ(prompts.records[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(gNumContacts, 5);
+    EXPECT_EQ(gCurrentIndex, 2);
+    EXPECT_FALSE(gContactsChanged);
+    EXPECT_EQ(column(0).size(), 5);
+}
+
+TEST_F(MenuCommands, DeleteYesRemovesTheContactMarksTheTableChangedAndWritesNoFile) {
+    frmMainContacts& w = openWindow();
+    gCurrentIndex = 3; // Bob
+    LoadCurrentContact();
+    prompts.answer(MsgAnswer::Yes);
+    w.mnuEdit[2]->trigger();
+    EXPECT_EQ(knownAsInTable(), QStringList({"Zed", "amy", "Carl", "Dee"}));
+    EXPECT_TRUE(gContactsChanged);
+    EXPECT_FALSE(fileExists(QStringLiteral("Contacts.lis")));
+    // The contact before the deleted one is current and is what the window shows.
+    EXPECT_EQ(gCurrentIndex, 2);
+    EXPECT_EQ(gCurrentContact.KnownAs, QStringLiteral("amy"));
+    EXPECT_EQ(w.lblContactHeading->text(), QStringLiteral("amy"));
+    // The changed mark waits for the next refresh.
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("TOVIK - ") + gDataFile);
+    EXPECT_EQ(column(0).size(), 4);
+    EXPECT_TRUE(fileExists(QStringLiteral("z_deleted_contacts.lis")));
+
+    // Save then writes the file and shows the saved state.
+    w.cmdApply->click();
+    EXPECT_TRUE(fileExists(QStringLiteral("Contacts.lis")));
+    EXPECT_FALSE(gContactsChanged);
+    EXPECT_EQ(w.panelText(3), QStringLiteral(" Saved Database"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("TOVIK - ") + gDataFile);
+    EXPECT_FALSE(QString::fromUtf8(readFile(QStringLiteral("Contacts.lis"))).contains(QStringLiteral("Bob")));
+}
+
+TEST_F(MenuCommands, DeleteDoesNothingWithoutACurrentContactOrWhileTheButtonIsDisabled) {
+    frmMainContacts& w = openWindow();
+    // The Delete key reaches the command whatever the buttons show.
+    gCurrentIndex = 0;
+    QTest::keyClick(w.lvContacts, Qt::Key_Delete);
+    EXPECT_TRUE(prompts.records.empty());
+
+    // Ctrl+D does nothing while the button is disabled.
+    gCurrentIndex = 1;
+    w.cmdDelete->setEnabled(false);
+    w.mnuEdit[2]->trigger();
+    EXPECT_TRUE(prompts.records.empty());
+    EXPECT_EQ(gNumContacts, 5);
+
+    // Other keys do nothing; Delete with a shift key held deletes.
+    w.cmdDelete->setEnabled(true);
+    lvContacts_KeyDown(w, Qt::Key_Insert);
+    EXPECT_TRUE(prompts.records.empty());
+    prompts.answer(MsgAnswer::No);
+    QTest::keyClick(w.lvContacts, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(prompts.records.size(), 1u);
+}
+
+TEST_F(MenuCommands, AddShowsTheCardForANewContactAndSavesTheFile) {
+    QStringList shownWith;
+    installCard([&]() {
+        shownWith.append(cardKnownAs->text());
+        gContacts[gCurrentIndex].KnownAs = QStringLiteral("Eve");
+        gCurrentContact = gContacts[gCurrentIndex];
+    });
+    frmMainContacts& w = openWindow();
+    ASSERT_TRUE(SaveContactsData()); // new IDs come from the file on disk
+    w.mnuEdit[0]->trigger();
+    EXPECT_EQ(shownWith, QStringList({"<new contact>"}));
+    EXPECT_EQ(knownAsInTable().last(), QStringLiteral("Eve"));
+    EXPECT_TRUE(QString::fromUtf8(readFile(QStringLiteral("Contacts.lis"))).contains(QStringLiteral("Eve")));
+    EXPECT_EQ(w.panelText(3), QStringLiteral(" Saved Database"));
+    EXPECT_EQ(column(0).size(), 6);
+    EXPECT_GE(busy.begins, 1);
+}
+
+TEST_F(MenuCommands, EditFillsTheCardFromTheTableAndShowsTheSelectedRowAfterwards) {
+    QStringList shown;
+    installCard([&]() {
+        shown.append(cardKnownAs->text() + (gShowingContact ? QStringLiteral(" showing") : QString()));
+    });
+    frmMainContacts& w = openWindow();
+    w.show();
+    w.lvContacts->selectRow(4);
+    gCurrentIndex = 3;
+    gCurrentContact.KnownAs = QStringLiteral("edited copy"); // the working copy is not what the card gets
+    w.cmdEdit->click();
+    EXPECT_EQ(shown, QStringList({"Bob showing"}));
+    EXPECT_FALSE(gShowingContact);
+    // The selected row of the list is current again.
+    EXPECT_EQ(gCurrentContact.KnownAs, QStringLiteral("Dee"));
+
+    // A double click on the list edits too; nothing while the list is being filled or without a contact.
+    QApplication::processEvents();
+    const QPoint firstRow = w.lvContacts->visualRect(w.lvContacts->contactModel()->index(0, 0)).center();
+    QTest::mouseClick(w.lvContacts->viewport(), Qt::LeftButton, {}, firstRow);
+    QTest::mouseDClick(w.lvContacts->viewport(), Qt::LeftButton, {}, firstRow);
+    EXPECT_EQ(shown.size(), 2);
+    gUpdatingList = true;
+    w.mnuEdit[1]->trigger();
+    gUpdatingList = false;
+    gCurrentIndex = 0;
+    w.mnuEdit[1]->trigger();
+    EXPECT_EQ(shown.size(), 2);
+}
+
+TEST_F(MenuCommands, PhoneNumberFollowsTheFastestMethod) {
+    const struct {
+        const char* method;
+        const char* home;
+        const char* work;
+        const char* expected;
+    } cases[] = {
+        {"Work Phone", "h1", "w1", "w1"},
+        {"Work Phone", "h1", "", "m1"},
+        {"Home Phone", "h1", "w1", "h1"},
+        {"home phone", "h1", "", "h1"},
+        {"Home Phone", "", "w1", "w1"},
+        {"Home Phone", "  ", "", "m1"},
+        {"", "", "w1", "w1"},
+        {"Mobile Phone", "h1", "w1", "w1"},
+        {"Mobile Phone", "h1", "", ""},
+        {"Email", "h1", " ", " "},
+        {"  Work Phone", "h1", "w1", "w1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + "/" + c.home + "/" + c.work);
+        ContactRecord element;
+        element.FastestMethod = QString::fromLatin1(c.method);
+        ContactRecord copy;
+        copy.homePhone = QString::fromLatin1(c.home);
+        copy.workPhone = QString::fromLatin1(c.work);
+        copy.workMobile = QStringLiteral("m1");
+        EXPECT_EQ(PhoneNumberToDial(element, copy), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST_F(MenuCommands, ReportCommandsAskFirstWhenNoResultsAreShownAndCancelDoesNothing) {
+    frmMainContacts& w = openWindow();
+    for (QAction* item : {w.mnuReportEmail, w.mnuReportExport, w.mnuReportPrint, w.mnuReportPrintPreview}) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        prompts.records.clear();
+        prompts.answer(MsgAnswer::Cancel);
+        item->trigger();
+        ASSERT_EQ(prompts.records.size(), 1u);
+        EXPECT_EQ(prompts.records[0].title, QStringLiteral("No Contacts in Search Results - Choose All?"));
+        EXPECT_EQ(prompts.records[0].text,
+                  QStringLiteral("A report has no been selected but there are no contacts in the \r\n"
+                                 "search results. You can choose ALL contacts by clicking [Yes], \r\n"
+                                 "or click [Cancel] to cancel this request"));
+        EXPECT_EQ(prompts.records[0].buttons, MsgButtons::OKCancel);
+    }
+    EXPECT_TRUE(launcher.launches.empty());
+    EXPECT_TRUE(QDir(programDir.path()).entryList({QStringLiteral("*.emailList")}).isEmpty());
+    EXPECT_TRUE(w.frameSearchResults->isHidden());
+    for (int i = 1; i <= gNumContacts; ++i)
+        EXPECT_NE(gContacts[i].IsSearchResult, QStringLiteral("Y"));
+}
+
+TEST_F(MenuCommands, SendEmailSelectsEveryContactAfterOkAndStartsTheSenderWithTheList) {
+    gContacts[2].workEmail = QStringLiteral("amy@acme.example");
+    gContacts[4].homeEmail = QStringLiteral("carl@cole.example");
+    writeProgram(QStringLiteral("email"));
+    frmMainContacts& w = openWindow();
+    prompts.answer(MsgAnswer::OK);
+    w.mnuReportEmail->trigger();
+    EXPECT_FALSE(w.frameSearchResults->isHidden());
+    const QString list = path(QStringLiteral("email-list-2026-03-15.emailList"));
+    EXPECT_EQ(readFile(QStringLiteral("email-list-2026-03-15.emailList")),
+              QByteArray("amy,amy@acme.example\r\nCarl,carl@cole.example\r\n"));
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].program, path(QStringLiteral("email")));
+    EXPECT_EQ(launcher.launches[0].arguments, QStringList({list}));
+
+    // With results shown the command goes on without asking.
+    prompts.records.clear();
+    w.mnuReportEmail->trigger();
+    EXPECT_TRUE(prompts.records.empty());
+    EXPECT_EQ(launcher.launches.size(), 2u);
+}
+
+TEST_F(MenuCommands, SendEmailStartsNothingWhenTheListCannotBeWritten) {
+    frmMainContacts& w = openWindow();
+    w.frameSearchResults->setVisible(true);
+    ProgramContext c = platform::context();
+    c.folder = path(QStringLiteral("missing/folder"));
+    platform::setContext(c);
+    prompts.answer(MsgAnswer::OK);
+    w.mnuReportEmail->trigger();
+    EXPECT_EQ(prompts.records.size(), 1u); // the write error
+    EXPECT_TRUE(launcher.launches.empty());
+}
+
+TEST_F(MenuCommands, SaveTheListExportsOnlyTheSearchResults) {
+    frmMainContacts& w = openWindow();
+    w.frameSearchResults->setVisible(true);
+    gContacts[3].IsSearchResult = QStringLiteral("Y");
+    prompts.answerFile(path(QStringLiteral("out.csv")));
+    prompts.answer(MsgAnswer::OK); // the export's report
+    w.mnuReportExport->trigger();
+    const QString csv = QString::fromUtf8(readFile(QStringLiteral("out.csv")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("\"Bob\"")));
+    EXPECT_FALSE(csv.contains(QStringLiteral("\"Zed\"")));
+}
+
+TEST_F(MenuCommands, DisplayAsWebPageSwitchesTheViewAndStoresTheChoice) {
+    frmMainContacts& w = openWindow();
+    ASSERT_TRUE(w.mnuOptionsDisplayWeb->isChecked());
+    w.txtDetails->setVisible(true);
+    w.mnuOptionsDisplayWeb->trigger();
+    EXPECT_FALSE(w.mnuOptionsDisplayWeb->isChecked());
+    EXPECT_TRUE(w.web->isHidden());
+    EXPECT_FALSE(w.lvContactDetails->isHidden());
+    EXPECT_TRUE(w.txtDetails->isHidden());
+    EXPECT_EQ(ini(QStringLiteral("display"), QStringLiteral("ViewAsWeb")), QStringLiteral("No"));
+    // The current contact is shown again in the list view.
+    EXPECT_GT(w.lvContactDetails->topLevelItemCount(), 0);
+
+    w.txtDetails->setVisible(true);
+    w.mnuOptionsDisplayWeb->trigger();
+    EXPECT_TRUE(w.mnuOptionsDisplayWeb->isChecked());
+    EXPECT_FALSE(w.web->isHidden());
+    EXPECT_TRUE(w.lvContactDetails->isHidden());
+    EXPECT_TRUE(w.txtDetails->isHidden());
+    EXPECT_EQ(ini(QStringLiteral("display"), QStringLiteral("ViewAsWeb")), QStringLiteral("Yes"));
+}
+
+TEST_F(MenuCommands, DiaryFolderIsStoredWithOneTrailingSeparatorOnlyWhenItExists) {
+    frmMainContacts& w = openWindow();
+    QDir(programDir.path()).mkdir(QStringLiteral("diary"));
+    const QString folder = path(QStringLiteral("diary"));
+    for (const QString& typed : {folder + QLatin1Char('\\'), folder, folder + QLatin1Char('/')}) {
+        SCOPED_TRACE(typed.toStdString());
+        WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), QString(), gIniFile);
+        gDiaryDataPath.clear();
+        prompts.records.clear();
+        prompts.answerInput(typed);
+        w.mnuOptionsDatapath->trigger();
+        ASSERT_EQ(prompts.records.size(), 1u);
+        EXPECT_EQ(prompts.records[0].title, QStringLiteral("Path where Zelmo Software's Diary is installed"));
+        EXPECT_EQ(prompts.records[0].defaultText,
+                  platform::context().folder); // empty key: the program folder
+        EXPECT_EQ(ini(QStringLiteral("diary"), QStringLiteral("dataPath")), folder + QLatin1Char('/'));
+        EXPECT_EQ(gDiaryDataPath, folder + QLatin1Char('/'));
+    }
+
+    // Cancel, an empty answer and a missing folder change nothing; the stored folder is the default.
+    for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QString()),
+                                                 std::optional<QString>(path(QStringLiteral("nowhere")))}) {
+        prompts.records.clear();
+        prompts.answerInput(answer);
+        if (answer && !answer->isEmpty()) prompts.answer(MsgAnswer::OK);
+        w.mnuOptionsDatapath->trigger();
+        EXPECT_EQ(prompts.records[0].defaultText, folder + QLatin1Char('/'));
+        EXPECT_EQ(ini(QStringLiteral("diary"), QStringLiteral("dataPath")), folder + QLatin1Char('/'));
+        EXPECT_EQ(gDiaryDataPath, folder + QLatin1Char('/'));
+    }
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[1].title, QStringLiteral("Diary Datapath does not exist"));
+    EXPECT_EQ(prompts.records[1].text, QStringLiteral("The path \r\n") + path(QStringLiteral("nowhere")) +
+                                           QStringLiteral("\r\n does not exist\r\nYou need to pick the path "
+                                                          "where Zelmo Softwares diary is installed"));
+}
+
+TEST_F(MenuCommands, HelpPagesOpenInTheWebViewOrWithTheDesktopProgram) {
+    for (const char* page : {"help-tovik.html", "_WELCOME.HTML", "whatsnew.html"})
+        writeFile(QString::fromLatin1(page), "<html><body>help</body></html>");
+    frmMainContacts& w = openWindow();
+    const struct {
+        QAction* item;
+        const char* heading;
+        const char* file;
+    } pages[] = {{w.mnuHelpContents, "Help File for TOVIK", "help-tovik.html"},
+                 {w.mnuHelpIntro, "Welcome to Zelmo Softwares Contacts Manager", "_WELCOME.HTML"},
+                 {w.mnuHelpWhatsNew, "What's New for TOVIK ?", "whatsnew.html"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.file);
+        w.mnuOptionsDisplayWeb->setChecked(true);
+        p.item->trigger();
+        EXPECT_EQ(w.lblContactHeading->text(), QString::fromLatin1(p.heading));
+        EXPECT_EQ(w.web->source(), QUrl::fromLocalFile(path(QString::fromLatin1(p.file))));
+        EXPECT_TRUE(launcher.launches.empty());
+
+        w.mnuOptionsDisplayWeb->setChecked(false);
+        w.lblContactHeading->setText(QStringLiteral("unchanged"));
+        p.item->trigger();
+        EXPECT_EQ(w.lblContactHeading->text(), QStringLiteral("unchanged"));
+        ASSERT_EQ(launcher.launches.size(), 1u);
+        EXPECT_EQ(launcher.launches[0].url, QUrl::fromLocalFile(path(QString::fromLatin1(p.file))));
+        launcher.launches.clear();
+    }
+    // F1 is Contents.
+    EXPECT_EQ(w.mnuHelpContents->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST_F(MenuCommands, MergeUtilityStartsAfterTheShutDownUnlessTheUserCancels) {
+    writeProgram(QStringLiteral("Colvane"));
+    frmMainContacts& w = openWindow();
+    prompts.answer(MsgAnswer::Cancel);
+    w.mnuFileColvane->trigger();
+    EXPECT_TRUE(launcher.launches.empty());
+    EXPECT_TRUE(exitRequests.empty());
+    EXPECT_EQ(prompts.records[0].title, QStringLiteral("Closing TOVIK to Launch Colvane"));
+    EXPECT_TRUE(prompts.records[0].text.endsWith(QStringLiteral("into one.\r\n\r\nStart Colvane ?")));
+
+    // Unsaved changes and Cancel at the save question: the program keeps running.
+    gContactsChanged = true;
+    prompts.answer(MsgAnswer::OK);
+    prompts.answer(MsgAnswer::Cancel);
+    w.mnuFileColvane->trigger();
+    EXPECT_TRUE(launcher.launches.empty());
+    EXPECT_TRUE(exitRequests.empty());
+    EXPECT_TRUE(gContactsChanged);
+    EXPECT_FALSE(ini(QStringLiteral("display"), QStringLiteral("FieldList")).isEmpty()); // settings kept
+
+    // Unchanged contacts: no save question, the utility starts and the program ends.
+    gContactsChanged = false;
+    prompts.records.clear();
+    prompts.answer(MsgAnswer::OK);
+    w.mnuFileColvane->trigger();
+    EXPECT_EQ(prompts.records.size(), 1u);
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].program, path(QStringLiteral("Colvane")));
+    EXPECT_TRUE(launcher.launches[0].arguments.isEmpty());
+    EXPECT_EQ(exitRequests, std::vector<int>({0}));
+}
+
+TEST_F(MenuCommands, WindowMenuShowsTheCardWithoutWaiting) {
+    installCard([]() { ADD_FAILURE() << "the card is not shown modally here"; });
+    frmMainContacts& w = openWindow();
+    w.mnuWindowCard->trigger();
+    EXPECT_FALSE(card->isHidden());
+    w.mnuWindowShowContacts->trigger();
+    EXPECT_TRUE(gLoadingContact);
+}
