@@ -2,12 +2,15 @@
 #include "QtPlatform.h"
 #include "frmMain.h"
 #include "modEmail.h"
+#include "modSend.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tovik::platform::setContext(tovik::contextOfRunningProgram(QStringLiteral("email"), 1, 0, 0));
+    // Connect, Sign Off and the two sends of the main window.
+    tovik::InstallMailCommands();
     // Every start is a new, independent window: there is no single-instance test here.
     tovik::Main(tovik::EmailArgumentText(QCoreApplication::arguments()));
     const int code = app.exec();
