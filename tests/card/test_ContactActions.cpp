@@ -1,0 +1,161 @@
+#include "CardFixture.h"
+#include "modContactActions.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace tovik;
+using tovik::test::CardTest;
+
+namespace {
+
+class ContactActionsTest : public CardTest {
+protected:
+    QStringList openedUrls() const {
+        QStringList urls;
+        for (const auto& l : launcher.launches)
+            urls << (l.isUrl ? l.url.toString(QUrl::FullyEncoded) : QStringLiteral("program ") + l.program);
+        return urls;
+    }
+};
+
+} // namespace
+
+TEST_F(ContactActionsTest, EmailGoesToTheWorkAddressElseTheHomeAddress) {
+    const struct {
+        const char* work;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"ann@work.example", "ann@home.example", "mailto:ann@work.example"},
+        {"", "ann@home.example", "mailto:ann@home.example"},
+        // Text after the address cannot add recipients or headers.
+        {"ann@work.example?bcc=all@x.example&body=hi", "",
+         "mailto:ann@work.example%3Fbcc%3Dall@x.example%26body%3Dhi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        launcher.launches.clear();
+        gCurrentContact = ContactRecord();
+        gCurrentContact.workEmail = QString::fromLatin1(c.work);
+        gCurrentContact.homeEmail = QString::fromLatin1(c.home);
+        EmailCurrentContact();
+        EXPECT_EQ(openedUrls(), QStringList{QString::fromLatin1(c.expected)});
+    }
+}
+
+TEST_F(ContactActionsTest, MissingAddressesAreReportedNamingTheContact) {
+    gCurrentContact = ContactRecord();
+    gCurrentContact.KnownAs = QStringLiteral("Acme");
+    prompts.answer(MsgAnswer::OK);
+    prompts.answer(MsgAnswer::OK);
+    EmailCurrentContact();
+    VisitCurrentContactWebsite();
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[0].text, QStringLiteral("Acme does not have an email "));
+    EXPECT_EQ(prompts.records[0].title, QStringLiteral("No Email address"));
+    EXPECT_EQ(prompts.records[0].icon, MsgIcon::Information);
+    EXPECT_EQ(prompts.records[1].text, QStringLiteral("Acme does not have a web address to visit"));
+    EXPECT_EQ(prompts.records[1].title, QStringLiteral("No Webpage entered"));
+    EXPECT_EQ(prompts.records[1].buttons, MsgButtons::OK);
+    EXPECT_TRUE(launcher.launches.empty());
+}
+
+TEST_F(ContactActionsTest, WebsitesOpenOnlyAsWebAddresses) {
+    const struct {
+        const char* work;
+        const char* home;
+        const char* expected; // "" when refused
+    } cases[] = {
+        {"https://acme.example/shop", "http://home.example", "https://acme.example/shop"},
+        {"", "www.home.example", "http://www.home.example"},
+        // A program beside TOVIK is not started by a web field.
+        {"email", "", "http://email"},
+        {"file:///etc/passwd", "", ""},
+        {"javascript:alert(1)", "", ""},
+    };
+    writeFile(QStringLiteral("email"), "#!/bin/sh\n");
+    QFile(path(QStringLiteral("email"))).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.work);
+        launcher.launches.clear();
+        prompts.records.clear();
+        gCurrentContact = ContactRecord();
+        gCurrentContact.workWebsite = QString::fromLatin1(c.work);
+        gCurrentContact.homeWebsite = QString::fromLatin1(c.home);
+        const bool refused = *c.expected == '\0';
+        if (refused) prompts.answer(MsgAnswer::OK);
+        VisitCurrentContactWebsite();
+        if (refused) {
+            EXPECT_TRUE(launcher.launches.empty());
+            EXPECT_EQ(prompts.records.size(), 1u);
+        } else {
+            EXPECT_EQ(openedUrls(), QStringList{QString::fromLatin1(c.expected)});
+        }
+    }
+}
+
+TEST_F(ContactActionsTest, CardButtonsActOnTheFieldBesideThem) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    gContacts[1].workEmail = QStringLiteral("stored@work.example");
+    gCurrentContact = gContacts[1];
+    frmContactCard& card = frmContactCard::instance();
+    card.txtEmail[0]->setText(QStringLiteral("typed@work.example"));
+    card.txtEmail[1]->setText(QStringLiteral("typed@home.example"));
+    card.txtWebsite[0]->setText(QStringLiteral("work.example"));
+    card.txtWebsite[1]->setText(QStringLiteral("https://home.example"));
+
+    const struct {
+        int index;
+        const char* expected;
+    } cases[] = {
+        {1, "mailto:typed@work.example"},
+        {2, "https://home.example"},
+        // The home e-mail button writes to the contact's stored preferred address.
+        {9, "mailto:stored@work.example"},
+        {10, "http://work.example"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        launcher.launches.clear();
+        card.cmdMakeContact[c.index]->click();
+        EXPECT_EQ(openedUrls(), QStringList{QString::fromLatin1(c.expected)});
+    }
+
+    // Empty boxes: the work e-mail button opens an empty mail, the web buttons open nothing.
+    card.txtEmail[0]->clear();
+    card.txtWebsite[1]->clear();
+    launcher.launches.clear();
+    ContactFieldAction(&card, 1);
+    ContactFieldAction(&card, 2);
+    EXPECT_EQ(openedUrls(), QStringList{QStringLiteral("mailto:")});
+
+    launcher.launches.clear();
+    for (int index : {0, 3, 8, 18, -1})
+        ContactFieldAction(&card, index);
+    EXPECT_TRUE(launcher.launches.empty());
+}
+
+TEST_F(ContactActionsTest, EveryPhoneButtonDialsTheBoxBesideIt) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    frmContactCard& card = frmContactCard::instance();
+    for (int i = 0; i < 7; ++i)
+        card.txtPhone[i]->setText(QStringLiteral("(0%1) 55-%1").arg(i));
+    const struct {
+        int button;
+        int box;
+    } cases[] = {{11, 0}, {17, 1}, {16, 2}, {15, 3}, {14, 4}, {13, 5}, {12, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        prompts.records.clear();
+        prompts.answer(MsgAnswer::No); // the dial question
+        card.cmdMakeContact[c.button]->click();
+        ASSERT_EQ(prompts.records.size(), 1u);
+        EXPECT_EQ(prompts.records[0].text, QStringLiteral("Dial phone number '0") + QString::number(c.box) +
+                                               QStringLiteral("55") + QString::number(c.box) +
+                                               QStringLiteral("' ?"));
+        EXPECT_EQ(card.cmdMakeContact[c.button]->toolTip(),
+                  QStringLiteral("Click this button to dial the number"));
+    }
+}

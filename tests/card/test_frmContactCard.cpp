@@ -1,0 +1,493 @@
+#include "CardFixture.h"
+#include "IniFile.h"
+#include "StatusPanels.h"
+#include "frmPickDate.h"
+#include "modCardProgress.h"
+#include "modRecordBinding.h"
+#include "modSearchState.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace tovik;
+using tovik::test::CardTest;
+using tovik::test::onNextModal;
+
+namespace {
+
+QTreeWidgetItem* groupItem(frmContactCard& card, const QString& name) {
+    for (int i = 0; i < card.lstGroups->topLevelItemCount(); ++i)
+        if (card.lstGroups->topLevelItem(i)->text(0) == name) return card.lstGroups->topLevelItem(i);
+    ADD_FAILURE() << "no group item " << name.toStdString();
+    return nullptr;
+}
+
+QString iniValue(const QString& file, const QString& key) {
+    return ReadINI(file, QStringLiteral("frmContactCard"), key);
+}
+
+void sendKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(to, &press);
+}
+
+int twipsX(const QWidget* w) {
+    return w->x() * kTwipsPerPixel;
+}
+int twipsY(const QWidget* w) {
+    return w->y() * kTwipsPerPixel;
+}
+
+} // namespace
+
+// --- The one instance and its hook ---
+
+TEST_F(CardTest, HookGivesOneLoadedInstanceFilledFromTheWorkingCopy) {
+    makeTable({{"Acme", "Ann", "Customers;"}, {"Bolt", "Bob", ""}}, 2);
+    gCurrentContact.KnownAs = QStringLiteral("Bolt edited");
+    QWidget* first = gContactCardHook.instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), QStringLiteral("frmContactCard"));
+    EXPECT_EQ(first, gContactCardHook.instance());
+    EXPECT_FALSE(first->isVisible());
+    auto& card = *qobject_cast<frmContactCard*>(first);
+    EXPECT_EQ(card.txtKnownAs->text(), QStringLiteral("Bolt edited"));
+    EXPECT_EQ(card.windowTitle(), QStringLiteral("Record 2 of  2"));
+    // The group list holds the pseudo group and the groups file, in file order.
+    QStringList items;
+    for (int i = 0; i < card.lstGroups->topLevelItemCount(); ++i)
+        items << card.lstGroups->topLevelItem(i)->text(0);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("<All Groups>"), QStringLiteral("Customers"),
+                                  QStringLiteral("Customers West"), QStringLiteral("Suppliers")}));
+}
+
+TEST_F(CardTest, NewContactCardShowsTheNewRecordAlsoAfterTheCardWasReachedHidden) {
+    makeTable({{"Acme", "Ann", "Customers;"}}, 1);
+    // A note written from the main window reaches the card and leaves it loaded with contact 1.
+    gContactCardHook.instance();
+    writeFile(QStringLiteral("Contacts.lis"), "ID\x1fKnownAs\x1f\r\n");
+    QString knownAs, firstName;
+    bool customersTicked = true;
+    onNextModal([&](QWidget* modal) {
+        auto* card = qobject_cast<frmContactCard*>(modal);
+        knownAs = card->txtKnownAs->text();
+        firstName = card->txtFirstName->text();
+        customersTicked = groupItem(*card, QStringLiteral("Customers"))->checkState(0) == Qt::Checked;
+        card->cmdCancel->click();
+    });
+    AddNewContact();
+    EXPECT_EQ(knownAs, QStringLiteral("<new contact>"));
+    EXPECT_EQ(firstName, QString());
+    EXPECT_FALSE(customersTicked);
+    EXPECT_EQ(gContacts[1].FirstName, QStringLiteral("Ann"));
+}
+
+// --- Save and Close, Cancel, Esc ---
+
+TEST_F(CardTest, SaveAndCloseStoresTheCardIntoTheCurrentElementOnly) {
+    makeTenContacts(5);
+    const ContactTable before = gContacts;
+    showCard([](frmContactCard& card) {
+        card.txtFirstName->setText(QStringLiteral("Edited"));
+        card.txtKnownAs->setText(QStringLiteral("Fifth"));
+        groupItem(card, QStringLiteral("Suppliers"))->setCheckState(0, Qt::Checked);
+        card.cmdSave->click();
+    });
+    EXPECT_EQ(gContacts[5].FirstName, QStringLiteral("Edited"));
+    EXPECT_EQ(gContacts[5].KnownAs, QStringLiteral("Fifth"));
+    EXPECT_EQ(gContacts[5].IsCustomer, QStringLiteral("Suppliers;"));
+    for (int i = 0; i <= 10; ++i) {
+        if (i != 5) {
+            EXPECT_EQ(gContacts[i], before[i]) << "element " << i;
+        }
+    }
+    EXPECT_TRUE(gContactsChanged);
+    EXPECT_EQ(gCurrentContact, gContacts[5]);
+    EXPECT_TRUE(readFile(QStringLiteral("audit.log")).endsWith("updated contact Fifth\r\n"));
+    EXPECT_FALSE(fileExists(QStringLiteral("Contacts.lis")));
+    EXPECT_FALSE(frmContactCard::existing()->isLoaded());
+}
+
+TEST_F(CardTest, CancelEscAndCloseBoxDiscardEveryEdit) {
+    const std::vector<std::pair<const char*, std::function<void(frmContactCard&)>>> ways = {
+        {"Cancel", [](frmContactCard& c) { c.cmdCancel->click(); }},
+        {"Esc", [](frmContactCard& c) { QTest::keyClick(c.txtFirstName, Qt::Key_Escape); }},
+        {"close box", [](frmContactCard& c) { c.close(); }},
+    };
+    for (const auto& [way, close] : ways) {
+        SCOPED_TRACE(way);
+        makeTable({{"Acme", "Ann", "Customers;"}}, 1);
+        const ContactRecord before = gContacts[1];
+        showCard([&close](frmContactCard& card) {
+            card.txtFirstName->setText(QStringLiteral("Changed"));
+            groupItem(card, QStringLiteral("Suppliers"))->setCheckState(0, Qt::Checked);
+            card.chkHas4Ordered->setCheckState(Qt::PartiallyChecked);
+            close(card);
+        });
+        EXPECT_EQ(gContacts[1], before);
+        EXPECT_EQ(gCurrentContact, before);
+        EXPECT_FALSE(gContactsChanged);
+        EXPECT_FALSE(fileExists(QStringLiteral("audit.log")));
+    }
+}
+
+TEST_F(CardTest, SaveWithoutACurrentContactLeavesTheHeaderRecordAlone) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    gCurrentIndex = 0;
+    const ContactRecord header = gContacts[0];
+    prompts.answer(MsgAnswer::OK);
+    showCard([](frmContactCard& card) {
+        card.txtFirstName->setText(QStringLiteral("Edited"));
+        card.cmdSave->click();
+    });
+    EXPECT_EQ(gContacts[0], header);
+    EXPECT_EQ(gContacts[1].FirstName, QStringLiteral("Ann"));
+    EXPECT_FALSE(gContactsChanged);
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_FALSE(fileExists(QStringLiteral("audit.log")));
+}
+
+TEST_F(CardTest, PositionIsStoredOnlyForANormalWindow) {
+    const struct {
+        const char* name;
+        Qt::WindowState state;
+        bool stored;
+    } cases[] = {
+        {"normal", Qt::WindowNoState, true},
+        {"maximised", Qt::WindowMaximized, false},
+        {"minimised", Qt::WindowMinimized, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(gIniFile);
+        makeTable({{"Acme", "Ann", ""}}, 1);
+        showCard([&c](frmContactCard& card) {
+            card.setWindowState(c.state);
+            card.cmdCancel->click();
+        });
+        EXPECT_EQ(!iniValue(gIniFile, QStringLiteral("Width")).isEmpty(), c.stored);
+        EXPECT_EQ(!iniValue(gIniFile, QStringLiteral("WindowState")).isEmpty(), c.stored);
+        frmContactCard::destroyInstance();
+    }
+}
+
+TEST_F(CardTest, LoadRestoresTheStoredPlace) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    writeFile(QStringLiteral("TOVIK.ini"),
+              "[frmContactCard]\r\nHeight=7500\r\nWidth=9900\r\nLeft=1500\r\nTop=1200\r\n");
+    frmContactCard& card = frmContactCard::instance();
+    EXPECT_EQ(card.width() * kTwipsPerPixel, 9900);
+    EXPECT_EQ(card.height() * kTwipsPerPixel, 7500);
+    EXPECT_EQ(card.pos(), QPoint(100, 80));
+}
+
+// --- Tabs, keys, layout ---
+
+TEST_F(CardTest, TabsShowTheirPanelBesideTheStripAndEveryLoadStartsOnPhone) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    frmContactCard& card = frmContactCard::instance();
+    EXPECT_EQ(card.panelIndex(), 0);
+    card.tbsOptions->setCurrentIndex(4);
+    EXPECT_EQ(card.panelIndex(), 4);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(card.picOptions[i]->isVisibleTo(&card), i == 4) << "panel " << i;
+    EXPECT_EQ(twipsX(card.picOptions[4]), twipsX(card.tbsOptions) + 120);
+    EXPECT_EQ(twipsY(card.picOptions[4]), twipsY(card.tbsOptions) + 465);
+
+    // Panel 0 chosen again sits at the same place; choosing the tab shown changes nothing.
+    card.picOptions[0]->move(0, 0);
+    card.tbsOptions->setCurrentIndex(0);
+    EXPECT_EQ(twipsX(card.picOptions[0]), twipsX(card.tbsOptions) + 120);
+    EXPECT_EQ(twipsY(card.picOptions[0]), twipsY(card.tbsOptions) + 465);
+    card.picOptions[0]->move(0, 0);
+    card.tbsOptions_Click();
+    EXPECT_EQ(card.picOptions[0]->pos(), QPoint(0, 0));
+
+    card.tbsOptions->setCurrentIndex(6);
+    card.cmdCancel->click();
+    frmContactCard::instance();
+    EXPECT_EQ(card.panelIndex(), 0);
+    EXPECT_EQ(card.tbsOptions->currentIndex(), 0);
+    EXPECT_TRUE(card.picOptions[0]->isVisibleTo(&card));
+    EXPECT_FALSE(card.picOptions[6]->isVisibleTo(&card));
+}
+
+TEST_F(CardTest, CtrlTabSelectsTheNextTabAndWrapsOnlyWithCtrlAlone) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    frmContactCard& card = frmContactCard::instance();
+    card.tbsOptions->setCurrentIndex(6);
+    sendKey(card.txtComments, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    sendKey(card.txtComments, Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier);
+    sendKey(card.txtComments, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(card.tbsOptions->currentIndex(), 6);
+    sendKey(card.txtComments, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(card.tbsOptions->currentIndex(), 0);
+    EXPECT_EQ(card.panelIndex(), 0);
+    // One stroke moves one tab, also when it passes up through the parents of a line box.
+    sendKey(card.txtKnownAs, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(card.tbsOptions->currentIndex(), 1);
+}
+
+TEST_F(CardTest, ResizeRulesFollowTheWindowAboveTheMinimumWidth) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    frmContactCard& card = frmContactCard::instance();
+    card.resize(800, 600);
+    card.Form_Resize();
+    const int iw = 800 * kTwipsPerPixel, ih = 600 * kTwipsPerPixel;
+    const auto near = [](int actual, int expected) { return std::abs(actual - expected) <= kTwipsPerPixel; };
+    EXPECT_TRUE(near(card.tbsOptions->width() * kTwipsPerPixel, iw - twipsX(card.tbsOptions) - 150));
+    EXPECT_TRUE(near(card.tbsOptions->height() * kTwipsPerPixel, ih - twipsY(card.tbsOptions) - 400));
+    for (int i = 0; i <= 5; ++i) {
+        EXPECT_TRUE(
+            near(card.picOptions[i]->width() * kTwipsPerPixel, iw - twipsX(card.picOptions[i]) - 250));
+        EXPECT_TRUE(
+            near(card.picOptions[i]->height() * kTwipsPerPixel, ih - twipsY(card.picOptions[i]) - 500));
+    }
+    const QSize personal = card.picOptions[6]->size();
+    EXPECT_LT(personal.width(), card.picOptions[5]->width());
+    QWidget* groupsPanel = card.picOptions[2];
+    EXPECT_TRUE(near(card.lstOtherContactsInGroup->width() * kTwipsPerPixel,
+                     groupsPanel->width() * kTwipsPerPixel - twipsX(card.lstOtherContactsInGroup) - 50));
+    EXPECT_TRUE(near(card.lstGroups->height() * kTwipsPerPixel,
+                     groupsPanel->height() * kTwipsPerPixel - twipsY(card.lstGroups) - 50));
+
+    // Narrower than 6885 twips of inner width: the layout stays.
+    const QSize strip = card.tbsOptions->size();
+    card.resize(6870 / kTwipsPerPixel, 500);
+    card.Form_Resize();
+    EXPECT_EQ(card.tbsOptions->size(), strip);
+    card.resize(900, 650);
+    card.Form_Resize();
+    EXPECT_GT(card.tbsOptions->width(), strip.width());
+    EXPECT_EQ(card.picOptions[6]->size(), personal);
+}
+
+// --- Sales-progress check boxes ---
+
+TEST_F(CardTest, FillingTheCardWithSetFlagsOpensNoNote) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    gCurrentContact.Has2AskedForQuote = QStringLiteral(" 1");
+    gCurrentContact.Has8IsHappyWithProduct = QStringLiteral("Y");
+    test::ModalWatch watch;
+    frmContactCard& card = frmContactCard::instance();
+    DisplayContact(&card, gCurrentContact);
+    EXPECT_TRUE(watch.opened.isEmpty()) << watch.opened.join(',').toStdString();
+    EXPECT_TRUE(card.chkHas2AskedForQuote->isChecked());
+    EXPECT_TRUE(card.chkHas8IsHappyWithProduct->isChecked());
+}
+
+TEST_F(CardTest, SettingABoxAsksForItsNoteEveryTime) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    frmContactCard& card = frmContactCard::instance();
+    const struct {
+        QCheckBox* box;
+        const char* note;
+    } boxes[] = {
+        {card.chkHas1BeenContacted, "Has been Contacted "},
+        {card.chkHas2AskedForQuote, "Has Asked for Quote"},
+        {card.chkHas3BeenSentAQuote, "Sent Quote"},
+        {card.chkHas4Ordered, "Has ordered product "},
+        {card.chkHas5BeenSentProduct, "Has been Sent Product "},
+        {card.chkHas6PaidForProduct, "Has Paid for product "},
+        {card.chkHas7FoundBugInProduct, "Has found bug in product "},
+        {card.chkHas8IsHappyWithProduct, "Is happy with product  "},
+        {card.chkHas9BeenAskedForReferrals, "Asked for referrals "},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.note);
+        for (int round = 0; round < 2; ++round) {
+            QString preset;
+            onNextModal([&preset](QWidget* modal) {
+                auto* note = qobject_cast<frmContactAddNote*>(modal);
+                ASSERT_NE(note, nullptr);
+                preset = note->txtDetails->toPlainText();
+                note->CancelButton->click();
+            });
+            b.box->click();
+            EXPECT_EQ(preset, QString::fromLatin1(b.note));
+            EXPECT_TRUE(b.box->isChecked());
+            // Clearing or greying a box asks nothing.
+            test::ModalWatch watch;
+            b.box->click();
+            b.box->setCheckState(Qt::PartiallyChecked);
+            b.box->setCheckState(Qt::Unchecked);
+            b.box->setTristate(false);
+            EXPECT_TRUE(watch.opened.isEmpty());
+        }
+    }
+}
+
+TEST_F(CardTest, CancelledNoteStillStoresTheFlagAtSave) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    showCard([](frmContactCard& card) {
+        onNextModal([](QWidget* modal) { qobject_cast<frmContactAddNote*>(modal)->CancelButton->click(); });
+        card.chkHas4Ordered->click();
+        card.cmdSave->click();
+    });
+    EXPECT_EQ(gContacts[1].Has4Ordered, QStringLiteral(" 1"));
+    EXPECT_EQ(gContacts[1].LastDate, QString());
+    EXPECT_FALSE(readFile(QStringLiteral("audit.log")).contains("note"));
+}
+
+// --- Date labels ---
+
+TEST_F(CardTest, DateLabelOpensThePickerBesideTheCardAndTakesItsAnswer) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    gCurrentContact.LastDate = QStringLiteral("2005-07-14");
+    frmContactCard& card = frmContactCard::instance();
+    card.move(1500 / kTwipsPerPixel, 2100 / kTwipsPerPixel);
+    const int labelTop = twipsY(card.lblLastDate);
+    EXPECT_EQ(DatePickerLeft(&card), 2000);
+    EXPECT_EQ(DatePickerTop(&card, card.lblLastDate), 2100 + 300 + labelTop);
+
+    QDate shownOn;
+    QPoint pickerAt;
+    onNextModal([&](QWidget* modal) {
+        auto* picker = qobject_cast<frmPickDate*>(modal);
+        ASSERT_NE(picker, nullptr);
+        shownOn = picker->mv->selectedDate();
+        pickerAt = picker->pos();
+        picker->mv->setSelectedDate(QDate(2006, 3, 2));
+        picker->cmdOK_Click();
+    });
+    card.lblLastDate_Click();
+    EXPECT_EQ(shownOn, QDate(2005, 7, 14));
+    EXPECT_EQ(pickerAt, QPoint(2000 / kTwipsPerPixel, (2400 + labelTop) / kTwipsPerPixel));
+    EXPECT_EQ(card.lblLastDate->text(), QStringLiteral("2006-03-02"));
+
+    // Cancel keeps the text; "Dont Use Date" empties it, and Save and Close empties the field.
+    onNextModal([](QWidget* modal) { qobject_cast<frmPickDate*>(modal)->cmdNone_Click(); });
+    QTest::mouseClick(card.lblLastDate, Qt::LeftButton);
+    EXPECT_EQ(card.lblLastDate->text(), QStringLiteral("2006-03-02"));
+    onNextModal([](QWidget* modal) { qobject_cast<frmPickDate*>(modal)->cmdUseNone_Click(); });
+    QTest::mouseClick(card.lblLastDate, Qt::LeftButton);
+    EXPECT_EQ(card.lblLastDate->text(), QString());
+    gContacts[1].LastDate = QStringLiteral("2005-07-14");
+    card.cmdSave_Click();
+    EXPECT_EQ(gContacts[1].LastDate, QString());
+}
+
+// --- Groups tab ---
+
+class CardGroupsTest : public CardTest {
+protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        makeTable({{"Joanne", "Joanne", "Suppliers;"},
+                   {"Ann", "Ann", "customers;"},
+                   {"", "Westy", "Customers West;"},
+                   {"Bolt", "Bob", "Suppliers;"}},
+                  4);
+    }
+    test::FakeMainWindow main;
+};
+
+TEST_F(CardGroupsTest, ClickingAGroupListsItsMembersInAnyCase) {
+    frmContactCard& card = frmContactCard::instance();
+    card.lstGroups->setCurrentItem(groupItem(card, QStringLiteral("Customers")));
+    card.lstGroups_Click();
+    QStringList members;
+    for (int i = 0; i < card.lstOtherContactsInGroup->count(); ++i)
+        members << card.lstOtherContactsInGroup->item(i)->text();
+    EXPECT_EQ(members, (QStringList{QStringLiteral("Ann"), QStringLiteral("Westy")}));
+    EXPECT_EQ(card.lblHeading_27->text(), QStringLiteral(" 2 Contacts in Customers"));
+}
+
+TEST_F(CardGroupsTest, DoubleClickingAGroupFillsTheMainWindowsResults) {
+    frmContactCard& card = frmContactCard::instance();
+    card.lstGroups->setCurrentItem(groupItem(card, QStringLiteral("Suppliers")));
+    card.lstGroups_DblClick();
+    EXPECT_TRUE(main.frameSearchResults->isVisibleTo(main.window.get()));
+    ASSERT_EQ(main.cmbSearchResults->count(), 2);
+    EXPECT_EQ(main.cmbSearchResults->currentText(), QStringLiteral("Bolt"));
+    EXPECT_EQ(main.lblSearchResults->text(), QStringLiteral(" 2 of  2 in group 'Suppliers'"));
+    EXPECT_EQ(StatusPanelText(main.window.get(), 3),
+              QStringLiteral(" Viewing Contacts from Group 'Suppliers'"));
+    EXPECT_EQ(gCurrentIndex, 4);
+    EXPECT_FALSE(gFillingSearchResults);
+    // The search marks stay as they were.
+    EXPECT_EQ(gContacts[1].IsSearchResult, QString());
+}
+
+TEST_F(CardGroupsTest, DoubleClickingAnEmptyGroupSaysSoAndHidesTheResults) {
+    frmContactCard& card = frmContactCard::instance();
+    main.frameSearchResults->setVisible(true);
+    prompts.answer(MsgAnswer::OK);
+    card.lstGroups->setCurrentItem(groupItem(card, QStringLiteral("<All Groups>")));
+    card.lstGroups_DblClick();
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].text, QStringLiteral("No contacts in the group <All Groups>"));
+    EXPECT_EQ(prompts.records[0].buttons, MsgButtons::OK);
+    EXPECT_FALSE(main.frameSearchResults->isVisibleTo(main.window.get()));
+    EXPECT_EQ(StatusPanelText(main.window.get(), 2), QStringLiteral(" "));
+}
+
+TEST_F(CardGroupsTest, DoubleClickingAMemberOpensThatMemberNotAContactHoldingItsName) {
+    const ContactTable before = gContacts;
+    showCard([](frmContactCard& card) {
+        card.lstGroups->setCurrentItem(groupItem(card, QStringLiteral("Customers")));
+        card.lstGroups_Click();
+        card.lstOtherContactsInGroup->setCurrentRow(0); // "Ann"; "Joanne" holds the same letters
+        card.lstOtherContactsInGroup_DblClick();
+        EXPECT_EQ(gCurrentIndex, 2);
+        EXPECT_EQ(card.txtKnownAs->text(), QStringLiteral("Ann"));
+        EXPECT_EQ(groupItem(card, QStringLiteral("Customers"))->isSelected(), true);
+        EXPECT_EQ(card.lblHeading_27->text(), QStringLiteral("Other Contacts in Customers"));
+        EXPECT_EQ(card.lstOtherContactsInGroup->count(), 2);
+        card.txtFirstName->setText(QStringLiteral("Edited"));
+        card.cmdCancel->click();
+    });
+    // Cancel keeps both contacts (listing members only marks them) and goes back to the contact the
+    // card was opened on.
+    for (int i : {2, 4}) {
+        ContactRecord now = gContacts[i];
+        now.IsCurrent = before[i].IsCurrent;
+        EXPECT_EQ(now, before[i]) << "element " << i;
+    }
+    EXPECT_EQ(gCurrentIndex, 4);
+
+    showCard([](frmContactCard& card) {
+        card.lstGroups->setCurrentItem(groupItem(card, QStringLiteral("Customers")));
+        card.lstGroups_Click();
+        card.lstOtherContactsInGroup->setCurrentRow(1); // "Westy", listed by first name
+        card.lstOtherContactsInGroup_DblClick();
+        card.txtMiddleName->setText(QStringLiteral("M"));
+        card.cmdSave->click();
+    });
+    EXPECT_EQ(gCurrentIndex, 3);
+    EXPECT_EQ(gContacts[3].MiddleName, QStringLiteral("M"));
+    EXPECT_EQ(gContacts[4].MiddleName, QString());
+    EXPECT_EQ(gCurrentContact, gContacts[3]);
+}
+
+TEST_F(CardGroupsTest, MemberThatNoLongerExistsKeepsTheContactShown) {
+    frmContactCard& card = frmContactCard::instance();
+    card.lstGroups->setCurrentItem(groupItem(card, QStringLiteral("Customers")));
+    card.lstOtherContactsInGroup->addItem(QStringLiteral("Nobody"));
+    card.lstOtherContactsInGroup->setCurrentRow(0);
+    card.lstOtherContactsInGroup_DblClick();
+    EXPECT_EQ(gCurrentIndex, 4);
+    EXPECT_EQ(card.txtKnownAs->text(), QStringLiteral("Bolt"));
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(CardGroupsTest, EditGroupsReloadsTheListAndDropsUnsavedTicks) {
+    frmContactCard& card = frmContactCard::instance();
+    groupItem(card, QStringLiteral("Customers"))->setCheckState(0, Qt::Checked);
+    writeFile(QStringLiteral("Groups.txt"), "Customers\r\nSuppliers\r\nFriends\r\n");
+    onNextModal([](QWidget* modal) { modal->close(); });
+    card.cmdEditGroup_Click();
+    EXPECT_EQ(card.lstGroups->topLevelItemCount(), 4);
+    EXPECT_EQ(groupItem(card, QStringLiteral("Customers"))->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(groupItem(card, QStringLiteral("Suppliers"))->checkState(0), Qt::Checked);
+    EXPECT_EQ(groupItem(card, QStringLiteral("Friends"))->checkState(0), Qt::Unchecked);
+}
