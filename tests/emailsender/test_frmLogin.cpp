@@ -37,6 +37,21 @@ TEST_F(SignOnTest, FirstConnectStoresTheUserNameAndConnects) {
     expectPasswordInNoFile(kPassword);
 }
 
+TEST_F(SignOnTest, StoredUserNameIsReadOnceWhenTheDialogIsFirstShown) {
+    WriteINI(QStringLiteral("email"), QStringLiteral("username"), kUser, gIniFile);
+    QStringList seen;
+    prompts.answer(MsgAnswer::OK);
+    connectWith(std::nullopt, std::nullopt, false, &seen); // Cancel
+    EXPECT_EQ(seen, (QStringList{kUser, QString()}));
+
+    WriteINI(QStringLiteral("email"), QStringLiteral("username"), QStringLiteral("other@example.org"),
+             gIniFile);
+    connectWith(std::nullopt, kPassword, true, &seen);
+    EXPECT_EQ(seen, (QStringList{kUser, QString()}));
+    EXPECT_TRUE(TheMailService().isSignedOn());
+    EXPECT_EQ(ReadINI(gIniFile, QStringLiteral("email"), QStringLiteral("username")), kUser);
+}
+
 TEST_F(SignOnTest, MissingUserNameOrPasswordSignsNothingOn) {
     struct Case {
         std::optional<QString> user, password;
