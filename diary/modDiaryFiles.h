@@ -35,9 +35,11 @@ inline QString GetDiaryFileNameForDate(const QDateTime& date) {
 }
 
 // Fills list with the month files of the diary folder and returns their number n: element 0 and
-// element n + 1 are empty, the files are elements 1 to n as full paths in folder-listing order. With
-// allFiles every file named "D*.dat" in any letter case is taken and the dates are ignored; otherwise
-// only the month files from the month of from to the month of to (each created when missing).
+// element n + 1 are empty, the files are elements 1 to n as full paths in name order (letter case
+// ignored); with none found the list holds 21 empty elements. With allFiles every file named "D*.dat"
+// in any letter case is taken and the dates are ignored; otherwise only the month files from the month
+// of from to the month of to (each created when missing; a to month before the from month gives those
+// two months).
 int CreateDiaryDataFileList(const QDate& from, const QDate& to, QStringList& list, bool allFiles);
 
 // The data folder named in the diary program's own settings file (diary.ini, else pellorin.ini, in the
