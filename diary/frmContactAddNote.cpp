@@ -168,6 +168,13 @@ void frmContactAddNote::OKButton_Click() {
     // Records hold CR LF line breaks, which the contacts file keeps; a lone LF would be dropped there.
     contact->LastDate = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     contact->LastProductID = WidgetTextToRecord(lastNote);
+    // The table now differs from the file, and the working copy must not carry the old values back
+    // into the table when the card is next saved.
+    gContactsChanged = true;
+    if (gCurrentContact.ID == contact->ID) {
+        gCurrentContact.LastDate = contact->LastDate;
+        gCurrentContact.LastProductID = contact->LastProductID;
+    }
 
     QString auditLog = platform::programFile(QStringLiteral("audit.log"));
     LogToFile(auditLog,

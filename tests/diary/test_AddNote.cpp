@@ -160,8 +160,9 @@ TEST_F(AddNote, OkRecordsTheNoteEverywhere) {
     EXPECT_EQ(card->findChild<QLabel*>("lblLastDate")->text(), "2026-03-15");
     EXPECT_EQ(card->findChild<QPlainTextEdit*>("txtLastProductID")->toPlainText(),
               "(Phone) first line\nsecond\nthird");
-    EXPECT_EQ(gCurrentContact.LastProductID, "old note") << "the working copy is left alone";
-    EXPECT_FALSE(gContactsChanged);
+    EXPECT_EQ(gCurrentContact.LastDate, "2026-03-15 10:30:00") << "the card is filled from the working copy";
+    EXPECT_EQ(gCurrentContact.LastProductID, gContacts[1].LastProductID);
+    EXPECT_TRUE(gContactsChanged) << "else the note's contact fields are lost at exit";
     EXPECT_EQ(gContacts[2].LastProductID, "");
 
     EXPECT_EQ(readFile("audit.log"),
@@ -199,6 +200,7 @@ TEST_F(AddNote, CancelWritesNothingAndEachOpeningStartsAfresh) {
     EXPECT_TRUE(monthLines().isEmpty());
     EXPECT_FALSE(fileExists("audit.log"));
     EXPECT_EQ(gContacts[1].LastProductID, "old note");
+    EXPECT_FALSE(gContactsChanged);
 
     // Closed by a direct exec too: the next use loads a fresh instance.
     frmContactAddNote* first = &frmContactAddNote::instance();
