@@ -309,7 +309,13 @@ TEST_F(ModemTest, ReplyWithoutUpperCaseOkEndsOnlyAtTheDeadline) {
 
 TEST_F(ModemTest, HangUpWhileDiallingEndsTheWaitAndLogsNothing) {
     useModem();
-    modem.onDial = [] { press(frmCallStatus::instance(), "cmdHangUp"); };
+    modem.onDial = [] {
+        ASSERT_NE(frmCallStatus::instance(), nullptr);
+        EXPECT_EQ(frmCallStatus::instance()->windowTitle(), QStringLiteral("Dialling 123"));
+        EXPECT_TRUE(frmCallStatus::instance()->isVisible());
+        EXPECT_FALSE(frmPhoneCall::instance()->isVisible());
+        press(frmCallStatus::instance(), "cmdHangUp");
+    };
     dial();
     EXPECT_TRUE(gCallCancelled);
     EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r"));
