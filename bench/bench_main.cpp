@@ -291,8 +291,9 @@ private:
             if (!freshLoad()) return;
             // The generator writes the file on its own; what the loader reads must be what it meant.
             if (r == 0) {
+                ContactRecord scratch;
                 for (int i = 1; i <= f.n; ++i) {
-                    if (!(gContacts[i] == makeContact(i))) {
+                    if (!(gContacts.view(i, scratch) == makeContact(i))) {
                         f.failures << QStringLiteral("contact %1 did not read back as written").arg(i);
                         break;
                     }

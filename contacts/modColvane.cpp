@@ -37,7 +37,7 @@ struct MergeIndexScope {
         idx.firstByKnownAs.clear();
         idx.firstByKnownAs.reserve(gNumContacts + 1);
         for (int i = gNumContacts; i >= 1; --i)
-            idx.firstByKnownAs.insert(gContacts[i].KnownAs, i);
+            idx.firstByKnownAs.insert(gContacts.field(i, cfKnownAs), i);
         idx.active = true;
     }
     ~MergeIndexScope() {
@@ -128,7 +128,7 @@ QString MergeOrAddContact(const ContactRecord& record) {
         found = idx.firstByKnownAs.value(record.KnownAs, 0);
     } else {
         for (int i = 1; i <= gNumContacts; ++i)
-            if (gContacts[i].KnownAs == record.KnownAs) {
+            if (gContacts.fieldEquals(i, cfKnownAs, record.KnownAs)) {
                 found = i;
                 break;
             }
@@ -181,6 +181,28 @@ void FixDisplayName(ContactRecord& record) {
         record.MiddleName = word(2).trimmed();
     }
 }
+
+namespace {
+
+// FixDisplayName on row i of the table. Most rows have a display name without surrounding blanks and
+// a first or last name, which the repair leaves alone; those are not taken apart.
+void fixDisplayNameOfRow(int i) {
+    const QString known = gContacts.field(i, cfKnownAs);
+    if (!known.isEmpty() && !known.front().isSpace() && !known.back().isSpace() &&
+        (!gContacts.fieldIsEmpty(i, cfFirstName) || !gContacts.fieldIsEmpty(i, cfLastName)))
+        return;
+    ContactRecord names;
+    for (ContactField f : {cfKnownAs, cfFirstName, cfMiddleName, cfLastName, cfWorkEmail, cfHomeEmail,
+                           cfWorkWebsite, cfHomeWebsite, cfCompanyName})
+        names.field(f) = gContacts.field(i, f);
+    ContactRecord fixed = names;
+    FixDisplayName(fixed);
+    for (ContactField f : {cfKnownAs, cfFirstName, cfMiddleName, cfLastName}) {
+        if (fixed.field(f) != names.field(f)) gContacts.setField(i, f, fixed.field(f));
+    }
+}
+
+} // namespace
 
 bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, const QString& reportPath,
                            bool fixNames) {
@@ -236,12 +258,19 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
         QByteArray chunk = encodeLine(FormatContactRecordToText(GetContactHeaderRecord(), sep));
         chunk.append("\r\n", 2);
         for (int i = 1; i <= gNumContacts && written; ++i) {
-            ContactRecord& c = gContacts[i];
-            if (c.ID == QLatin1String("ID")) continue;
+            if (gContacts.fieldEquals(i, cfID, u"ID")) continue;
             // Every running number keeps all its digits, so that IDs stay unique past 9,999 contacts.
-            c.ID = c.ID.left(9) + QString::number(i).rightJustified(4, QLatin1Char('0'));
-            if (fixNames) FixDisplayName(c);
-            chunk.append(encodeLine(FormatContactRecordToText(c, sep)));
+            gContacts.setField(i, cfID,
+                               gContacts.field(i, cfID).left(9) +
+                                   QString::number(i).rightJustified(4, QLatin1Char('0')));
+            if (fixNames) fixDisplayNameOfRow(i);
+            if (const QString* line = gContacts.line(i)) {
+                // A kept line is what formatting its record gives.
+                logFormattedContactLine(*line);
+                chunk.append(encodeLine(*line));
+            } else {
+                chunk.append(encodeLine(FormatContactRecordToText(gContacts[i], sep)));
+            }
             chunk.append("\r\n", 2);
             if (chunk.size() >= (1 << 20)) {
                 written = out.write(chunk) == chunk.size();

@@ -74,20 +74,17 @@ QStringList groupListItems() {
     return items;
 }
 
-QString memberName(const ContactRecord& contact) {
-    return contact.KnownAs.isEmpty() ? contact.FirstName : contact.KnownAs;
-}
-
 // Marks the members of a group in the table and returns their names in table order.
 QStringList markGroupMembers(const QString& groupName) {
     QStringList names;
     if (groupName.trimmed().isEmpty()) return names;
+    const QString yes = QStringLiteral("Y");
     for (int i = 1; i <= gNumContacts; ++i) {
-        ContactRecord& contact = gContacts[i];
-        contact.IsCurrent.clear();
-        if (GroupListContainsAnyCase(contact.IsCustomer, groupName)) {
-            contact.IsCurrent = QStringLiteral("Y");
-            names.append(memberName(contact));
+        gContacts.setField(i, cfIsCurrent, QString());
+        if (GroupListContainsAnyCase(gContacts.field(i, cfIsCustomer), groupName)) {
+            gContacts.setField(i, cfIsCurrent, yes);
+            names.append(gContacts.fieldIsEmpty(i, cfKnownAs) ? gContacts.field(i, cfFirstName)
+                                                              : gContacts.field(i, cfKnownAs));
         }
     }
     return names;
@@ -227,7 +224,7 @@ void ShowGroupsWithNoMembers() {
         ++examined;
         bool hasMembers = false;
         for (int i = 1; i <= gNumContacts && !hasMembers; ++i)
-            hasMembers = GroupListContainsSameCase(gContacts[i].IsCustomer, name);
+            hasMembers = GroupListContainsSameCase(gContacts.field(i, cfIsCustomer), name);
         if (hasMembers) {
             ++withMembers;
         } else {

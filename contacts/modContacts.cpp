@@ -19,17 +19,13 @@
 
 #include <bit>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 namespace tovik {
 
-QVector<ContactRecord> gContacts(1);
+ContactTable gContacts(1);
 int gNumContacts = 0;
 int gCurrentIndex = 0;
 ContactRecord gCurrentContact;
@@ -82,47 +78,6 @@ int upperIndex() {
     return std::clamp(gNumContacts, 0, int(gContacts.size()) - 1);
 }
 
-// A large table is better backed by huge pages where the system offers them: filling 100,000
-// records writes some 200 MB, and first touches of small pages then take most of the load time.
-void adviseHugePages(const void* data, qsizetype bytes) {
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t kHuge = uintptr_t(1) << 21;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + uintptr_t(bytes)) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
-}
-
-// Room for the contacts of a file: its number of lines (every line but the last ends in CR or LF),
-// but no more than lines of full length would give, so that a file of short lines that are no
-// contacts cannot make the table reserve more memory than the machine has.
-qsizetype expectedContacts(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    const qint64 fullLines = file.size() / (kContactFieldCount + 2) + 16;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    qsizetype cr = 0;
-    qsizetype lf = 0;
-    for (;;) {
-        const qint64 n = file.read(chunk.data(), chunk.size());
-        if (n <= 0) break;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.constData());
-        // Plain counters in a loop without branches, which the compiler runs on many bytes at once.
-        unsigned crs = 0;
-        unsigned lfs = 0;
-        for (qint64 i = 0; i < n; ++i) {
-            crs += bytes[i] == '\r';
-            lfs += bytes[i] == '\n';
-        }
-        cr += crs;
-        lf += lfs;
-    }
-    return std::min<qsizetype>(std::max(cr, lf) + 1, fullLines);
-}
-
 bool isBlankLine(const QString& line) {
     for (QChar c : line) {
         if (c != QLatin1Char(' ')) return false;
@@ -130,10 +85,10 @@ bool isBlankLine(const QString& line) {
     return true;
 }
 
-// The loader takes a record with any of these set.
-bool hasName(const ContactRecord& c) {
-    return !c.KnownAs.isEmpty() || !c.FirstName.isEmpty() || !c.LastName.isEmpty() ||
-           !c.CompanyName.isEmpty();
+// The loader takes a contact with any of these set.
+bool rowHasName(const ContactTable& table, int i) {
+    return !table.fieldIsEmpty(i, cfKnownAs) || !table.fieldIsEmpty(i, cfFirstName) ||
+           !table.fieldIsEmpty(i, cfLastName) || !table.fieldIsEmpty(i, cfCompanyName);
 }
 
 QString dateKey(const QDate& date) {
@@ -300,6 +255,67 @@ const QString& recordText(QString& buffer, const ContactRecord& record) {
     return buffer;
 }
 
+// The record text of a row kept as its line: the line with blanks for its separators, upper-cased.
+// Such a line holds no CR, LF or NUL, so the only character the field tables treat apart is the
+// separator. False, with out unchanged, when the line holds characters beyond Latin-1.
+bool appendLineText(QString& out, const QString& line) {
+    const UpperCaseTables& tables = upperCaseTables();
+    const qsizetype n = line.size();
+    const qsizetype old = out.size();
+    out.resize(old + 2 * n);
+    const char16_t* s = reinterpret_cast<const char16_t*>(line.constData());
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + old;
+    char16_t* d = begin;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i blank = _mm_set1_epi16(0x20);
+    const __m128i tilde = _mm_set1_epi16(0x7E);
+    const __m128i lowA = _mm_set1_epi16('a');
+    const __m128i lowZ = _mm_set1_epi16('z');
+    const __m128i seps = _mm_set1_epi16(31);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // A separator (31) becomes a blank (32): subtracting all-ones adds one.
+        v = _mm_sub_epi16(v, _mm_cmpeq_epi16(v, seps));
+        const __m128i printable = _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, tilde), zero),
+                                                _mm_cmpeq_epi16(_mm_subs_epu16(blank, v), zero));
+        if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+        const __m128i lower = _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, lowZ), zero),
+                                            _mm_cmpeq_epi16(_mm_subs_epu16(lowA, v), zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_sub_epi16(v, _mm_and_si128(lower, blank)));
+        d += 8;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = s[i];
+        if (u == 31) {
+            *d++ = u' ';
+        } else if (u > 0xFF) {
+            out.resize(old);
+            return false;
+        } else if (const char16_t m = tables.field[u]; m < kSharpS) {
+            *d++ = m;
+        } else if (m == kSharpS) {
+            *d++ = u'S';
+            *d++ = u'S';
+        }
+    }
+    out.resize(old + (d - begin));
+    return true;
+}
+
+// The record text of row i of the table, into a reused buffer.
+const QString& rowText(QString& buffer, int i, ContactRecord& scratch) {
+    if (gLogLevel < 1) {
+        if (const QString* line = gContacts.line(i)) {
+            buffer.resize(0);
+            if (appendLineText(buffer, *line)) return buffer;
+        }
+    }
+    return recordText(buffer, gContacts.view(i, scratch));
+}
+
 // Writes lines through QSaveFile in large pieces.
 class LineFileWriter {
 public:
@@ -348,42 +364,48 @@ void reportSaveError(const QString& what, const QString& path, const QString& er
 void giveMissingIDs() {
     const int n = upperIndex();
     bool missing = false;
-    for (int i = 1; i <= n && !missing; ++i) {
-        const ContactRecord& c = std::as_const(gContacts)[i];
-        missing = c.ID.isEmpty() && hasName(c);
-    }
+    for (int i = 1; i <= n && !missing; ++i)
+        missing = gContacts.fieldIsEmpty(i, cfID) && rowHasName(gContacts, i);
     if (!missing) return;
     const QString key = QStringLiteral("C") + dateKey(platform::clock().now().date());
     qint64 highest = 0;
     for (int i = 1; i <= n; ++i) {
-        const QString& id = std::as_const(gContacts)[i].ID;
+        const QString id = gContacts.field(i, cfID);
         if (id.startsWith(key)) highest = std::max(highest, leadingNumber(QStringView(id).mid(key.size())));
     }
     for (int i = 1; i <= n; ++i) {
-        ContactRecord& c = gContacts[i];
-        if (!c.ID.isEmpty() || !hasName(c)) continue;
-        c.ID = key + runningNumber(++highest);
-        if (i == gCurrentIndex && gCurrentContact.ID.isEmpty()) gCurrentContact.ID = c.ID;
+        if (!gContacts.fieldIsEmpty(i, cfID) || !rowHasName(gContacts, i)) continue;
+        gContacts.setField(i, cfID, key + runningNumber(++highest));
+        if (i == gCurrentIndex && gCurrentContact.ID.isEmpty()) gCurrentContact.ID = gContacts.field(i, cfID);
     }
 }
 
-bool displayNameEquals(const ContactRecord& c, const QString& name) {
-    if (!c.KnownAs.isEmpty()) return c.KnownAs == name;
-    if (!c.FirstName.isEmpty() && !c.LastName.isEmpty()) {
-        const qsizetype f = c.FirstName.size();
-        return name.size() == f + 1 + c.LastName.size() && name.startsWith(c.FirstName) &&
-               name.at(f) == QLatin1Char(' ') && QStringView(name).mid(f + 1) == c.LastName;
+// Whether the display name of row i is name, without building the name.
+bool displayNameEquals(int i, const QString& name) {
+    if (!gContacts.fieldIsEmpty(i, cfKnownAs)) return gContacts.fieldEquals(i, cfKnownAs, name);
+    if (!gContacts.fieldIsEmpty(i, cfFirstName) && !gContacts.fieldIsEmpty(i, cfLastName)) {
+        const QString first = gContacts.field(i, cfFirstName);
+        const qsizetype f = first.size();
+        return name.startsWith(first) && name.size() > f && name.at(f) == QLatin1Char(' ') &&
+               gContacts.fieldEquals(i, cfLastName, QStringView(name).mid(f + 1));
     }
-    for (const QString* v : {&c.workEmail, &c.homeEmail, &c.workWebsite, &c.homeWebsite, &c.CompanyName}) {
-        if (!v->isEmpty()) return *v == name;
+    for (ContactField v : {cfWorkEmail, cfHomeEmail, cfWorkWebsite, cfHomeWebsite, cfCompanyName}) {
+        if (!gContacts.fieldIsEmpty(i, v)) return gContacts.fieldEquals(i, v, name);
     }
     return name.isEmpty();
+}
+
+// GetSearchResultName of row i.
+QString searchResultName(int i) {
+    if (!gContacts.fieldIsEmpty(i, cfKnownAs)) return gContacts.field(i, cfKnownAs);
+    if (!gContacts.fieldIsEmpty(i, cfCompanyName)) return gContacts.field(i, cfCompanyName);
+    return gContacts.field(i, cfFirstName) + QLatin1Char(' ') + gContacts.field(i, cfLastName);
 }
 
 } // namespace
 
 void ResetContactTable() {
-    gContacts = QVector<ContactRecord>(1);
+    gContacts = ContactTable(1);
     gNumContacts = 0;
     gCurrentIndex = 0;
     gCurrentContact = ContactRecord();
@@ -417,33 +439,25 @@ bool LoadContactsData(int spareContacts) {
     QString line;
     if (!reader.readLine(line)) return fail();
 
-    const QString sep = contactFileSeparator();
-    // Read into a new table so that a failed read leaves the current one alone.
-    QVector<ContactRecord> table(1);
-    ParseContactRecord(table[0], line, sep);
-    // Room for every contact at once, so the table is neither moved nor copied while it fills.
-    table.reserve(expectedContacts(path) + 1 + spare);
-    adviseHugePages(table.constData(), table.capacity() * qsizetype(sizeof(ContactRecord)));
+    // Read into a new table so that a failed read leaves the current one alone. Lines are kept as
+    // they stand; a contact becomes a record of its own fields only when something asks for one.
+    ContactTable table;
+    table.appendLine(line);
     while (reader.readLine(line)) {
         if (isBlankLine(line)) continue;
-        ContactRecord& record = table.emplaceBack();
-        // Taken after the new record is added, which may move the table.
-        const ContactRecord* previous = table.size() > 2 ? &table.at(table.size() - 2) : nullptr;
-        parseContactLine(record, line, sep, previous);
-        if (record.ID.isEmpty() && !hasName(record)) {
+        table.appendLine(std::move(line));
+        const int last = int(table.size()) - 1;
+        if (table.fieldIsEmpty(last, cfID) && !rowHasName(table, last)) {
+            ContactRecord scratch;
             LogMessage(QStringLiteral("LOADCONTACTSDATA: not loading ") +
-                           FormatContactRecordToText(record, QStringLiteral(",")),
+                           FormatContactRecordToText(table.view(last, scratch), QStringLiteral(",")),
                        0);
             table.removeLast();
         }
     }
     if (reader.error()) return fail();
     file.close();
-    // Trimming moves the table; only a file with many passed-over lines leaves enough room to matter.
-    if (table.capacity() - table.size() - spare > table.size() / 4 + 100) {
-        table.squeeze();
-        if (spare > 0) table.reserve(table.size() + spare);
-    }
+    if (spare > 0) table.reserve(table.size() + spare);
 
     gContacts = std::move(table);
     gNumContacts = int(gContacts.size()) - 1;
@@ -475,8 +489,20 @@ bool SaveContactsData() {
             return false;
         }
         bool ok = out.add(FormatContactRecordToText(GetContactHeaderRecord(), sep));
+        ContactRecord scratch;
         for (int i = 1; i <= n && ok; ++i) {
-            const ContactRecord& c = std::as_const(gContacts)[i];
+            if (const QString* line = gContacts.line(i)) {
+                // A kept line is what formatting its record gives.
+                if (gLogLevel >= 1) logFormattedContactLine(*line);
+                if (line->startsWith(sep)) {
+                    LogMessage(QStringLiteral("NOT SAVING RECORD : ") + *line, 0);
+                    continue;
+                }
+                out.buffer() += *line;
+                ok = out.endLine();
+                continue;
+            }
+            const ContactRecord& c = gContacts.view(i, scratch);
             if (c.ID.isEmpty()) {
                 LogMessage(QStringLiteral("NOT SAVING RECORD : ") + FormatContactRecordToText(c, sep), 0);
                 continue;
@@ -505,8 +531,7 @@ bool SaveContactsData() {
         ok = names.add(QStringLiteral("List of Contacts as at ") + when + QStringLiteral("   created by ") +
                        program.exeName + QStringLiteral("  ") + GetAppVersion());
         for (int i = 1; i <= n && ok; ++i) {
-            const ContactRecord& c = std::as_const(gContacts)[i];
-            if (!c.ID.isEmpty()) ok = names.add(c.KnownAs);
+            if (!gContacts.fieldIsEmpty(i, cfID)) ok = names.add(gContacts.field(i, cfKnownAs));
         }
         ok = ok && names.commit();
     }
@@ -662,7 +687,7 @@ QString GetContactWebsite(const ContactRecord& record) {
 int FindContactByDisplayName(const QString& name) {
     const int n = upperIndex();
     for (int i = 1; i <= n; ++i) {
-        if (displayNameEquals(std::as_const(gContacts)[i], name)) {
+        if (displayNameEquals(i, name)) {
             gCurrentIndex = i;
             return i;
         }
@@ -674,7 +699,7 @@ int FindContact(const QString& ID, int start, int end, bool backward, const QStr
     const int n = upperIndex();
     if (!ID.isEmpty()) {
         for (int i = 1; i <= n; ++i) {
-            if (std::as_const(gContacts)[i].ID == ID) {
+            if (gContacts.fieldEquals(i, cfID, ID)) {
                 gCurrentIndex = i;
                 return i;
             }
@@ -687,9 +712,8 @@ int FindContact(const QString& ID, int start, int end, bool backward, const QStr
     if (start < 0) start = 1;
     if (end > n) end = n;
     QString buffer;
-    const auto matches = [&](int i) {
-        return holdsText(recordText(buffer, std::as_const(gContacts)[i]), wanted);
-    };
+    ContactRecord scratch;
+    const auto matches = [&](int i) { return holdsText(rowText(buffer, i, scratch), wanted); };
     if (backward) {
         for (int i = end; i >= start; --i) {
             if (matches(i)) return gCurrentIndex = i;
@@ -708,8 +732,9 @@ int FindNthMatchingContact(QString& text, int n) {
     const int last = upperIndex();
     int count = 0;
     QString buffer;
+    ContactRecord scratch;
     for (int i = 1; i <= last; ++i) {
-        if (!holdsText(recordText(buffer, std::as_const(gContacts)[i]), text)) continue;
+        if (!holdsText(rowText(buffer, i, scratch), text)) continue;
         if (++count == n) {
             gCurrentIndex = i;
             return i;
@@ -727,15 +752,15 @@ int SearchContacts(QString& query, SearchResultList& resultList, bool selectLast
     const int n = upperIndex();
     int count = 0;
     QString buffer;
+    ContactRecord scratch;
     for (int i = 1; i <= n; ++i) {
-        ContactRecord& c = gContacts[i];
-        if (!holdsEveryWord(words, wordCount, recordText(buffer, c))) {
-            c.IsSearchResult = markNo();
+        if (!holdsEveryWord(words, wordCount, rowText(buffer, i, scratch))) {
+            gContacts.setField(i, cfIsSearchResult, markNo());
             continue;
         }
         ++count;
-        resultList.addResult(GetSearchResultName(c));
-        c.IsSearchResult = markYes();
+        resultList.addResult(searchResultName(i));
+        gContacts.setField(i, cfIsSearchResult, markYes());
     }
     if (selectLast) resultList.selectEntry(count - 1);
     return count;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ContactRecord.h"
+#include "ContactTable.h"
 #include "SortArrays.h"
 
 #include <QDate>
@@ -17,7 +18,7 @@ namespace tovik {
 
 // Element 0 is the header record (the file's first line as read); the contacts are elements 1 to
 // gNumContacts. Elements past gNumContacts, when there are any, are spare room and not contacts.
-extern QVector<ContactRecord> gContacts;
+extern ContactTable gContacts;
 extern int gNumContacts;
 // 1-based index of the current contact, 0 when there is none.
 extern int gCurrentIndex;

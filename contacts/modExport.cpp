@@ -125,8 +125,9 @@ void ExportContactsToCSV(bool searchResultsOnly) {
         BusyCursor busy;
         LineFileWriter out(path);
         out.line(csvLine(GetContactHeaderRecord()));
+        ContactRecord scratch;
         for (int i = 1; i <= gNumContacts; ++i) {
-            const ContactRecord& c = gContacts.at(i);
+            const ContactRecord& c = gContacts.view(i, scratch);
             if (searchResultsOnly && c.IsSearchResult != QLatin1String("Y")) continue;
             out.line(csvLine(c));
             ++count;
@@ -160,8 +161,9 @@ QString SaveContactListForEmail(QString& folder) {
     {
         BusyCursor busy;
         LineFileWriter out(path);
+        ContactRecord scratch;
         for (int i = 1; i <= gNumContacts; ++i) {
-            const ContactRecord& c = gContacts.at(i);
+            const ContactRecord& c = gContacts.view(i, scratch);
             if (c.IsSearchResult != QLatin1String("Y")) continue;
             const QString address = GetContactEmail(c);
             if (address.isEmpty()) continue;
@@ -213,8 +215,9 @@ void CreateGroupEmailLists(bool silent) {
 
         qint64 members = 0;
         QStringList lines;
+        ContactRecord scratch;
         for (int i = 1; i <= gNumContacts; ++i) {
-            const ContactRecord& c = gContacts.at(i);
+            const ContactRecord& c = gContacts.view(i, scratch);
             if (!GroupListContainsSameCase(c.IsCustomer, name)) continue;
             ++members;
             const QString address = GetContactEmail(c);

@@ -643,7 +643,7 @@ void frmMainContacts::ClickContactOnList() {
         // The row remembers its table element; the ID confirms the table has not changed since the fill.
         int found = 0;
         if (r.tableIndex >= 1 && r.tableIndex <= gNumContacts && r.tableIndex < gContacts.size() &&
-            gContacts[r.tableIndex].ID == r.id)
+            gContacts.fieldEquals(r.tableIndex, cfID, r.id))
             found = r.tableIndex;
         else if (!r.id.isEmpty())
             found = FindContact(r.id, 1, gNumContacts, false, QString());
@@ -776,7 +776,7 @@ public:
     explicit ContactListResults(ContactListModel* model) : m_model(model) {}
     void addResult(const QString& name) override {
         ++m_added;
-        m_model->appendRow(m_added, m_added <= gNumContacts ? gContacts[m_added].ID : QString(), name);
+        m_model->appendRow(m_added, m_added <= gNumContacts ? gContacts.field(m_added, cfID) : QString(), name);
     }
     void selectEntry(int) override {}
 

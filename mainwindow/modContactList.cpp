@@ -244,10 +244,15 @@ void FillContactList(ContactListView* list, const QString& group, const QString&
     SetupContactColumns(model);
     const bool searchResults = mode == kSearchResultsMode;
     const int last = std::min(gNumContacts, static_cast<int>(gContacts.size()) - 1);
+    // Rows are read without turning every contact into a record of its own.
+    const QString groupUpper = group.toUpper();
+    ContactRecord scratch;
     for (int i = 1; i <= last; ++i) {
-        const ContactRecord& c = gContacts[i];
-        if (searchResults ? c.IsSearchResult == QLatin1String("Y") : ContactInGroup(c, group))
-            AddContactToListView(c, i, model, gFieldList);
+        const bool shown =
+            searchResults
+                ? gContacts.fieldEquals(i, cfIsSearchResult, u"Y")
+                : group.isEmpty() || gContacts.field(i, cfIsCustomer).toUpper().contains(groupUpper);
+        if (shown) AddContactToListView(gContacts.view(i, scratch), i, model, gFieldList);
     }
     model->endFill();
     for (int col = 0; col < model->columnCount(); ++col) {

@@ -37,7 +37,7 @@ QDateTime startOfDay(const QDate& date) {
 void tagEntry(QComboBox& results, int position, int tableIndex) {
     results.setItemData(position, tableIndex, kIndexRole);
     if (tableIndex >= 0 && tableIndex < gContacts.size())
-        results.setItemData(position, gContacts[tableIndex].ID, kIdRole);
+        results.setItemData(position, gContacts.field(tableIndex, cfID), kIdRole);
 }
 
 // The scheme every filter shares.
@@ -45,12 +45,13 @@ int runFilter(QComboBox& results, bool selectLast, const std::function<bool(cons
     QStringList names;
     QList<int> indexes;
     const int last = lastContact();
+    ContactRecord scratch;
     for (int i = 1; i <= last; ++i) {
-        ContactRecord& c = gContacts[i];
-        c.IsSearchResult.clear();
+        gContacts.setField(i, cfIsSearchResult, QString());
+        const ContactRecord& c = gContacts.view(i, scratch);
         if (!matches(c)) continue;
         gCurrentIndex = i;
-        c.IsSearchResult = kMarkYes;
+        gContacts.setField(i, cfIsSearchResult, kMarkYes);
         names.append(GetContactDisplayName(c));
         indexes.append(i);
     }
@@ -82,14 +83,14 @@ void AddSearchResultEntry(QComboBox& results, const QString& name, int tableInde
     const int position = results.count() - 1;
     results.setItemData(position, tableIndex, kIndexRole);
     if (tableIndex >= 0 && tableIndex < gContacts.size())
-        results.setItemData(position, gContacts[tableIndex].ID, kIdRole);
+        results.setItemData(position, gContacts.field(tableIndex, cfID), kIdRole);
 }
 
 void TagSearchResultEntries(QComboBox& results, int first) {
     int position = std::max(first, 0);
     const int last = lastContact();
     for (int i = 1; i <= last && position < results.count(); ++i) {
-        if (gContacts[i].IsSearchResult != kMarkYes) continue;
+        if (!gContacts.fieldEquals(i, cfIsSearchResult, kMarkYes)) continue;
         tagEntry(results, position++, i);
     }
 }
@@ -102,15 +103,16 @@ int SearchResultEntryIndex(const QComboBox& results, int position) {
         // The table may have changed since the entry was made (a sort, a delete): the ID decides.
         const QString id = results.itemData(position, kIdRole).toString();
         const int i = index.toInt();
-        if (i >= 1 && i <= last && gContacts[i].ID == id) return i;
+        if (i >= 1 && i <= last && gContacts.fieldEquals(i, cfID, id)) return i;
         if (!id.isEmpty())
             for (int j = 1; j <= last; ++j)
-                if (gContacts[j].ID == id) return j;
+                if (gContacts.fieldEquals(j, cfID, id)) return j;
         return 0;
     }
     const QString name = results.itemText(position);
+    ContactRecord scratch;
     for (int j = 1; j <= last; ++j)
-        if (GetContactDisplayName(gContacts[j]) == name) return j;
+        if (GetContactDisplayName(gContacts.view(j, scratch)) == name) return j;
     return 0;
 }
 
@@ -170,9 +172,10 @@ int SelectContactsContactedWithin(QComboBox& results, int days) {
 }
 
 void ClearContactSelection() {
+    const QString no = QStringLiteral("N");
     const int last = lastContact();
     for (int i = 1; i <= last; ++i)
-        gContacts[i].IsSearchResult = QStringLiteral("N");
+        gContacts.setField(i, cfIsSearchResult, no);
 }
 
 void SelectAllContacts(QWidget& window) {
@@ -188,7 +191,7 @@ void SelectAllContacts(QWidget& window) {
     if (results) TagSearchResultEntries(*results, 0);
     const int last = lastContact();
     for (int i = 1; i <= last; ++i)
-        gContacts[i].IsSearchResult = kMarkYes;
+        gContacts.setField(i, cfIsSearchResult, kMarkYes);
 
     setPanel(window, 3, QStringLiteral(" Added All Contactsto search results"));
     gLastSearchText = QStringLiteral("ALL CONTACTS");

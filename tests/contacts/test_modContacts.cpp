@@ -322,7 +322,7 @@ TEST_F(ContactTableFile, SortByNameAndByIDThenSave) {
 
     // Any other mode only warns.
     QFile::remove(gDataFile);
-    const QVector<ContactRecord> before = gContacts;
+    const ContactTable before = gContacts;
     prompts.answer(MsgAnswer::OK);
     SortContacts(2);
     EXPECT_EQ(gContacts, before);
@@ -331,7 +331,7 @@ TEST_F(ContactTableFile, SortByNameAndByIDThenSave) {
 }
 
 TEST_F(ContactTableFile, SortKeepsEveryRecordOnLongRunsOfEqualKeys) {
-    QVector<ContactRecord> table(1);
+    ContactTable table(1);
     for (int i = 0; i < 30000; ++i)
         table.append(contact(QStringLiteral("C%1").arg(i), i % 1000 == 0 ? QStringLiteral("b") : QString()));
     SortContactsByName(table, 1, int(table.size()) - 1);
@@ -346,7 +346,7 @@ TEST_F(ContactTableFile, SortKeepsEveryRecordOnLongRunsOfEqualKeys) {
     EXPECT_EQ(table[29971].ID, "C0");
 
     // A range is sorted within its bounds only; bounds outside the table are clamped.
-    QVector<ContactRecord> part = {ContactRecord(), contact("3", ""), contact("2", ""), contact("1", "")};
+    ContactTable part = {ContactRecord(), contact("3", ""), contact("2", ""), contact("1", "")};
     SortContactsByID(part, 2, 3);
     EXPECT_EQ(part[1].ID, "3");
     EXPECT_EQ(part[2].ID, "1");
