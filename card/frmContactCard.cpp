@@ -126,9 +126,9 @@ frmContactCard::frmContactCard(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    resize(px(kDesignInnerWidth), px(kDesignInnerHeight));
     createControls();
     connectHandlers();
+    resize(px(kDesignInnerWidth), px(kDesignInnerHeight));
     // Key preview: the card sees key strokes before the control that has the focus.
     qApp->installEventFilter(this);
 }
@@ -439,12 +439,7 @@ void frmContactCard::createControls() {
     SetStatusPanelText(this, 1, QStringLiteral("Record 0 of 0"));
     SetStatusPanelText(this, 3, QStringLiteral("Viewing ..."));
 
-    for (QWidget* w : {static_cast<QWidget*>(cmbDear), static_cast<QWidget*>(txtFirstName),
-                       static_cast<QWidget*>(txtMiddleName), static_cast<QWidget*>(txtLastName)}) {
-        QFont f = w->font();
-        f.setBold(true);
-        w->setFont(f);
-    }
+    boldNames();
     restoreDesignLayout();
 }
 
@@ -477,6 +472,16 @@ void frmContactCard::connectHandlers() {
     for (int i = 0; i < static_cast<int>(cmdMakeContact.size()); ++i)
         if (cmdMakeContact[i])
             connect(cmdMakeContact[i], &QToolButton::clicked, this, [this, i] { cmdMakeContact_Click(i); });
+}
+
+// The salutation and the name parts stand out in the display font.
+void frmContactCard::boldNames() {
+    for (QWidget* w : {static_cast<QWidget*>(cmbDear), static_cast<QWidget*>(txtFirstName),
+                       static_cast<QWidget*>(txtMiddleName), static_cast<QWidget*>(txtLastName)}) {
+        QFont f = w->font();
+        f.setBold(true);
+        w->setFont(f);
+    }
 }
 
 void frmContactCard::restoreDesignLayout() {
@@ -515,6 +520,7 @@ void frmContactCard::Form_Load() {
 
     LoadFormPosition(this, gIniFile, true);
     ApplyDisplaySettings(this);
+    boldNames();
     LoadGroups(gGroupsFile, lstGroups);
     DisplayContact(this, gCurrentContact);
     Form_Resize();
@@ -588,6 +594,7 @@ void frmContactCard::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void frmContactCard::Form_Resize() {
+    if (!statusBar) return; // still being built
     placeStatusBar();
     const int innerWidth = tw(width());
     const int innerHeight = tw(height());

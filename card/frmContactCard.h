@@ -168,6 +168,7 @@ private:
     // Puts the tab strip, the panels and the sized controls back at their design places and sizes.
     void restoreDesignLayout();
     void placeStatusBar();
+    void boldNames();
     void progressCheck_Click(QCheckBox* box);
     void dateLabel_Click(QLabel* label);
     bool isNormalState() const;
