@@ -78,7 +78,7 @@ void frmWait::cmdCancel_Click() {
     QCoreApplication::processEvents();
     hide();
     deleteLater();
-    platform::requestExit(0);
+    // The search stops at its next month file. Ending the program here would lose unsaved contacts.
 }
 
 } // namespace tovik

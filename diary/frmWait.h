@@ -1,5 +1,5 @@
 // The wait window of the diary extraction: a version line, what is being read, a progress bar and a
-// Cancel button that ends the program at once.
+// Cancel button that stops the extraction.
 #pragma once
 
 #include <QWidget>
@@ -17,7 +17,7 @@ public:
 
     // Shows the version line in lblTitle.
     void Form_Load();
-    // Sets gCancelFlag, unloads the window and ends the program without the main window's shut-down.
+    // Sets gCancelFlag and unloads the window; the extraction stops at its next month file.
     void cmdCancel_Click();
 
     QLabel* lblTitle = nullptr;

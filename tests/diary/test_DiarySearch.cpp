@@ -210,7 +210,8 @@ TEST_F(DiarySearch, ExtractFileStopsAtTheNextMonthFileWhenCancelled) {
     EXPECT_EQ(waitWindows(), 0);
 }
 
-TEST_F(DiarySearch, WaitWindowCancelEndsTheProgram) {
+// Cancel stops the search; the program, and any unsaved contacts, stay.
+TEST_F(DiarySearch, WaitWindowCancelStopsTheSearchAndKeepsTheProgram) {
     const QStringList files = twoMonths();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&poll]() {
@@ -223,7 +224,9 @@ TEST_F(DiarySearch, WaitWindowCancelEndsTheProgram) {
     poll.start(0);
     EXPECT_EQ(ExtractDiaryEventsToFile(3, files, "ACME", path("tmpExtract001.tmp")), 0);
     EXPECT_TRUE(gCancelFlag);
-    EXPECT_EQ(exitRequests, std::vector<int>{0});
+    EXPECT_TRUE(exitRequests.empty());
+    EXPECT_FALSE(QString::fromUtf8(readFile("tmpExtract001.tmp")).contains("Total Records"));
+    EXPECT_EQ(waitWindows(), 0);
 }
 
 TEST_F(DiarySearch, UnwritableOutputKeepsTheOldFile) {
