@@ -11,6 +11,7 @@
 #include "modContactEdit.h"
 #include "modContactGroups.h"
 #include "modContacts.h"
+#include "modDiaryFiles.h"
 #include "modFirstRun.h"
 
 #include <QApplication>
@@ -48,6 +49,9 @@ protected:
         gCardMainWindowHook = nullptr;
         gSearchResultsShown = nullptr;
         ResetContactTable();
+        ResetDiaryPaths();
+        gDiaryDataPath.clear();
+        gHistoryTypeFile.clear();
         gIniFile.clear();
         gGroupsFile.clear();
         TovikTest::TearDown();

@@ -338,6 +338,25 @@ TEST_F(CardTest, CancelledNoteStillStoresTheFlagAtSave) {
     EXPECT_FALSE(readFile(QStringLiteral("audit.log")).contains("note"));
 }
 
+TEST_F(CardTest, AcceptedNoteShowsOnTheOpenCardAndIsSavedWithIt) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    gHistoryTypeFile = path(QStringLiteral("history.txt"));
+    writeFile(QStringLiteral("history.txt"), "Phone\r\nemail\r\n");
+    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), programDir.path(), gIniFile);
+    QString lastNote;
+    showCard([&lastNote](frmContactCard& card) {
+        onNextModal([](QWidget* modal) { qobject_cast<frmContactAddNote*>(modal)->OKButton->click(); });
+        card.chkHas1BeenContacted->click();
+        lastNote = card.txtLastProductID->toPlainText();
+        EXPECT_FALSE(card.lblLastDate->text().isEmpty());
+        card.cmdSave->click();
+    });
+    EXPECT_EQ(lastNote, QStringLiteral("(Phone) Has been Contacted "));
+    EXPECT_EQ(gContacts[1].Has1BeenContacted, QStringLiteral(" 1"));
+    EXPECT_EQ(gContacts[1].LastProductID, lastNote);
+    EXPECT_TRUE(gContacts[1].LastDate.startsWith(QStringLiteral("2026-03-15")));
+}
+
 // --- Date labels ---
 
 TEST_F(CardTest, DateLabelOpensThePickerBesideTheCardAndTakesItsAnswer) {
