@@ -2,7 +2,10 @@
 
 #include "ContactListModel.h"
 #include "Platform.h"
+#include "frmContactAddNote.h"
+#include "frmContactHistory.h"
 #include "frmMainContacts.h"
+#include "frmPrintPreview.h"
 #include "frmZelmoShowCase.h"
 #include "modConfig.h"
 #include "modContactEdit.h"
@@ -13,14 +16,18 @@
 #include "modFind.h"
 #include "modFirstRun.h"
 #include "modMainWindow.h"
+#include "modModem.h"
+#include "modPrintList.h"
 #include "modRecordBinding.h"
 #include "modSelectionCommands.h"
 #include "modString.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolButton>
@@ -66,26 +73,11 @@ void featureNotAvailable(const QString& feature) {
     platform::prompts().message(feature + QStringLiteral(" is not available in this version of TOVIK."),
                                 MsgButtons::OK, MsgIcon::Information);
 }
-void PhoneContact(const QString&, const ContactRecord&) {
-    featureNotAvailable(QStringLiteral("Dialling"));
-}
 void VisitCurrentContactWebsite() {
     featureNotAvailable(QStringLiteral("Visiting the web site"));
 }
 void EmailCurrentContact() {
     featureNotAvailable(QStringLiteral("Sending e-mail"));
-}
-void ShowContactHistory(const ContactRecord&) {
-    featureNotAvailable(QStringLiteral("The contact history"));
-}
-struct frmContactAddNote {
-    static void showModal() { featureNotAvailable(QStringLiteral("Adding a note")); }
-};
-void PrintMatchingContacts(frmMainContacts&) {
-    featureNotAvailable(QStringLiteral("Printing"));
-}
-void PreviewMatchingContacts(frmMainContacts&) {
-    featureNotAvailable(QStringLiteral("Print preview"));
 }
 
 } // namespace
@@ -223,12 +215,22 @@ void mnuReportExport_Click(frmMainContacts& w) {
 
 void mnuReportPrint_Click(frmMainContacts& w) {
     if (!haveMatchingContacts(w)) return;
-    PrintMatchingContacts(w);
+    PrinterTarget& printer = Printer();
+    PrintContactList(printer, true, w.lvContacts);
+    // The page goes out at once.
+    printer.EndDoc();
 }
 
 void mnuReportPrintPreview_Click(frmMainContacts& w) {
     if (!haveMatchingContacts(w)) return;
-    PreviewMatchingContacts(w);
+    BusyCursor busy;
+    // Each preview is a window of its own; it deletes itself when closed, possibly while it is drawn.
+    QPointer<frmPrintPreview> preview = new frmPrintPreview;
+    preview->setWidthTwips(Printer().PageWidth());
+    preview->move(0, 0);
+    preview->show();
+    QCoreApplication::processEvents();
+    if (preview) PrintContactList(*preview, true, w.lvContacts);
 }
 
 // --- Options ---

@@ -1,17 +1,23 @@
 #include "IniFile.h"
 #include "MainWindowFixture.h"
+#include "PrintTarget.h"
+#include "frmContactHistory.h"
+#include "frmPrintPreview.h"
 #include "modConfig.h"
 #include "modContactEdit.h"
+#include "modDiaryFiles.h"
 #include "modFirstRun.h"
 #include "modMenuCommands.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -30,9 +36,22 @@ protected:
         gContactCardHook = {};
         gIniFile = path(QStringLiteral("TOVIK.ini"));
         writeFile(QStringLiteral("TOVIK.ini"), "[display]\r\nViewAsWeb=Yes\r\n");
+        ResetDiaryPaths();
+        Printer().discard();
+        Printer().setOutputFile(path(QStringLiteral("printer.pdf")));
     }
     void TearDown() override {
         gContactCardHook = {};
+        // Windows that these commands leave open; deleting one may take others with it.
+        QList<QPointer<QWidget>> open;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<frmContactHistory*>(top) || qobject_cast<frmPrintPreview*>(top))
+                open.append(top);
+        for (const QPointer<QWidget>& top : open)
+            delete top.data();
+        Printer().discard();
+        Printer().setOutputFile(QString());
+        ResetDiaryPaths();
         gIniFile.clear();
         gDiaryDataPath.clear();
         gShowingContact = false;
@@ -64,6 +83,18 @@ protected:
     void writeProgram(const QString& name) {
         writeFile(name, "#!/bin/sh\n");
         QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    template <typename T> static std::vector<T*> topLevel() {
+        std::vector<T*> out;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<T*>(top)) out.push_back(w);
+        return out;
+    }
+    static bool printedText(const PrintTarget& target, const QString& text) {
+        for (const PrintedText& p : target.printed())
+            if (p.text.contains(text)) return true;
+        return false;
     }
 
     std::unique_ptr<QWidget> card;
@@ -415,4 +446,74 @@ TEST_F(MenuCommands, WindowMenuShowsTheCardWithoutWaiting) {
     EXPECT_FALSE(card->isHidden());
     w.mnuWindowShowContacts->trigger();
     EXPECT_TRUE(gLoadingContact);
+}
+
+TEST_F(MenuCommands, PhoneAsksToDialTheChosenNumber) {
+    frmMainContacts& w = openWindow();
+    gContacts[5].FastestMethod = QStringLiteral("Home Phone"); // Dee: work 555 0005, home 555 9995
+    gCurrentIndex = 5;
+    LoadCurrentContact();
+    prompts.answer(MsgAnswer::No);
+    w.cmdPhone->click();
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].title, QStringLiteral("Confirm Dialling Phone number"));
+    EXPECT_EQ(prompts.records[0].text, QStringLiteral("Dial phone number '5559995' ?"));
+
+    gCurrentIndex = 4; // Carl has no phone
+    LoadCurrentContact();
+    prompts.answer(MsgAnswer::OK);
+    w.cmdPhone->click();
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[1].title, QStringLiteral("Cant Dial Number"));
+}
+
+TEST_F(MenuCommands, HistoryOpensANewWindowEachTimeAndNoteOpensTheDialogModally) {
+    QDir(programDir.path()).mkdir(QStringLiteral("diary"));
+    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), path(QStringLiteral("diary/")), gIniFile);
+    frmMainContacts& w = openWindow();
+    gCurrentIndex = 2;
+    LoadCurrentContact();
+    gContacts[3].IsSearchResult = QStringLiteral("Y");
+    w.cmdViewHistory->click();
+    w.mnuHistory[0]->trigger(); // also clears the search results
+    const std::vector<frmContactHistory*> windows = topLevel<frmContactHistory>();
+    ASSERT_EQ(windows.size(), 2u);
+    for (frmContactHistory* h : windows)
+        EXPECT_EQ(h->lblContactName->text(), QStringLiteral("amy"));
+    EXPECT_EQ(gContacts[3].IsSearchResult, QStringLiteral("N"));
+
+    for (QAction* item : {static_cast<QAction*>(nullptr), w.mnuHistory[2]}) {
+        QString shownFor;
+        tovik::test::onNextModal([&](QWidget* modal) {
+            EXPECT_EQ(modal->objectName(), QStringLiteral("frmContactAddNote"));
+            if (auto* name = modal->findChild<QLabel*>(QStringLiteral("lblContactName")))
+                shownFor = name->text();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        if (item)
+            item->trigger();
+        else
+            w.cmdAddNote->click();
+        EXPECT_EQ(shownFor, QStringLiteral("amy"));
+    }
+}
+
+TEST_F(MenuCommands, PrintAndPreviewPrintTheMatchingContacts) {
+    frmMainContacts& w = openWindow();
+    prompts.answer(MsgAnswer::OK); // every contact becomes a search result first
+    w.mnuReportPrint->trigger();
+    EXPECT_TRUE(printedText(Printer(), QStringLiteral("Selected Contacts from ") + gDataFile));
+    EXPECT_TRUE(printedText(Printer(), QStringLiteral("Zed")));
+    EXPECT_TRUE(fileExists(QStringLiteral("printer.pdf"))); // the document was ended
+
+    w.mnuReportPrintPreview->trigger(); // results are shown now: no question
+    w.mnuReportPrintPreview->trigger();
+    const std::vector<frmPrintPreview*> previews = topLevel<frmPrintPreview>();
+    ASSERT_EQ(previews.size(), 2u); // each preview is a new window
+    for (frmPrintPreview* p : previews) {
+        EXPECT_TRUE(printedText(*p, QStringLiteral("Selected Contacts from ") + gDataFile));
+        EXPECT_EQ(p->pos(), QPoint(0, 0));
+        EXPECT_FALSE(p->isHidden());
+    }
+    EXPECT_EQ(prompts.records.size(), 1u);
 }
