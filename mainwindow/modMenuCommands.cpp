@@ -8,6 +8,7 @@
 #include "frmPrintPreview.h"
 #include "frmZelmoShowCase.h"
 #include "modConfig.h"
+#include "modContactActions.h"
 #include "modContactEdit.h"
 #include "modContactList.h"
 #include "modContacts.h"
@@ -66,18 +67,6 @@ void showHelpPage(frmMainContacts& w, const QString& heading, const QString& fil
 QString withoutTrailingSeparator(const QString& folder) {
     if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) return folder.chopped(1);
     return folder;
-}
-
-// Stand-ins until the windows they open are part of the build.
-void featureNotAvailable(const QString& feature) {
-    platform::prompts().message(feature + QStringLiteral(" is not available in this version of TOVIK."),
-                                MsgButtons::OK, MsgIcon::Information);
-}
-void VisitCurrentContactWebsite() {
-    featureNotAvailable(QStringLiteral("Visiting the web site"));
-}
-void EmailCurrentContact() {
-    featureNotAvailable(QStringLiteral("Sending e-mail"));
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "ContactListModel.h"
 #include "Platform.h"
 #include "cLog.h"
+#include "frmContactCard.h"
 #include "frmContactsSplash.h"
 #include "frmMainContacts.h"
+#include "modCardGroups.h"
 #include "modConfig.h"
+#include "modContactEdit.h"
 #include "modContactGroups.h"
 #include "modContactList.h"
 #include "modContacts.h"
@@ -60,6 +63,10 @@ void InstallMainWindowHooks(frmMainContacts& window) {
         RefreshMainWindow(w);
     };
     gSearchResultsShown = [w]() { return w && !w->cmbSearchResults->isHidden(); };
+    // The contact card: its one instance behind the hook of the contacts folder, and the main window
+    // whose search results it fills with a group's members.
+    InstallContactCardHook();
+    gCardMainWindowHook = [w]() -> QWidget* { return w.data(); };
 }
 
 void ConnectStartUpCommands(frmMainContacts& window) {
@@ -105,6 +112,9 @@ void Main() {
 void UnloadStartUp() {
     gImportRefreshHook = nullptr;
     gSearchResultsShown = nullptr;
+    gCardMainWindowHook = nullptr;
+    gContactCardHook = {};
+    frmContactCard::destroyInstance();
     delete s_mainWindow.data();
     s_mainWindow = nullptr;
     delete frmContactsSplash::instance();

@@ -1,13 +1,16 @@
 #include "IniFile.h"
 #include "MainWindowFixture.h"
 #include "PrintTarget.h"
+#include "frmContactCard.h"
 #include "frmContactHistory.h"
 #include "frmPrintPreview.h"
+#include "modCardGroups.h"
 #include "modConfig.h"
 #include "modContactEdit.h"
 #include "modDiaryFiles.h"
 #include "modFirstRun.h"
 #include "modMenuCommands.h"
+#include "modTOVIK.h"
 
 #include <QAction>
 #include <QApplication>
@@ -516,4 +519,57 @@ TEST_F(MenuCommands, PrintAndPreviewPrintTheMatchingContacts) {
         EXPECT_FALSE(p->isHidden());
     }
     EXPECT_EQ(prompts.records.size(), 1u);
+}
+
+TEST_F(MenuCommands, EmailAndWebOpenTheCurrentContactsAddresses) {
+    frmMainContacts& w = openWindow();
+    gCurrentIndex = 2;
+    LoadCurrentContact();
+    gCurrentContact.workEmail = QStringLiteral("amy@acme.example");
+    gCurrentContact.workWebsite = QStringLiteral("acme.example");
+    w.cmdEmail->click();
+    w.mnuNet[2]->trigger();
+    w.cmdWeb->click();
+    w.mnuNet[0]->trigger();
+    ASSERT_EQ(launcher.launches.size(), 4u);
+    EXPECT_EQ(launcher.launches[0].url, QUrl(QStringLiteral("mailto:amy@acme.example")));
+    EXPECT_EQ(launcher.launches[1].url, launcher.launches[0].url);
+    EXPECT_EQ(launcher.launches[2].url, QUrl(QStringLiteral("http://acme.example")));
+    EXPECT_EQ(launcher.launches[3].url, launcher.launches[2].url);
+
+    // Without addresses the user is told.
+    gCurrentIndex = 4;
+    LoadCurrentContact();
+    prompts.answer(MsgAnswer::OK);
+    prompts.answer(MsgAnswer::OK);
+    w.cmdEmail->click();
+    w.cmdWeb->click();
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[0].title, QStringLiteral("No Email address"));
+    EXPECT_EQ(prompts.records[1].title, QStringLiteral("No Webpage entered"));
+    EXPECT_EQ(launcher.launches.size(), 4u);
+}
+
+TEST_F(MenuCommands, StartUpInstallsTheCardForTheCommandsAndTheMainWindowForTheCard) {
+    frmMainContacts& w = openWindow();
+    InstallMainWindowHooks(w);
+    ASSERT_TRUE(gContactCardHook.instance && gContactCardHook.showModal && gContactCardHook.setKnownAsText);
+    ASSERT_TRUE(gCardMainWindowHook);
+    EXPECT_EQ(gCardMainWindowHook(), &w);
+
+    // Edit opens the real card modally, filled from the table.
+    gCurrentIndex = 2;
+    QString shown;
+    tovik::test::onNextModal([&](QWidget* modal) {
+        EXPECT_EQ(modal->objectName(), QStringLiteral("frmContactCard"));
+        if (auto* box = modal->findChild<QLineEdit*>(QStringLiteral("txtKnownAs"))) shown = box->text();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    w.cmdEdit->click();
+    EXPECT_EQ(shown, QStringLiteral("amy"));
+
+    UnloadStartUp(); // the program's end removes the hooks and the card
+    EXPECT_FALSE(gCardMainWindowHook);
+    EXPECT_FALSE(gContactCardHook.instance);
+    EXPECT_EQ(frmContactCard::existing(), nullptr);
 }
