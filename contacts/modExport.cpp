@@ -161,13 +161,12 @@ QString SaveContactListForEmail(QString& folder) {
     {
         BusyCursor busy;
         LineFileWriter out(path);
-        ContactRecord scratch;
         for (int i = 1; i <= gNumContacts; ++i) {
-            const ContactRecord& c = gContacts.view(i, scratch);
-            if (c.IsSearchResult != QLatin1String("Y")) continue;
-            const QString address = GetContactEmail(c);
+            if (!gContacts.fieldEquals(i, cfIsSearchResult, u"Y")) continue;
+            QString address = gContacts.field(i, cfWorkEmail);
+            if (address.isEmpty()) address = gContacts.field(i, cfHomeEmail);
             if (address.isEmpty()) continue;
-            out.line(EmailListLine(c.KnownAs, address));
+            out.line(EmailListLine(gContacts.field(i, cfKnownAs), address));
             ++count;
         }
         ok = out.commit();
@@ -215,13 +214,12 @@ void CreateGroupEmailLists(bool silent) {
 
         qint64 members = 0;
         QStringList lines;
-        ContactRecord scratch;
         for (int i = 1; i <= gNumContacts; ++i) {
-            const ContactRecord& c = gContacts.view(i, scratch);
-            if (!GroupListContainsSameCase(c.IsCustomer, name)) continue;
+            if (!GroupListContainsSameCase(gContacts.field(i, cfIsCustomer), name)) continue;
             ++members;
-            const QString address = GetContactEmail(c);
-            if (!address.isEmpty()) lines.append(EmailListLine(c.KnownAs, address));
+            QString address = gContacts.field(i, cfWorkEmail);
+            if (address.isEmpty()) address = gContacts.field(i, cfHomeEmail);
+            if (!address.isEmpty()) lines.append(EmailListLine(gContacts.field(i, cfKnownAs), address));
         }
         if (lines.isEmpty()) continue;
 

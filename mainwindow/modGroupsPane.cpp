@@ -47,7 +47,9 @@ private:
     QObject* m_details;
 };
 
+// The card's one instance, made on first use; without the card's hook, a card window already open.
 QWidget* contactCard() {
+    if (gContactCardHook.instance) return gContactCardHook.instance();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmContactCard")) return w;
     return nullptr;
