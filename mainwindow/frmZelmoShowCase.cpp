@@ -167,7 +167,7 @@ const Product kProducts[frmZelmoShowCase::kEntries] = {
      "$17.50",
      "780K",
      {210, 140}},
-    {"Welcome",
+    {"Home",
      QColor(25, 25, 112),
      "Welcome to Zelmo Software",
      "Small programs that do one job well",
