@@ -9,13 +9,7 @@
 
 namespace tovik {
 
-namespace {
 // Design positions are in twips, like the stored window geometry.
-constexpr int px(int twips) {
-    return twips / kTwipsPerPixel;
-}
-} // namespace
-
 frmMsgBox::frmMsgBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMsgBox"));
     setWindowTitle(QStringLiteral("Information"));
@@ -25,19 +19,19 @@ frmMsgBox::frmMsgBox(QWidget* parent) : QDialog(parent) {
     lblText->setObjectName(QStringLiteral("lblText"));
     lblText->setWordWrap(true);
     lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblText->setGeometry(px(120), px(120), px(6840), px(1200));
+    lblText->setGeometry(TwipsToPixels(120), TwipsToPixels(120), TwipsToPixels(6840), TwipsToPixels(1200));
 
     box = new QTextEdit(this);
     box->setObjectName(QStringLiteral("box"));
     box->setPlainText(QStringLiteral("RichTextBox1"));
-    box->setGeometry(px(120), px(1440), px(6840), px(1500));
+    box->setGeometry(TwipsToPixels(120), TwipsToPixels(1440), TwipsToPixels(6840), TwipsToPixels(1500));
     connect(box, &QTextEdit::textChanged, this, &frmMsgBox::box_Change);
 
     auto makeButton = [this](const char* name, const char* caption, int left) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
-        b->setGeometry(px(left), px(3120), px(1575), px(450));
+        b->setGeometry(TwipsToPixels(left), TwipsToPixels(3120), TwipsToPixels(1575), TwipsToPixels(450));
         return b;
     };
     cmdYes = makeButton("cmdYes", "Yes", 120);
@@ -49,7 +43,7 @@ frmMsgBox::frmMsgBox(QWidget* parent) : QDialog(parent) {
     connect(cmdOK, &QPushButton::clicked, this, &frmMsgBox::cmdOK_Click);
     connect(cmdYes, &QPushButton::clicked, this, &frmMsgBox::cmdYes_Click);
 
-    resize(px(7200), px(3720));
+    resize(TwipsToPixels(7200), TwipsToPixels(3720));
 }
 
 void frmMsgBox::cmdCancel_Click() {

@@ -219,4 +219,8 @@ void SetControlsForeColor(QWidget* window, quint32 color) {
     });
 }
 
+void SetGeometryTwips(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
 } // namespace tovik

@@ -14,6 +14,14 @@ extern QString gIniFile;
 
 // Window geometry in the settings is in twips.
 constexpr int kTwipsPerPixel = 15;
+constexpr int TwipsToPixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+constexpr int PixelsToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
+// Sets a control's position and size, given in twips.
+void SetGeometryTwips(QWidget* widget, int left, int top, int width, int height);
 
 // The value of the key, trimmed; "" when the file, section or key is missing or the value is empty.
 // An empty result logs a warning at level 3.

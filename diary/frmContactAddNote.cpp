@@ -28,9 +28,6 @@ QPointer<frmContactAddNote> s_instance;
 bool s_unloaded = false;
 
 // Design sizes are in twips.
-int px(int twips) {
-    return twips / kTwipsPerPixel;
-}
 
 // The current contact's element, or nullptr when there is no current contact.
 ContactRecord* currentContact() {
@@ -57,44 +54,46 @@ void setControlText(QWidget* window, const QString& name, const QString& text) {
 frmContactAddNote::frmContactAddNote(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmContactAddNote"));
     setWindowTitle(QStringLiteral("Adding Note for Contact to History"));
-    resize(px(4800), px(2580));
+    resize(TwipsToPixels(4800), TwipsToPixels(2580));
 
     lblContactName = new QLabel(this);
     lblContactName->setObjectName(QStringLiteral("lblContactName"));
-    lblContactName->setGeometry(px(90), px(90), px(3375), px(390));
+    lblContactName->setGeometry(TwipsToPixels(90), TwipsToPixels(90), TwipsToPixels(3375),
+                                TwipsToPixels(390));
     QFont nameFont(QStringLiteral("MS Sans Serif"), 12);
     nameFont.setBold(true);
     lblContactName->setFont(nameFont);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(px(3690), px(90), px(945), px(375));
+    OKButton->setGeometry(TwipsToPixels(3690), TwipsToPixels(90), TwipsToPixels(945), TwipsToPixels(375));
     OKButton->setAutoDefault(false);
 
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(px(3690), px(630), px(945), px(375));
+    CancelButton->setGeometry(TwipsToPixels(3690), TwipsToPixels(630), TwipsToPixels(945),
+                              TwipsToPixels(375));
     CancelButton->setAutoDefault(false);
 
     cmbType = new QComboBox(this);
     cmbType->setObjectName(QStringLiteral("cmbType"));
-    cmbType->setGeometry(px(90), px(630), px(1635), px(315));
+    cmbType->setGeometry(TwipsToPixels(90), TwipsToPixels(630), TwipsToPixels(1635), TwipsToPixels(315));
 
     txtLength = new QLineEdit(QStringLiteral("5"), this);
     txtLength->setObjectName(QStringLiteral("txtLength"));
-    txtLength->setGeometry(px(1980), px(630), px(465), px(285));
+    txtLength->setGeometry(TwipsToPixels(1980), TwipsToPixels(630), TwipsToPixels(465), TwipsToPixels(285));
 
     Label1_0 = new QLabel(QStringLiteral("minutes"), this);
     Label1_0->setObjectName(QStringLiteral("Label1_0"));
-    Label1_0->setGeometry(px(2520), px(660), px(855), px(255));
+    Label1_0->setGeometry(TwipsToPixels(2520), TwipsToPixels(660), TwipsToPixels(855), TwipsToPixels(255));
 
     Label1_1 = new QLabel(QStringLiteral("Notes on Call :"), this);
     Label1_1->setObjectName(QStringLiteral("Label1_1"));
-    Label1_1->setGeometry(px(90), px(1080), px(3375), px(255));
+    Label1_1->setGeometry(TwipsToPixels(90), TwipsToPixels(1080), TwipsToPixels(3375), TwipsToPixels(255));
 
     txtDetails = new QPlainTextEdit(this);
     txtDetails->setObjectName(QStringLiteral("txtDetails"));
-    txtDetails->setGeometry(px(90), px(1350), px(4605), px(1185));
+    txtDetails->setGeometry(TwipsToPixels(90), TwipsToPixels(1350), TwipsToPixels(4605), TwipsToPixels(1185));
     txtDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDetails->setTabChangesFocus(true);
 
@@ -136,7 +135,7 @@ void frmContactAddNote::Form_Load() {
 
 void frmContactAddNote::Form_Resize() {
     const QRect area = contentsRect();
-    const int margin = px(150);
+    const int margin = TwipsToPixels(150);
     txtDetails->resize(std::max(0, area.width() - txtDetails->x() - margin),
                        std::max(0, area.height() - txtDetails->y() - margin));
 }

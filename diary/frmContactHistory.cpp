@@ -32,10 +32,6 @@ template <typename T> T* named(T* widget, const char* name) {
     return widget;
 }
 
-int px(int twips) {
-    return twips / kTwipsPerPixel;
-}
-
 const QString kHyphens = QString(76, QLatin1Char('-'));
 
 } // namespace
@@ -55,7 +51,7 @@ frmContactHistory::frmContactHistory(QWidget* parent) : QMainWindow(parent) {
     bold.setPointSize(12);
     lblContactName->setFont(bold);
     lblContactName->setStyleSheet(QStringLiteral("color: #800000; background-color: #E0E0E0;"));
-    lblContactName->setGeometry(0, 0, px(6975), px(390));
+    lblContactName->setGeometry(0, 0, TwipsToPixels(6975), TwipsToPixels(390));
 
     lvResults = named(new QTreeWidget(m_central), "lvResults");
     lvResults->setRootIsDecorated(false);
@@ -65,7 +61,7 @@ frmContactHistory::frmContactHistory(QWidget* parent) : QMainWindow(parent) {
     lvResults->setHeaderLabels({QString()});
     lvResults->header()->setSectionsClickable(true);
     lvResults->header()->setStretchLastSection(false);
-    lvResults->setGeometry(0, px(360), px(6975), px(3825 - 360));
+    lvResults->setGeometry(0, TwipsToPixels(360), TwipsToPixels(6975), TwipsToPixels(3825 - 360));
     lvResults->installEventFilter(this);
 
     status = named(new QStatusBar(this), "status");
@@ -102,7 +98,8 @@ frmContactHistory::frmContactHistory(QWidget* parent) : QMainWindow(parent) {
             [this](int section) { lvResults_ColumnClick(section + 1); });
     connect(lvResults, &QTreeWidget::itemClicked, this, &frmContactHistory::lvResults_Click);
 
-    resize(px(6975), px(3825) + menuBar()->sizeHint().height() + status->sizeHint().height());
+    resize(TwipsToPixels(6975),
+           TwipsToPixels(3825) + menuBar()->sizeHint().height() + status->sizeHint().height());
 }
 
 QString frmContactHistory::panelText(int number) const {
@@ -151,7 +148,8 @@ void frmContactHistory::Form_Resize() {
     lvResults->resize(qMax(0, width - lvResults->x()), qMax(0, height - lvResults->y()));
     const int last = lvResults->columnCount() - 1;
     if (last < 0) return;
-    const int lastWidth = width - lvResults->x() - lvResults->header()->sectionPosition(last) - px(351);
+    const int lastWidth =
+        width - lvResults->x() - lvResults->header()->sectionPosition(last) - TwipsToPixels(351);
     if (lastWidth > 0) lvResults->setColumnWidth(last, lastWidth);
 }
 

@@ -17,16 +17,6 @@ namespace {
 
 constexpr int kListTop = 1320; // twips
 
-int px(int twips) {
-    return twips / kTwipsPerPixel;
-}
-int twips(int pixels) {
-    return pixels * kTwipsPerPixel;
-}
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
-
 QString masterListPath() {
     return platform::programFile(QStringLiteral("ALL EMAILS.txt"));
 }
@@ -51,14 +41,14 @@ frmGroups::frmGroups(QWidget* parent) : QDialog(parent) {
     auto label = [this](const char* name, const QString& caption, int left, int top, int width) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(QString::fromLatin1(name));
-        place(l, left, top, width, 255);
+        SetGeometryTwips(l, left, top, width, 255);
         return l;
     };
     auto button = [this](const char* name, const QString& caption, int left, int top, int width) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
-        place(b, left, top, width, 375);
+        SetGeometryTwips(b, left, top, width, 375);
         return b;
     };
     auto listView = [this](const char* name, int left, int width) {
@@ -67,21 +57,21 @@ frmGroups::frmGroups(QWidget* parent) : QDialog(parent) {
         l->setHeaderLabels({QStringLiteral("Email")});
         l->setRootIsDecorated(false);
         l->setSelectionMode(QAbstractItemView::SingleSelection);
-        place(l, left, kListTop, width, 3600);
+        SetGeometryTwips(l, left, kListTop, width, 3600);
         return l;
     };
 
     lblGroupName = label("lblGroupName", QStringLiteral("Group Name"), 120, 150, 1100);
     txtGroupName = new QLineEdit(QStringLiteral("New Group"), this);
     txtGroupName->setObjectName(QStringLiteral("txtGroupName"));
-    place(txtGroupName, 1260, 120, 3600, 315);
+    SetGeometryTwips(txtGroupName, 1260, 120, 3600, 315);
     OKButton = button("OKButton", QStringLiteral("OK"), 5040, 90, 1200);
     CancelButton = button("CancelButton", QStringLiteral("Cancel"), 6360, 90, 1200);
 
     cmdFind = button("cmdFind", QStringLiteral("Find"), 120, 570, 800);
     txtFind = new QLineEdit(this);
     txtFind->setObjectName(QStringLiteral("txtFind"));
-    place(txtFind, 1000, 600, 2200, 315);
+    SetGeometryTwips(txtFind, 1000, 600, 2200, 315);
     cmdAddNewName = button("cmdAddNewName", QStringLiteral("ADD"), 3300, 570, 800);
 
     lblContacts = label("lblContacts", QStringLiteral("List of ALL contacts"), 120, 1020, 4000);
@@ -91,7 +81,7 @@ frmGroups::frmGroups(QWidget* parent) : QDialog(parent) {
     lblSelected =
         label("lblSelected", QStringLiteral("List of Contacts in the Group selected"), 4780, 1020, 4000);
     lvSelected = listView("lvSelected", 4780, 4000);
-    resize(px(8900), px(5400));
+    resize(TwipsToPixels(8900), TwipsToPixels(5400));
 
     connect(OKButton, &QPushButton::clicked, this, [this]() { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this]() { CancelButton_Click(); });
@@ -145,8 +135,8 @@ void frmGroups::resizeEvent(QResizeEvent* event) {
 
 void frmGroups::Form_Resize() {
     for (QTreeWidget* list : {lvContacts, lvSelected}) {
-        const int h = twips(height()) - twips(list->y());
-        if (h >= 0) list->resize(list->width(), px(h));
+        const int h = PixelsToTwips(height()) - PixelsToTwips(list->y());
+        if (h >= 0) list->resize(list->width(), TwipsToPixels(h));
     }
 }
 

@@ -33,16 +33,6 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 constexpr int kMargin = 50; // twips between the window's edge and the stretched controls
 
-int px(int twips) {
-    return twips / kTwipsPerPixel;
-}
-int twips(int pixels) {
-    return pixels * kTwipsPerPixel;
-}
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
-
 QString leadingBlank(qint64 n) {
     return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
 }
@@ -54,7 +44,7 @@ QTreeWidget* newListView(QWidget* parent, const char* name, const QString& headi
     list->setHeaderLabels({heading});
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    place(list, left, top, width, height);
+    SetGeometryTwips(list, left, top, width, height);
     return list;
 }
 
@@ -67,14 +57,14 @@ QLineEdit* newTextBox(QWidget* parent, const char* name, const QString& text, in
         p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
         box->setPalette(p);
     }
-    place(box, left, top, width, 315);
+    SetGeometryTwips(box, left, top, width, 315);
     return box;
 }
 
 QLabel* newLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
-    place(label, left, top, 600, 255);
+    SetGeometryTwips(label, left, top, 600, 255);
     return label;
 }
 
@@ -82,7 +72,7 @@ QPushButton* newButton(QWidget* parent, const char* name, const QString& caption
                        int width) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    place(button, left, top, width, 375);
+    SetGeometryTwips(button, left, top, width, 375);
     return button;
 }
 
@@ -111,7 +101,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     frameSend = new QGroupBox(QStringLiteral("Details of Email to Send"), central);
     frameSend->setObjectName(QStringLiteral("frameSend"));
-    place(frameSend, 3960, 2520, 7935, 1950);
+    SetGeometryTwips(frameSend, 3960, 2520, 7935, 1950);
     Label1 = newLabel(frameSend, "Label1", QStringLiteral("To:"), 120, 330);
     txtEmail = newTextBox(frameSend, "txtEmail", QString(), 840, 300, 4500, true);
     txtEmail->setToolTip(QStringLiteral("Each email will be addressed 'To' the respective recievers email"));
@@ -134,13 +124,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(false);
-    place(ProgressBar1, 3960, 4500, 7935, 255);
+    SetGeometryTwips(ProgressBar1, 3960, 4500, 7935, 255);
 
     txtDetails = new QTextEdit(central);
     txtDetails->setObjectName(QStringLiteral("txtDetails"));
     txtDetails->setAcceptRichText(false);
     txtDetails->setPlainText(QStringLiteral("RichTextBox1"));
-    place(txtDetails, 3960, 4800, 7935, 1500);
+    SetGeometryTwips(txtDetails, 3960, 4800, 7935, 1500);
 
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
@@ -217,7 +207,7 @@ void frmMain::refreshClock() {
 
 void frmMain::UseListMode() {
     lvGroups->setVisible(false);
-    lvContacts->move(lvContacts->x(), px(90));
+    lvContacts->move(lvContacts->x(), TwipsToPixels(90));
     Form_Resize();
 }
 
@@ -265,8 +255,8 @@ void frmMain::Form_Load() {
         const int top = storedTwips(*settings, "MainTop", 1000);
         const int width = storedTwips(*settings, "MainWidth", 6500);
         const int height = storedTwips(*settings, "MainHeight", 6500);
-        move(px(left), px(top));
-        resize(std::max(1, px(width)), std::max(1, px(height)));
+        move(TwipsToPixels(left), TwipsToPixels(top));
+        resize(std::max(1, TwipsToPixels(width)), std::max(1, TwipsToPixels(height)));
     }
 
     LoadFileNamesToListView(lvFormLetter, gLettersDir, QStringLiteral("*.TXT"));
@@ -282,16 +272,16 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 void frmMain::Form_Resize() {
     if (isMinimized()) return;
     // The client area reaches down over the status bar; the stretched controls stop above it.
-    const int statusHeight = twips(sbStatusBar->isVisible() ? sbStatusBar->height() : 0);
-    const int clientHeight = twips(central->height()) + statusHeight;
-    const int clientWidth = twips(central->width());
+    const int statusHeight = PixelsToTwips(sbStatusBar->isVisible() ? sbStatusBar->height() : 0);
+    const int clientHeight = PixelsToTwips(central->height()) + statusHeight;
+    const int clientWidth = PixelsToTwips(central->width());
     auto stretchDown = [&](QWidget* w) {
-        const int h = clientHeight - twips(w->y()) - statusHeight - kMargin;
-        if (h >= 0) w->resize(w->width(), px(h));
+        const int h = clientHeight - PixelsToTwips(w->y()) - statusHeight - kMargin;
+        if (h >= 0) w->resize(w->width(), TwipsToPixels(h));
     };
     auto stretchRight = [&](QWidget* w) {
-        const int wd = clientWidth - twips(w->x()) - kMargin;
-        if (wd >= 0) w->resize(px(wd), w->height());
+        const int wd = clientWidth - PixelsToTwips(w->x()) - kMargin;
+        if (wd >= 0) w->resize(TwipsToPixels(wd), w->height());
     };
     stretchDown(lvContacts);
     stretchDown(txtDetails);
@@ -319,10 +309,10 @@ void frmMain::Form_Unload() {
     if (!isMinimized()) {
         auto settings = NewEmailSettings();
         settings->beginGroup(QStringLiteral("Settings"));
-        settings->setValue(QStringLiteral("MainLeft"), QString::number(twips(x())));
-        settings->setValue(QStringLiteral("MainTop"), QString::number(twips(y())));
-        settings->setValue(QStringLiteral("MainWidth"), QString::number(twips(width())));
-        settings->setValue(QStringLiteral("MainHeight"), QString::number(twips(height())));
+        settings->setValue(QStringLiteral("MainLeft"), QString::number(PixelsToTwips(x())));
+        settings->setValue(QStringLiteral("MainTop"), QString::number(PixelsToTwips(y())));
+        settings->setValue(QStringLiteral("MainWidth"), QString::number(PixelsToTwips(width())));
+        settings->setValue(QStringLiteral("MainHeight"), QString::number(PixelsToTwips(height())));
         settings->endGroup();
         settings->sync();
     }

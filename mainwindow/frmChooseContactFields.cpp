@@ -9,27 +9,22 @@
 
 namespace tovik {
 
-namespace {
-int px(int twips) {
-    return twips / kTwipsPerPixel;
-}
-} // namespace
-
 frmChooseContactFields::frmChooseContactFields(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmChooseContactFields"));
     setWindowTitle(QStringLiteral("Choose the List of Fields to display"));
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(px(180), px(120), px(915), px(375));
+    OKButton->setGeometry(TwipsToPixels(180), TwipsToPixels(120), TwipsToPixels(915), TwipsToPixels(375));
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(px(1200), px(120), px(915), px(375));
+    CancelButton->setGeometry(TwipsToPixels(1200), TwipsToPixels(120), TwipsToPixels(915),
+                              TwipsToPixels(375));
     lvFields = new QTreeWidget(this);
     lvFields->setObjectName(QStringLiteral("lvFields"));
-    lvFields->setGeometry(px(180), px(600), px(3600), px(5400));
+    lvFields->setGeometry(TwipsToPixels(180), TwipsToPixels(600), TwipsToPixels(3600), TwipsToPixels(5400));
     lvFields->setRootIsDecorated(false);
-    resize(px(4200), px(6600));
+    resize(TwipsToPixels(4200), TwipsToPixels(6600));
     connect(OKButton, &QPushButton::clicked, this, &frmChooseContactFields::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frmChooseContactFields::CancelButton_Click);
     Form_Load();
@@ -44,7 +39,7 @@ void frmChooseContactFields::Form_Load() {
     lvFields->clear();
     lvFields->setColumnCount(2);
     lvFields->setHeaderLabels({QStringLiteral("Field Name"), QStringLiteral("Field ID")});
-    lvFields->setColumnWidth(0, px(2800));
+    lvFields->setColumnWidth(0, TwipsToPixels(2800));
     lvFields->setColumnHidden(1, true);
     // A plain list of ticks, not a report: the headings are not shown.
     lvFields->setHeaderHidden(true);
