@@ -135,6 +135,22 @@ const UpperCaseTables& upperCaseTables() {
     return tables;
 }
 
+#ifdef __SSE2__
+// Eight characters into d, a to z as A to Z, when all are printable ASCII, which the upper-case
+// tables map to themselves or to their capitals. False, with nothing written, otherwise.
+inline bool upperPrintableAscii(__m128i v, char16_t* d) {
+    const __m128i blank = _mm_set1_epi16(0x20);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i printable = _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x7E)), zero),
+                                            _mm_cmpeq_epi16(_mm_subs_epu16(blank, v), zero));
+    if (_mm_movemask_epi8(printable) != 0xFFFF) return false;
+    const __m128i lower = _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16('z')), zero),
+                                        _mm_cmpeq_epi16(_mm_subs_epu16(_mm_set1_epi16('a'), v), zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_sub_epi16(v, _mm_and_si128(lower, blank)));
+    return true;
+}
+#endif
+
 // Appends the upper-cased record text of the contact: the record formatted with a blank as separator.
 // Latin-1 fields, nearly all of them, are converted while copied, without a temporary text.
 void appendRecordText(QString& out, const ContactRecord& record) {
@@ -154,23 +170,10 @@ void appendRecordText(QString& out, const ContactRecord& record) {
         char16_t* const fieldStart = d;
         qsizetype i = 0;
 #ifdef __SSE2__
-        // Eight printable ASCII characters at a time, which the tables map to themselves or, for a to z,
-        // to A to Z. Any other character takes the tables below.
-        const __m128i blank = _mm_set1_epi16(0x20);
-        const __m128i tilde = _mm_set1_epi16(0x7E);
-        const __m128i lowA = _mm_set1_epi16('a');
-        const __m128i lowZ = _mm_set1_epi16('z');
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + 8 <= n; i += 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            const __m128i printable = _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, tilde), zero),
-                                                    _mm_cmpeq_epi16(_mm_subs_epu16(blank, v), zero));
-            if (_mm_movemask_epi8(printable) != 0xFFFF) break;
-            const __m128i lower = _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, lowZ), zero),
-                                                _mm_cmpeq_epi16(_mm_subs_epu16(lowA, v), zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_sub_epi16(v, _mm_and_si128(lower, blank)));
+        // Eight printable ASCII characters at a time; any other character takes the tables below.
+        for (; i + 8 <= n && upperPrintableAscii(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), d);
+             i += 8)
             d += 8;
-        }
 #endif
         for (; i < n; ++i) {
             const char16_t u = s[i];
@@ -268,22 +271,12 @@ bool appendLineText(QString& out, const QString& line) {
     char16_t* d = begin;
     qsizetype i = 0;
 #ifdef __SSE2__
-    const __m128i blank = _mm_set1_epi16(0x20);
-    const __m128i tilde = _mm_set1_epi16(0x7E);
-    const __m128i lowA = _mm_set1_epi16('a');
-    const __m128i lowZ = _mm_set1_epi16('z');
     const __m128i seps = _mm_set1_epi16(31);
-    const __m128i zero = _mm_setzero_si128();
     for (; i + 8 <= n; i += 8) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         // A separator (31) becomes a blank (32): subtracting all-ones adds one.
         v = _mm_sub_epi16(v, _mm_cmpeq_epi16(v, seps));
-        const __m128i printable = _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, tilde), zero),
-                                                _mm_cmpeq_epi16(_mm_subs_epu16(blank, v), zero));
-        if (_mm_movemask_epi8(printable) != 0xFFFF) break;
-        const __m128i lower = _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, lowZ), zero),
-                                            _mm_cmpeq_epi16(_mm_subs_epu16(lowA, v), zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_sub_epi16(v, _mm_and_si128(lower, blank)));
+        if (!upperPrintableAscii(v, d)) break;
         d += 8;
     }
 #endif
