@@ -573,3 +573,17 @@ TEST_F(MenuCommands, StartUpInstallsTheCardForTheCommandsAndTheMainWindowForTheC
     EXPECT_FALSE(gContactCardHook.instance);
     EXPECT_EQ(frmContactCard::existing(), nullptr);
 }
+
+TEST_F(MenuCommands, OtherProductsOpensTheCatalogueModally) {
+    frmMainContacts& w = openWindow();
+    for (int opening = 0; opening < 2; ++opening) {
+        QString caption;
+        tovik::test::onNextModal([&](QWidget* modal) {
+            EXPECT_EQ(modal->objectName(), QStringLiteral("frmZelmoShowCase"));
+            caption = modal->windowTitle();
+            modal->close();
+        });
+        w.mnuHelpZelmoProducts->trigger();
+        EXPECT_EQ(caption, QStringLiteral("Catalog v1.0  [Zelmo Softwares Products]"));
+    }
+}
