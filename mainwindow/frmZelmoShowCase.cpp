@@ -1,6 +1,7 @@
 #include "frmZelmoShowCase.h"
 
 #include "Platform.h"
+#include "modConfig.h"
 #include "modString.h"
 
 #include <QAction>
@@ -22,10 +23,8 @@ namespace tovik {
 
 namespace {
 
-constexpr float kTwips = MainLayout::kTwipsPerPixel;
-
-int px(float twips) {
-    return static_cast<int>(std::lround(twips / kTwips));
+int twipsInt(float twips) {
+    return static_cast<int>(std::lround(twips));
 }
 
 const QColor kLinkBlue(0, 0, 192);
@@ -372,7 +371,7 @@ void frmZelmoShowCase::createControls() {
     Label1->setPalette(bar);
     place(Label1, 0, 900, 120, 4700);
 
-    resize(px(10500), px(7200) + menuBar->sizeHint().height());
+    resize(TwipsToPixels(10500), TwipsToPixels(7200) + menuBar->sizeHint().height());
 }
 
 void frmZelmoShowCase::place(QWidget* control, float left, float top, float width, float height) {
@@ -382,7 +381,7 @@ void frmZelmoShowCase::place(QWidget* control, float left, float top, float widt
     if (width >= 0) r.width = width;
     if (height >= 0) r.height = height;
     m_twips.insert(control, r);
-    control->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+    SetGeometryTwips(control, twipsInt(r.left), twipsInt(r.top), twipsInt(r.width), twipsInt(r.height));
 }
 
 TwipRect frmZelmoShowCase::twips(const QWidget* control) const {
@@ -390,11 +389,11 @@ TwipRect frmZelmoShowCase::twips(const QWidget* control) const {
 }
 
 float frmZelmoShowCase::innerWidth() const {
-    return static_cast<float>(width()) * kTwips;
+    return static_cast<float>(PixelsToTwips(width()));
 }
 
 float frmZelmoShowCase::innerHeight() const {
-    return static_cast<float>(height() - menuBar->sizeHint().height()) * kTwips;
+    return static_cast<float>(PixelsToTwips(height() - menuBar->sizeHint().height()));
 }
 
 void frmZelmoShowCase::setPicture(int index, const QPixmap& picture) {
@@ -450,8 +449,8 @@ void frmZelmoShowCase::cmdProduct_Click(int index) {
         QLabel* image = imageScreen[static_cast<size_t>(index)];
         const QPixmap& natural = m_pictures[static_cast<size_t>(index)];
         // Cut to the space beside the texts, never scaled.
-        picture.width = std::min(static_cast<float>(natural.width()) * kTwips, 4500.0f);
-        picture.height = std::min(static_cast<float>(natural.height()) * kTwips, 2800.0f);
+        picture.width = std::min(static_cast<float>(PixelsToTwips(natural.width())), 4500.0f);
+        picture.height = std::min(static_cast<float>(PixelsToTwips(natural.height())), 2800.0f);
         image->setVisible(true);
         place(image, picture.left, picture.top, picture.width, picture.height);
         QFont f = cmdProduct[static_cast<size_t>(index)]->font();
