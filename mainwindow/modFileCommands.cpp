@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "TextCodec.h"
 #include "frmMainContacts.h"
+#include "frmPrintPreview.h"
 #include "modConfig.h"
 #include "modContactList.h"
 #include "modContacts.h"
@@ -13,12 +14,14 @@
 #include "modFirstRun.h"
 #include "modImport.h"
 #include "modMainWindow.h"
+#include "modPrintReport.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolButton>
@@ -209,6 +212,39 @@ void SaveContactsFile(frmMainContacts& w) {
     FillContactList(w.lvContacts, QString(), QString());
 }
 
+namespace {
+
+// The contact at the current index; none (and a beep) when there is no current contact, which would
+// otherwise print the file's heading line as a contact.
+const ContactRecord* contactToPrint() {
+    if (gCurrentIndex < 1 || gCurrentIndex > gNumContacts || gCurrentIndex >= gContacts.size()) {
+        platform::beep();
+        return nullptr;
+    }
+    return &gContacts[gCurrentIndex];
+}
+
+void PrintCurrentContact() {
+    BusyCursor busy;
+    if (const ContactRecord* contact = contactToPrint()) PrintContactDetails(*contact, Printer());
+}
+
+void PreviewCurrentContact() {
+    BusyCursor busy;
+    const ContactRecord* contact = contactToPrint();
+    if (!contact) return;
+    // A click on the preview closes and deletes it, possibly while the report is drawn on it.
+    QPointer<frmPrintPreview> preview = new frmPrintPreview;
+    preview->setWidthTwips(Printer().PageWidth());
+    preview->move(0, 0);
+    preview->show();
+    QCoreApplication::processEvents();
+    if (preview) PrintContactDetails(*contact, *preview);
+    Printer().EndDoc();
+}
+
+} // namespace
+
 void mnuFile_Click(frmMainContacts& w, int index) {
     switch (index) {
     case 0:
@@ -229,13 +265,19 @@ void mnuFile_Click(frmMainContacts& w, int index) {
     case 5:
         ExportContactsToCSV(false);
         break;
+    case 7:
+        PrintCurrentContact();
+        break;
+    case 9:
+        PreviewCurrentContact();
+        break;
     default:
         break;
     }
 }
 
 void ConnectFileCommands(frmMainContacts& w) {
-    for (int index : {0, 1, 2, 4, 5})
+    for (int index : {0, 1, 2, 4, 5, 7, 9})
         if (QAction* a = w.mnuFile[static_cast<size_t>(index)])
             QObject::connect(a, &QAction::triggered, &w, [&w, index]() { mnuFile_Click(w, index); });
     QObject::connect(w.cmdOpen, &QToolButton::clicked, &w, [&w]() { mnuFile_Click(w, 1); });

@@ -31,8 +31,8 @@ void OpenContactsFile(frmMainContacts& window);
 // File > Save: writes the table and relists every contact; the caption then shows the saved state.
 void SaveContactsFile(frmMainContacts& window);
 
-// The File menu's entries by index: 0 New, 1 Open, 2 Save, 4 Import, 5 Export. The print entries
-// (7 and 9) are not handled here.
+// The File menu's entries by index: 0 New, 1 Open, 2 Save, 4 Import, 5 Export, 7 Print the current
+// contact's details on the printer, 9 the same on a new print preview.
 void mnuFile_Click(frmMainContacts& window, int index);
 
 // Connects the File menu, the Open button and File > Exit.

@@ -521,6 +521,26 @@ TEST_F(MenuCommands, PrintAndPreviewPrintTheMatchingContacts) {
     EXPECT_EQ(prompts.records.size(), 1u);
 }
 
+// File > Print and Print Preview print the current contact's details; without one nothing is printed.
+TEST_F(MenuCommands, FilePrintAndPreviewPrintTheCurrentContact) {
+    frmMainContacts& w = openWindow();
+    gCurrentIndex = 2; // amy
+    w.mnuFile[7]->trigger();
+    EXPECT_TRUE(printedText(Printer(), QStringLiteral("amy")));
+    EXPECT_TRUE(fileExists(QStringLiteral("printer.pdf")));
+
+    w.mnuFile[9]->trigger();
+    const std::vector<frmPrintPreview*> previews = topLevel<frmPrintPreview>();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_TRUE(printedText(*previews[0], QStringLiteral("amy")));
+    EXPECT_EQ(previews[0]->pos(), QPoint(0, 0));
+
+    gCurrentIndex = 0;
+    w.mnuFile[9]->trigger();
+    EXPECT_EQ(topLevel<frmPrintPreview>().size(), 1u);
+    EXPECT_EQ(beeps, 1);
+}
+
 TEST_F(MenuCommands, EmailAndWebOpenTheCurrentContactsAddresses) {
     frmMainContacts& w = openWindow();
     gCurrentIndex = 2;
