@@ -7,7 +7,8 @@ namespace tovik {
 class frmMainContacts;
 
 // Connects the selection items of the History and Money menus and Select All and Clear. History items
-// 0 and 2 (the contact history and the add-note dialog) are connected with those windows.
+// 0 and 2 (the contact history and the add-note dialog) are connected by the menu commands
+// (modMenuCommands), which open those windows.
 void ConnectSelectionCommands(frmMainContacts& window);
 
 // Every item first clears every contact's mark. Items 4 to 6 and 8 to 11 then select by the date of
