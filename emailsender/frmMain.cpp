@@ -373,6 +373,9 @@ void frmMain::lvGroups_Click() {
     QString fileName = listName;
     if (!fileName.endsWith(QLatin1String(".emailList"), Qt::CaseInsensitive))
         fileName += QStringLiteral(".emailList");
+    // A list whose file has gone since it was listed has no recipients: keeping the previous list's
+    // under this list's name would send its letter to the wrong people.
+    lvContacts->clear();
     LoadRecipients(FindFileIgnoringCase(platform::context().folder, fileName));
     setAllTicks(true);
     showSelectionMessage(lvContacts->topLevelItemCount(), listName);

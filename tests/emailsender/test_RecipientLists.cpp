@@ -59,7 +59,7 @@ TEST_F(RecipientListsTest, AListNameIsMatchedToItsFileWithoutRegardToCase) {
     EXPECT_EQ(w.txtEmail->text(), "Friends");
 }
 
-TEST_F(RecipientListsTest, AnEmptyListClearsAndAMissingOneKeepsTheRecipients) {
+TEST_F(RecipientListsTest, AnEmptyOrMissingListLeavesNoRecipients) {
     writeFile(QStringLiteral("Empty.emailList"), "");
     writeFile(QStringLiteral("Gone.emailList"), "");
     writeTenRecipients();
@@ -72,9 +72,8 @@ TEST_F(RecipientListsTest, AnEmptyListClearsAndAMissingOneKeepsTheRecipients) {
     w.lvContacts->topLevelItem(3)->setCheckState(0, Qt::Unchecked);
     QFile::remove(path(QStringLiteral("Gone.emailList")));
     chooseList(QStringLiteral("Gone"));
-    EXPECT_EQ(w.recipientTexts().size(), 10);
-    EXPECT_EQ(w.checkedRecipientCount(), 10);
-    EXPECT_EQ(w.panelText(1), "Selected  10 emails from Gone");
+    EXPECT_TRUE(w.recipientTexts().isEmpty());
+    EXPECT_EQ(w.panelText(1), "Selected  0 emails from Gone");
     EXPECT_EQ(w.txtEmail->text(), "Gone");
 }
 
