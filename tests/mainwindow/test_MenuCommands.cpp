@@ -12,6 +12,7 @@
 #include "modMenuCommands.h"
 #include "modTOVIK.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
@@ -606,4 +608,34 @@ TEST_F(MenuCommands, OtherProductsOpensTheCatalogueModally) {
         w.mnuHelpZelmoProducts->trigger();
         EXPECT_EQ(caption, QStringLiteral("Catalog v1.0  [Zelmo Softwares Products]"));
     }
+}
+
+// Every menu item and button of the main window runs a command; only the hidden items that never had
+// one are left without.
+TEST_F(MenuCommands, EveryMenuItemAndButtonIsConnected) {
+    // Reaches the protected receiver count of any object through a class that makes it public.
+    struct Peek : QObject {
+        using QObject::receivers;
+    };
+    const auto receivers = &Peek::receivers;
+    frmMainContacts& w = openWindow();
+    const QStringList withoutCommand = {"mnuFilePublish", "mnuGroupsUpdateViaContacts",
+                                        "mnuGroupsRemoveBlanks", "mnuOptionsGeneral",
+                                        "mnuOptionsSampleDatabase"};
+    int items = 0;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (a->isSeparator() || a->menu() || a->text().isEmpty()) continue;
+        if (withoutCommand.contains(a->objectName())) continue;
+        ++items;
+        EXPECT_GT((a->*receivers)(SIGNAL(triggered(bool))), 0) << a->objectName().toStdString();
+    }
+    EXPECT_GT(items, 50);
+    int buttons = 0;
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+        // Parts of other controls, such as the menu bar's overflow arrow.
+        if (b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_"))) continue;
+        ++buttons;
+        EXPECT_GT((b->*receivers)(SIGNAL(clicked(bool))), 0) << b->objectName().toStdString();
+    }
+    EXPECT_GT(buttons, 40);
 }
