@@ -14,6 +14,7 @@
 #include "modFirstRun.h"
 #include "modLog.h"
 #include "modRecordBinding.h"
+#include "modString.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -551,20 +552,35 @@ bool frmContactCard::isNormalState() const {
     return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+int frmContactCard::shownContactIndex() const {
+    const auto names = [](int i) { return i >= 1 && i <= gNumContacts && i < gContacts.size(); };
+    // A card shown without waiting outlives changes of the current contact in the main window (and
+    // one loaded from the working copy may show another contact than the current element): it is
+    // stored into the contact it shows, found by its ID.
+    if (!names(gCurrentIndex)) return 0;
+    const QString id = WidgetTextToRecord(lblID->text());
+    if (id.isEmpty() || gContacts.fieldEquals(gCurrentIndex, cfID, id)) return gCurrentIndex;
+    for (int i = 1; names(i); ++i)
+        if (gContacts.fieldEquals(i, cfID, id)) return i;
+    return 0;
+}
+
 void frmContactCard::cmdSave_Click() {
     // Element 0 is the header line of the contacts file; the card is never stored there.
-    if (gCurrentIndex < 1 || gCurrentIndex > gNumContacts || gCurrentIndex >= gContacts.size()) {
+    const int target = shownContactIndex();
+    if (target < 1) {
         platform::prompts().message(QStringLiteral("There is no current contact to save the card into."),
                                     MsgButtons::OK, MsgIcon::Exclamation);
         reject();
         return;
     }
     if (isNormalState()) SaveFormPosition(this, gIniFile);
-    SaveFormToRecord(this, gContacts[gCurrentIndex]);
-    gCurrentContact = std::as_const(gContacts)[gCurrentIndex];
+    SaveFormToRecord(this, gContacts[target]);
+    const ContactRecord& saved = std::as_const(gContacts)[target];
+    if (target == gCurrentIndex) gCurrentContact = saved;
     gContactsChanged = true;
     QString auditLog = platform::programFile(QStringLiteral("audit.log"));
-    LogToFile(auditLog, QStringLiteral("updated contact ") + gCurrentContact.KnownAs, kLogFormatAudit, 0);
+    LogToFile(auditLog, QStringLiteral("updated contact ") + saved.KnownAs, kLogFormatAudit, 0);
     accept();
 }
 
@@ -779,7 +795,10 @@ void InstallContactCardHook() {
         // A card left loaded behind the scenes (a note written from the main window reaches it) still
         // shows an older contact; a new contact's card starts from the current record.
         frmContactCard* card = frmContactCard::existing();
-        const bool stale = card && card->isLoaded() && !card->isVisible();
+        // A card open without waiting shows the contact it was opened on, not the new one.
+        const bool stale =
+            card && card->isLoaded() &&
+            (!card->isVisible() || WidgetTextToRecord(card->lblID->text()) != gCurrentContact.ID);
         frmContactCard& c = frmContactCard::instance();
         if (stale) c.Form_Load();
         c.txtKnownAs->setText(text);

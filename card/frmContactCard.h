@@ -172,6 +172,9 @@ private:
     void progressCheck_Click(QCheckBox* box);
     void dateLabel_Click(QLabel* label);
     bool isNormalState() const;
+    // The table index of the contact the card shows: the current one, or the one with the card's ID
+    // when the current contact changed under a card shown without waiting; 0 when there is none.
+    int shownContactIndex() const;
 
     bool m_loaded = false;
     int m_panel = 0;

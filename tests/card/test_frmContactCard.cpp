@@ -156,6 +156,41 @@ TEST_F(CardTest, SaveWithoutACurrentContactLeavesTheHeaderRecordAlone) {
     EXPECT_FALSE(fileExists(QStringLiteral("audit.log")));
 }
 
+// The Window menu shows the card without waiting; the main window may change the current contact
+// meanwhile.
+TEST_F(CardTest, CardOpenWithoutWaitingIsStoredIntoTheContactItShows) {
+    makeTable({{"Acme", "Ann", ""}, {"Bolt", "Bob", ""}, {"Cole", "Cid", ""}}, 1);
+    const ContactTable before = gContacts;
+    frmContactCard& card = frmContactCard::instance();
+    card.show();
+    gCurrentIndex = 2;
+    gCurrentContact = gContacts[2];
+    card.txtMiddleName->setText(QStringLiteral("M"));
+    card.cmdSave->click();
+    EXPECT_EQ(gContacts[1].MiddleName, QStringLiteral("M"));
+    EXPECT_EQ(gContacts[1].ID, before[1].ID);
+    EXPECT_EQ(gContacts[2], before[2]);
+    EXPECT_EQ(gCurrentIndex, 2);
+    EXPECT_EQ(gCurrentContact, before[2]);
+    EXPECT_TRUE(gContactsChanged);
+    EXPECT_TRUE(readFile(QStringLiteral("audit.log")).endsWith("updated contact Acme\r\n"));
+
+    // A contact added meanwhile gets a card of its own, not the open card's contact.
+    frmContactCard::instance().show();
+    EXPECT_EQ(card.txtKnownAs->text(), QStringLiteral("Bolt"));
+    ContactRecord added;
+    added.ID = QStringLiteral("C202603150009");
+    gContacts.append(added);
+    gNumContacts = 4;
+    gCurrentIndex = 4;
+    gCurrentContact = added;
+    gContactCardHook.setKnownAsText(QStringLiteral("<new contact>"));
+    EXPECT_EQ(card.lblID->text(), QStringLiteral("C202603150009"));
+    EXPECT_EQ(card.txtFirstName->text(), QString());
+    EXPECT_EQ(card.txtKnownAs->text(), QStringLiteral("<new contact>"));
+    card.cmdCancel->click();
+}
+
 TEST_F(CardTest, PositionIsStoredOnlyForANormalWindow) {
     const struct {
         const char* name;
