@@ -6,6 +6,7 @@
 #include "modControlListBox.h"
 #include "modEmail.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,7 +207,11 @@ void frmGroups::OKButton_Click() {
     platform::prompts().message(QStringLiteral("SAVING GROUPS..."), MsgButtons::OK);
     if (!txtGroupName->text().endsWith(QLatin1String(".emailList"), Qt::CaseInsensitive))
         txtGroupName->setText(txtGroupName->text() + QStringLiteral(".emailList"));
-    SaveListboxToFile(lvSelected, path, QStringLiteral(","));
+    // A list saved under its own name replaces its file, whatever the letter case of the file's name,
+    // rather than making a second list of the same name.
+    SaveListboxToFile(lvSelected,
+                      FindFileIgnoringCase(platform::context().folder, QFileInfo(path).fileName()),
+                      QStringLiteral(","));
     accept();
 }
 

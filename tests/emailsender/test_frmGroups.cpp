@@ -259,5 +259,25 @@ TEST_F(GroupsEditorTest, EditingTheSelectedListOfTheMainWindow) {
     EXPECT_EQ(w.recipientTexts(), (QStringList{"Ann,ann@example.com", "Bob,bob@example.com"}));
 }
 
+TEST_F(GroupsEditorTest, SavingAnOpenedListUnderItsNameReplacesItsFile) {
+    makeDir(QStringLiteral("letters"));
+    writeFile(QStringLiteral("Friends.EmailList"), "Ann,ann@example.com\r\n");
+    writeFile(QStringLiteral("ALL EMAILS.txt"), "Bob,bob@example.com\r\n");
+    frmMain w;
+    select(w.lvGroups, QStringLiteral("Friends"));
+    test::onNextModal([&](QWidget* modal) {
+        auto* editor = qobject_cast<frmGroups*>(modal);
+        ASSERT_NE(editor, nullptr);
+        test::click(editor, QStringLiteral("cmdAdd"));
+        prompts.answer(MsgAnswer::OK);
+        test::click(editor, QStringLiteral("OKButton"));
+    });
+    w.EditSelectedGroup();
+    EXPECT_EQ(readFile(QStringLiteral("Friends.EmailList")),
+              "Ann,ann@example.com,\r\nBob,bob@example.com,\r\n");
+    EXPECT_FALSE(fileExists(QStringLiteral("Friends.emailList")));
+    EXPECT_EQ(itemTexts(w.lvGroups).count(QStringLiteral("Friends")), 1);
+}
+
 } // namespace
 } // namespace tovik
