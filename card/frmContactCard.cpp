@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -525,6 +526,15 @@ void frmContactCard::Form_Load() {
     LoadGroups(gGroupsFile, lstGroups);
     DisplayContact(this, gCurrentContact);
     Form_Resize();
+}
+
+void frmContactCard::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Shown from the Window menu without waiting, too: Cancel goes back to this contact.
+    if (!event->spontaneous()) {
+        m_shownIndex = gCurrentIndex;
+        m_movedToMember = false;
+    }
 }
 
 int frmContactCard::showModal() {

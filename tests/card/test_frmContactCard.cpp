@@ -523,6 +523,20 @@ TEST_F(CardGroupsTest, DoubleClickingAMemberOpensThatMemberNotAContactHoldingIts
     EXPECT_EQ(gCurrentContact, gContacts[3]);
 }
 
+TEST_F(CardGroupsTest, CancelAfterAMemberGoesBackToTheContactACardOpenWithoutWaitingShowed) {
+    gCurrentIndex = 1;
+    gCurrentContact = gContacts[1];
+    frmContactCard& card = frmContactCard::instance();
+    card.show();
+    card.lstGroups->setCurrentItem(groupItem(card, QStringLiteral("Customers")));
+    card.lstGroups_Click();
+    card.lstOtherContactsInGroup->setCurrentRow(0);
+    card.lstOtherContactsInGroup_DblClick();
+    EXPECT_EQ(gCurrentIndex, 2);
+    card.cmdCancel->click();
+    EXPECT_EQ(gCurrentIndex, 1);
+}
+
 TEST_F(CardGroupsTest, MemberThatNoLongerExistsKeepsTheContactShown) {
     frmContactCard& card = frmContactCard::instance();
     card.lstGroups->setCurrentItem(groupItem(card, QStringLiteral("Customers")));
