@@ -3,6 +3,7 @@
 #include "modConfig.h"
 #include "modDates.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -70,6 +71,13 @@ void frmPrintPreview::Form_Click() {
     close();
     // A report still printing here stops at its next look at the cancel flag; the window goes only
     // after it has let go.
+    if (!inUse()) deleteLater();
+}
+
+void frmPrintPreview::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // Closed from its title bar the window goes too, as each preview is a window of its own.
+    m_unloaded = true;
     if (!inUse()) deleteLater();
 }
 

@@ -87,4 +87,18 @@ TEST_F(PrintTargetTest, PreviewClickSetsCancelAndWaitsForThePrinting) {
     EXPECT_TRUE(preview.isNull());
 }
 
+TEST_F(PrintTargetTest, PreviewClosedFromItsTitleBarGoesOnceNotPrintedOn) {
+    QPointer<frmPrintPreview> preview = new frmPrintPreview;
+    preview->show();
+    {
+        PrintTarget::Use use(*preview);
+        preview->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(preview.isNull());
+        EXPECT_FALSE(gCancelFlag) << "only a click on the page cancels";
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(preview.isNull());
+}
+
 } // namespace
