@@ -58,6 +58,8 @@ frmContactAddNote::frmContactAddNote(QWidget* parent) : QDialog(parent) {
 
     lblContactName = new QLabel(this);
     lblContactName->setObjectName(QStringLiteral("lblContactName"));
+    // A contact's name is shown as typed, never read as markup.
+    lblContactName->setTextFormat(Qt::PlainText);
     lblContactName->setGeometry(TwipsToPixels(90), TwipsToPixels(90), TwipsToPixels(3375),
                                 TwipsToPixels(390));
     QFont nameFont(QStringLiteral("MS Sans Serif"), 12);

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 namespace tovik {
@@ -201,7 +202,9 @@ void frmContactHistory::lvResults_Click() {
     if (!lvResults) return;
     QTreeWidgetItem* item = lvResults->currentItem();
     if (!item) return;
-    lvResults->setToolTip(item->text(lvResults->columnCount() - 1));
+    // Tool tips take text that looks like markup as markup; a note is shown as written.
+    const QString details = item->text(lvResults->columnCount() - 1);
+    lvResults->setToolTip(Qt::mightBeRichText(details) ? details.toHtmlEscaped() : details);
 }
 
 void frmContactHistory::mnuResultsClear_Click() {

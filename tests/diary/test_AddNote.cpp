@@ -108,6 +108,7 @@ TEST_F(AddNote, OpeningShowsTheContactAndTheNoteTypes) {
     frmContactAddNote& dlg = frmContactAddNote::instance();
     EXPECT_EQ(dlg.windowTitle(), "Adding Note for Contact to History");
     EXPECT_EQ(control<QLabel>(&dlg, "lblContactName")->text(), "ACME");
+    EXPECT_EQ(control<QLabel>(&dlg, "lblContactName")->textFormat(), Qt::PlainText);
     auto* types = control<QComboBox>(&dlg, "cmbType");
     ASSERT_EQ(types->count(), 3);
     EXPECT_EQ(types->currentText(), "Phone");

@@ -125,6 +125,11 @@ TEST_F(ContactHistory, ClickedRowsDetailsBecomeTheToolTip) {
     w->lvResults->setCurrentItem(w->lvResults->topLevelItem(1));
     w->lvResults_Click();
     EXPECT_EQ(w->lvResults->toolTip(), "long meeting");
+
+    // Details that look like markup are shown as written.
+    w->lvResults->topLevelItem(1)->setText(w->lvResults->columnCount() - 1, "<b>bold</b> plans");
+    w->lvResults_Click();
+    EXPECT_EQ(w->lvResults->toolTip(), "&lt;b&gt;bold&lt;/b&gt; plans");
 }
 
 TEST_F(ContactHistory, SavesTheListInTextAndCsvFormat) {
