@@ -32,7 +32,12 @@ void logFailure(const QString& address, const QString& reason) {
 
 QString RecipientAddress(const QString& line) {
     const qsizetype comma = line.indexOf(QLatin1Char(','));
-    return (comma < 0 ? line : line.mid(comma + 1)).trimmed();
+    if (comma < 0) return line.trimmed();
+    const QString after = line.mid(comma + 1).trimmed();
+    // The group-list editor asks for "email,name": such an entry has its address before the comma.
+    const QString before = line.left(comma).trimmed();
+    if (!IsUsableMailAddress(after) && IsUsableMailAddress(before)) return before;
+    return after;
 }
 
 bool IsBulkSendRunning() {

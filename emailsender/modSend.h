@@ -9,7 +9,8 @@ namespace tovik {
 class frmMain;
 
 // The address of a recipient line: the text after its first comma, trimmed; a line without a comma
-// is the address alone.
+// is the address alone. When only the text before the comma is an address (an entry typed as
+// "email,name", as the group-list editor asks), that text.
 QString RecipientAddress(const QString& line);
 
 // "Send": one message to the whole text of the To box. A failure shows "ERROR - cant Send" in the

@@ -38,14 +38,16 @@ protected:
     }
 };
 
-TEST_F(SendingTest, RecipientAddressIsTheTrimmedTextAfterTheFirstComma) {
+TEST_F(SendingTest, RecipientAddressIsTheTrimmedTextAfterTheFirstCommaUnlessOnlyTheFirstPartIsOne) {
     struct Case {
         const char* line;
         const char* address;
     };
     for (const Case& c : {Case{"  Bob Jones ,  bob@example.net  ", "bob@example.net"},
                           Case{"Eve, eve@example.net, extra", "eve@example.net, extra"},
-                          Case{"  dave@example.net ", "dave@example.net"}, Case{"Ann,", ""}})
+                          Case{"  dave@example.net ", "dave@example.net"}, Case{"Ann,", ""},
+                          Case{"fred@example.net,Fred Smith", "fred@example.net"},
+                          Case{"Ann,not an address", "not an address"}})
         EXPECT_EQ(RecipientAddress(QString::fromLatin1(c.line)), QString::fromLatin1(c.address)) << c.line;
 }
 
