@@ -2,42 +2,24 @@
 // contact table, and helpers that write month-file lines.
 #pragma once
 
-#include "TestPlatform.h"
-#include "cLog.h"
-#include "modConfig.h"
-#include "modContacts.h"
+#include "DiaryWriteTest.h"
 #include "modDates.h"
-#include "modDiaryFiles.h"
-#include "modFirstRun.h"
-#include "modLog.h"
-#include "modString.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace tovik::test {
 
-class DiaryReadTest : public TovikTest {
+// The writer's fixture, with no cancel request pending.
+class DiaryReadTest : public DiaryWriteTest {
 protected:
     void SetUp() override {
-        TovikTest::SetUp();
-        gLogLevel = 0;
-        gLog = cLog();
-        gLog.setLogFile(path("TOVIK.log"));
-        gIniFile = path("TOVIK.ini");
+        DiaryWriteTest::SetUp();
         gCancelFlag = false;
-        ResetContactSettings();
-        ResetDiaryPaths();
-        ResetContactTable();
     }
     void TearDown() override {
         gCancelFlag = false;
-        ResetContactTable();
-        ResetDiaryPaths();
-        ResetContactSettings();
-        gIniFile.clear();
-        gLog = cLog();
-        TovikTest::TearDown();
+        DiaryWriteTest::TearDown();
     }
 
     // A month-file line: each of the 15 values followed by character 31.
@@ -73,16 +55,6 @@ protected:
         f.write(bytes);
         return file;
     }
-
-    // The settings name the diary folder, so no question is asked.
-    QString useDiaryFolder(const QString& name = QStringLiteral("diary")) {
-        QDir(platform::context().folder).mkpath(name);
-        const QString dir = path(name) + QLatin1Char('/');
-        WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), dir, gIniFile);
-        return dir;
-    }
-
-    QString logText() const { return QString::fromUtf8(readFile("TOVIK.log")); }
 };
 
 } // namespace tovik::test
