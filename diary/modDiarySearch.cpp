@@ -57,10 +57,6 @@ qint64 wholeMinutes(double total) {
     return qint64(total);
 }
 
-int twips(int value) {
-    return value / kTwipsPerPixel;
-}
-
 } // namespace
 
 double DiaryNumericValue(const QString& text) {
@@ -132,10 +128,10 @@ int ExtractDiaryEventsToListView(int count, const QStringList& list, const QStri
     view->setColumnCount(4);
     view->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Length"),
                            QStringLiteral("Details")});
-    view->setColumnWidth(0, twips(1440));
-    view->setColumnWidth(1, twips(940));
-    view->setColumnWidth(2, twips(1140));
-    view->setColumnWidth(3, twips(7440));
+    view->setColumnWidth(0, TwipsToPixels(1440));
+    view->setColumnWidth(1, TwipsToPixels(940));
+    view->setColumnWidth(2, TwipsToPixels(1140));
+    view->setColumnWidth(3, TwipsToPixels(7440));
 
     const QString upper = searchText.toUpper();
     cDiaryRecord event;
