@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +47,11 @@ QStringList ScriptedPrompts::messageTexts() const {
 
 template <typename T> std::optional<T> ScriptedPrompts::take(const PromptRecord& record) {
     records.push_back(record);
+    if (openForMs > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(openForMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     if (m_queue.empty()) {
         ADD_FAILURE() << "unexpected " << kindName(record.kind).toStdString() << ": title \""
                       << record.title.toStdString() << "\", text \"" << record.text.toStdString() << "\"";
@@ -225,6 +233,152 @@ void click(QObject* root, const QString& name) {
         return;
     }
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+namespace {
+// The point a user aims at: the centre of w's rectangle clipped by every ancestor, in w's coordinates.
+// An empty optional when nothing of w is visible.
+std::optional<QPoint> visibleCentre(QWidget* w, const QRect& area) {
+    QRect visible = area;
+    QPoint offset(0, 0); // w's origin in the coordinates of the ancestor reached
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        offset += p->pos();
+        QWidget* parent = p->parentWidget();
+        if (!parent) break;
+        visible &= QRect(-offset, parent->size());
+    }
+    if (visible.isEmpty()) return std::nullopt;
+    return visible.center();
+}
+
+// Fails the test unless a press at pos (in w's coordinates) reaches w or one of its children.
+bool reachable(QWidget* w, const QPoint& pos) {
+    QWidget* top = w->window();
+    QWidget* hit = top->childAt(w->mapTo(top, pos));
+    if (!hit && w == top) return true;
+    for (QWidget* h = hit; h; h = h->parentWidget())
+        if (h == w) return true;
+    ADD_FAILURE() << "cannot click " << w->metaObject()->className() << " '" << w->objectName().toStdString()
+                  << "': " << (hit ? QString::fromLatin1(hit->metaObject()->className()).toStdString() + " '" +
+                                         hit->objectName().toStdString() + "'"
+                                   : std::string("nothing"))
+                  << " is on top at its centre";
+    return false;
+}
+
+bool aim(QWidget* w, const QRect& area, QPoint* pos) {
+    if (!w) {
+        ADD_FAILURE() << "no widget to click";
+        return false;
+    }
+    if (!w->isVisible()) {
+        ADD_FAILURE() << "cannot click '" << w->objectName().toStdString() << "': it is not shown";
+        return false;
+    }
+    auto centre = visibleCentre(w, area);
+    if (!centre) {
+        ADD_FAILURE() << "cannot click '" << w->objectName().toStdString() << "': none of it is visible";
+        return false;
+    }
+    if (!reachable(w, *centre)) return false;
+    *pos = *centre;
+    return true;
+}
+} // namespace
+
+void userClick(QWidget* w, Qt::MouseButton button) {
+    QPoint pos;
+    if (!aim(w, w ? w->rect() : QRect(), &pos)) return;
+    QWidget* target = w->childAt(pos) ? w->childAt(pos) : w;
+    QTest::mouseClick(target, button, Qt::NoModifier, target->mapFrom(w, pos));
+}
+
+void userDoubleClick(QWidget* w) {
+    QPoint pos;
+    if (!aim(w, w ? w->rect() : QRect(), &pos)) return;
+    QWidget* target = w->childAt(pos) ? w->childAt(pos) : w;
+    const QPoint at = target->mapFrom(w, pos);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void userClickHeader(QHeaderView* header, int logicalIndex, Qt::MouseButton button) {
+    if (!header) {
+        ADD_FAILURE() << "no header to click";
+        return;
+    }
+    if (header->isSectionHidden(logicalIndex)) {
+        ADD_FAILURE() << "header section " << logicalIndex << " is hidden";
+        return;
+    }
+    QWidget* viewport = header->viewport();
+    const int at = header->sectionViewportPosition(logicalIndex);
+    QRect section = header->orientation() == Qt::Horizontal
+                        ? QRect(at, 0, header->sectionSize(logicalIndex), viewport->height())
+                        : QRect(0, at, viewport->width(), header->sectionSize(logicalIndex));
+    QPoint pos;
+    if (!aim(viewport, section & viewport->rect(), &pos)) return;
+    QTest::mouseClick(viewport, button, Qt::NoModifier, pos);
+}
+
+void userChoose(QAction* action) {
+    if (!action) {
+        ADD_FAILURE() << "no menu item to choose";
+        return;
+    }
+    // The chain of menus from the menu bar down to the item.
+    std::vector<QAction*> chain{action};
+    QMenuBar* bar = nullptr;
+    QAction* current = action;
+    while (!bar) {
+        QMenu* menu = nullptr;
+        for (QObject* o : current->associatedObjects()) {
+            if (auto* b = qobject_cast<QMenuBar*>(o)) {
+                bar = b;
+                break;
+            }
+            if (auto* m = qobject_cast<QMenu*>(o); m && m->menuAction() != current) menu = m;
+        }
+        if (bar) break;
+        if (!menu) {
+            ADD_FAILURE() << "menu item '" << action->objectName().toStdString() << "' is in no menu bar";
+            return;
+        }
+        current = menu->menuAction();
+        chain.push_back(current);
+    }
+    std::reverse(chain.begin(), chain.end());
+    QWidget* container = bar;
+    for (QAction* step : chain) {
+        if (!step->isVisible() || !step->isEnabled()) {
+            ADD_FAILURE() << "menu item '" << step->text().toStdString() << "' is hidden or disabled";
+            return;
+        }
+        QRect rect = container == bar ? bar->actionGeometry(step)
+                                      : static_cast<QMenu*>(container)->actionGeometry(step);
+        QPoint pos;
+        if (!aim(container, rect & container->rect(), &pos)) return;
+        if (step == action) {
+            QTest::mouseClick(container, Qt::LeftButton, Qt::NoModifier, pos);
+            return;
+        }
+        QMenu* sub = step->menu();
+        QTest::mouseClick(container, Qt::LeftButton, Qt::NoModifier, pos);
+        if (!QTest::qWaitFor([sub]() { return sub->isVisible(); }, 2000)) {
+            ADD_FAILURE() << "menu '" << step->text().toStdString() << "' did not open";
+            return;
+        }
+        container = sub;
+    }
+}
+
+void userChoose(QObject* root, const QString& name) {
+    auto* action = root ? root->findChild<QAction*>(name) : nullptr;
+    if (!action) {
+        ADD_FAILURE() << "no menu item named " << name.toStdString();
+        return;
+    }
+    userChoose(action);
 }
 
 void onNextModal(const std::function<void(QWidget*)>& act, int timeoutMs) {

@@ -4,6 +4,7 @@
 #include "Platform.h"
 
 #include <QDateTime>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <deque>
@@ -67,6 +68,10 @@ public:
     void answerFile(std::optional<QString> path) { m_queue.push_back(std::move(path)); }
     void answerColor(std::optional<quint32> c) { m_queue.push_back(c); }
     void answerFont(std::optional<FontChoice> f) { m_queue.push_back(std::move(f)); }
+
+    // While above 0, every prompt stays "open" for this many milliseconds before it answers, running a
+    // nested event loop as a real modal box does: timers fire and queued events run under it.
+    int openForMs = 0;
 
     std::vector<PromptRecord> records;
     size_t pending() const { return m_queue.size(); }
@@ -152,6 +157,19 @@ template <typename T> T* control(QObject* root, const QString& name) {
 }
 // Clicks a button or triggers a menu action found by name.
 void click(QObject* root, const QString& name);
+
+// Clicks as a user does: a real mouse press and release at the centre of the part of w that its
+// ancestors leave visible. Fails the test, without clicking, when w is not visible there or when
+// another widget is on top at that point.
+void userClick(QWidget* w, Qt::MouseButton button = Qt::LeftButton);
+void userDoubleClick(QWidget* w);
+// Clicks the centre of one section of a header, as a user clicks a column heading.
+void userClickHeader(QHeaderView* header, int logicalIndex, Qt::MouseButton button = Qt::LeftButton);
+// Chooses a menu item as a user does: clicks its menu's title in the menu bar, each submenu on the
+// way, then the item itself. Fails the test when the item cannot be reached that way.
+void userChoose(QAction* action);
+// The same, for the menu item named name under root.
+void userChoose(QObject* root, const QString& name);
 
 // Runs act on the next modal widget that opens while trigger runs; a modal widget that does not
 // close within timeoutMs fails the test and is closed.
