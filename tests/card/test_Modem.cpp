@@ -533,3 +533,19 @@ TEST_F(ModemTest, DoneWithAMonthFileThatCannotBeWrittenSaysSoAndClosesOnce) {
     EXPECT_TRUE(gCallCancelled);
     EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r"));
 }
+
+// The main window dials its working copy of the current contact; a click on another contact while
+// the modem dials changes that copy, but the call stays with the contact dialled.
+TEST_F(ModemTest, CallNamesTheDialledContactWhenAnotherBecomesCurrentWhileDialling) {
+    useModem();
+    modem.dialReply = kOkReply;
+    gCurrentContact = gContacts[1];
+    modem.onDial = [] { gCurrentContact = gContacts[2]; };
+    prompts.answer(MsgAnswer::Yes);
+    PhoneContact(QStringLiteral("123"), gCurrentContact);
+    frmPhoneCall* call = frmPhoneCall::instance();
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->txtName->text(), QStringLiteral("Alice Brown"));
+    EXPECT_EQ(call->windowTitle(), QStringLiteral("Phone call to Alice Brown"));
+    EXPECT_EQ(call->callContact().KnownAs, QStringLiteral("Alice Brown"));
+}
