@@ -275,7 +275,7 @@ void frmContactHistory::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-frmContactHistory* ShowContactHistory(const ContactRecord& contact) {
+frmContactHistory* ShowContactHistory(ContactRecord contact) {
     auto* window = new frmContactHistory;
     window->Form_Load();
     if (window->closedDuringSearch()) {

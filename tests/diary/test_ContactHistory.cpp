@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 namespace tovik::test {
 
@@ -51,6 +52,27 @@ protected:
         for (int r = 0; r < w->lvResults->topLevelItemCount(); ++r)
             texts << w->lvResults->topLevelItem(r)->text(c);
         return texts;
+    }
+
+    // The open history window, while its search runs.
+    static frmContactHistory* openHistoryWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<frmContactHistory*>(w); h && h->isVisible()) return h;
+        return nullptr;
+    }
+
+    // Runs act once, inside the search's pump, when the search has read the first month file and
+    // its status line names the second one.
+    static void atSecondMonthFile(const std::function<void(frmContactHistory*)>& act) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, act]() {
+            frmContactHistory* h = openHistoryWindow();
+            if (!h || !h->panelText(1).startsWith(QStringLiteral("Reading Datafile  2 of"))) return;
+            poll->stop();
+            poll->deleteLater();
+            act(h);
+        });
+        poll->start(0);
     }
 
     static QList<QByteArray> fileLines(const QByteArray& bytes) {
@@ -204,6 +226,19 @@ TEST_F(ContactHistory, ClosingTheWindowDuringItsSearchStopsItSafely) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<frmContactHistory*>(w), nullptr);
+}
+
+// The window names the contact it searched for, also when another contact became current while the
+// search ran (a click in the main window's list).
+TEST_F(ContactHistory, WindowNamesTheContactSearchedForWhenAnotherBecomesCurrentMeanwhile) {
+    addContact("Other");
+    gCurrentIndex = 1;
+    gCurrentContact = gContacts[1];
+    atSecondMonthFile([](frmContactHistory*) { gCurrentContact = gContacts[2]; });
+    frmContactHistory* w = ShowContactHistory(gCurrentContact);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Contact History - ACME");
+    EXPECT_EQ(w->lblContactName->text(), "ACME");
 }
 
 } // namespace tovik::test
