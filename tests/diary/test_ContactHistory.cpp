@@ -228,6 +228,24 @@ TEST_F(ContactHistory, ClosingTheWindowDuringItsSearchStopsItSafely) {
         EXPECT_EQ(qobject_cast<frmContactHistory*>(w), nullptr);
 }
 
+// Results > Clear while the search runs removes every event found so far, shown or not; the events of
+// the month files read after it arrive.
+TEST_F(ContactHistory, ClearDuringTheSearchRemovesWhatWasFoundAndLaterEventsArrive) {
+    atSecondMonthFile([](frmContactHistory* h) { userChoose(h, "mnuResultsClear"); });
+    frmContactHistory* w = ShowContactHistory(gContacts[gCurrentIndex]);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(column(w, 0), (QStringList{"20260203"}));
+    EXPECT_EQ(w->panelText(1), " Total Records found  =  3  ");
+}
+
+// Closing the window while events found wait to be shown stops the search and leaves nothing behind.
+TEST_F(ContactHistory, ClosingTheWindowWithEventsWaitingStopsTheSearch) {
+    atSecondMonthFile([](frmContactHistory* h) { h->close(); });
+    EXPECT_EQ(ShowContactHistory(gContacts[gCurrentIndex]), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openHistoryWindow(), nullptr);
+}
+
 // The window names the contact it searched for, also when another contact became current while the
 // search ran (a click in the main window's list).
 TEST_F(ContactHistory, WindowNamesTheContactSearchedForWhenAnotherBecomesCurrentMeanwhile) {
