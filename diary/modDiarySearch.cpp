@@ -52,6 +52,14 @@ void addLength(double& total, const QString& length) {
     total = std::nearbyint(total + DiaryNumericValue(length));
 }
 
+// The details of a month-file line as the history list shows them: a character 30 and a line feed
+// are both line breaks. The diary keeps a note's line feeds as written; the record reader drops them.
+QString listDetails(const QString& line) {
+    QString details = CutDiaryLine(line).value(14);
+    details.replace(kLineBreakMark, QLatin1Char('\n'));
+    return details;
+}
+
 // Rows of the history list, put into the list in batches. Every row added to a shown list has the
 // view lay out all of its rows again at the next pump, so adding the rows one by one costs time in the
 // square of their number. A batch goes in once it holds a quarter as many rows as the list (at least
@@ -206,8 +214,8 @@ int ExtractDiaryEventsToListView(int count, const QStringList& list, const QStri
             ++events;
             addLength(total, event.length());
             QString length = event.length();
-            rows.add(new QTreeWidgetItem({event.DateEvent(), event.TimeEvent(), PadLeft(length, 3),
-                                          RecordTextToWidget(event.details())}));
+            rows.add(new QTreeWidgetItem(
+                {event.DateEvent(), event.TimeEvent(), PadLeft(length, 3), listDetails(line)}));
             pumpEvents();
             if (!view) return events;
         }

@@ -228,6 +228,31 @@ TEST_F(ContactHistory, ClosingTheWindowDuringItsSearchStopsItSafely) {
         EXPECT_EQ(qobject_cast<frmContactHistory*>(w), nullptr);
 }
 
+// A note written on two lines keeps its line break in the list and in the row's tool tip; the month
+// file is only read.
+TEST_F(ContactHistory, MultiLineNoteShowsItsLineBreakInTheListAndTheToolTip) {
+    writeMonthFile("D202603.dat", {noteLine("20260301", "0915", "5", "ACME", "alpha\nbeta"),
+                                   noteLine("20260302", "0930", "5", "ACME", "<b>plan</b>\nlater", 2)});
+    const QByteArray stored = readFile("diary/D202603.dat");
+    frmContactHistory* w = ShowContactHistory(gContacts[gCurrentIndex]);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->lvResults->topLevelItemCount(), 5);
+    QTreeWidgetItem* single = w->lvResults->topLevelItem(0);
+    QTreeWidgetItem* twoLines = w->lvResults->topLevelItem(3);
+    EXPECT_EQ(twoLines->text(3), "alpha\nbeta");
+    // Shown on two lines: the row is taller than a row of one line.
+    EXPECT_GT(w->lvResults->visualItemRect(twoLines).height(), w->lvResults->visualItemRect(single).height());
+
+    QTest::mouseClick(w->lvResults->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      w->lvResults->visualItemRect(twoLines).center());
+    EXPECT_EQ(w->lvResults->toolTip(), "alpha\nbeta");
+    QTreeWidgetItem* markup = w->lvResults->topLevelItem(4);
+    QTest::mouseClick(w->lvResults->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      w->lvResults->visualItemRect(markup).center());
+    EXPECT_EQ(w->lvResults->toolTip(), "&lt;b&gt;plan&lt;/b&gt;<br>later");
+    EXPECT_EQ(readFile("diary/D202603.dat"), stored);
+}
+
 // Results > Clear while the search runs removes every event found so far, shown or not; the events of
 // the month files read after it arrive.
 TEST_F(ContactHistory, ClearDuringTheSearchRemovesWhatWasFoundAndLaterEventsArrive) {
