@@ -6,6 +6,7 @@
 //   tovik_bench --smoke          a quick run on 100 contacts that only checks that every step works
 //   tovik_bench --fresh FILE WORD (internal) the first load and search of a new process
 #include "BenchData.h"
+#include "BenchDiary.h"
 #include "BenchSupport.h"
 #include "ContactRecord.h"
 #include "modCSVImport.h"
@@ -448,6 +449,13 @@ void addRows(std::vector<Row>& rows, const Figures& f, const Options& o) {
                         formatCount(f.smallMergedCount) + " contacts after"});
 }
 
+// The diary search of one contact with 48,000 events, into the history list and into the extract
+// file; at most three runs, as each reads every month file.
+DiaryFigures runDiarySearch(const Options& o) {
+    say(QStringLiteral("== diary search"));
+    return measureDiarySearch(o.work, o.smoke ? 480 : 48000, o.smoke ? 1 : std::min(o.reps, 3));
+}
+
 QString verdict(bool met) {
     return met ? QStringLiteral("MET") : QStringLiteral("MISSED");
 }
@@ -474,6 +482,8 @@ int run(const Options& o) {
     std::vector<Row> rows;
     for (const Figures& f : all)
         addRows(rows, f, o);
+    const DiaryFigures diary = runDiarySearch(o);
+    rows.insert(rows.end(), diary.rows.begin(), diary.rows.end());
     say(QString());
     say(QStringLiteral(
             "Contact database benchmark: median of %1 run(s), wall time in ms; ratio = ours / theirs")
@@ -542,6 +552,10 @@ int run(const Options& o) {
             say(QStringLiteral("FAILED at %1 contacts: %2").arg(formatCount(f.n), failure));
             ++failures;
         }
+    }
+    for (const QString& failure : diary.failures) {
+        say(QStringLiteral("FAILED in the diary search: %1").arg(failure));
+        ++failures;
     }
     platform::setPrompts(nullptr);
     platform::setLauncher(nullptr);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTimer>
@@ -141,18 +142,28 @@ void frmPhoneCall::Timer1_Timer() {
 }
 
 void frmPhoneCall::cmdCancel_Click() {
+    // The clock stops first: with the call cancelled, its next tick would close the window.
+    Timer1->stop();
     HangUpModem(this);
     gCallCancelled = true;
     unload();
 }
 
 void frmPhoneCall::cmdDone_Click() {
+    // The clock stops first: the diary write below may show a box (the diary folder question, a month
+    // file that cannot be written), and a tick under it would close the window this handler runs on.
+    Timer1->stop();
     gCallCancelled = true;
     HangUpModem(this);
     // The contact the window names: the current contact may have changed since the call began.
-    LogPhoneCallToDiary(m_contact, WidgetTextToRecord(txtDetails->toPlainText()), lblCallLength[0]->text(),
-                        frameTalking->title());
-    unload();
+    const ContactRecord contact = m_contact;
+    const QString notes = WidgetTextToRecord(txtDetails->toPlainText());
+    const QString callLength = lblCallLength[0]->text();
+    const QString number = frameTalking->title();
+    QPointer<frmPhoneCall> self(this);
+    LogPhoneCallToDiary(contact, notes, callLength, number);
+    // Closed meanwhile all the same (its close box): it is gone or going, and closes only once.
+    if (self && !m_unloading) unload();
 }
 
 void frmPhoneCall::unload() {

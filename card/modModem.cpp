@@ -213,7 +213,7 @@ void HangUpModem(frmPhoneCall* window) {
     port->close();
 }
 
-void PhoneContact(const QString& number, const ContactRecord& contact) {
+void PhoneContact(QString number, ContactRecord contact) {
     const QString digits = GetDigitsOnly(number);
     if (digits.trimmed().isEmpty()) {
         platform::prompts().message(QStringLiteral("Invalid, or missing phone number - ") + number,

@@ -20,8 +20,9 @@ extern QString gCallStartTime;
 extern int gModemReplyTimeoutMs;
 
 // The whole dialling sequence for one number as typed in a phone field; the contact is the one the
-// call window names.
-void PhoneContact(const QString& number, const ContactRecord& contact);
+// call window names. Both are taken as copies: the wait for the modem pumps events, and a click in
+// the main window meanwhile may change the current contact or the contact table.
+void PhoneContact(QString number, ContactRecord contact);
 // The characters "0" to "9" of the text, in order.
 QString GetDigitsOnly(const QString& text);
 // The modem's serial port number from phone/modemPort of gIniFile, asked for (and stored) when it is

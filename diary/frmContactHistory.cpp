@@ -202,9 +202,12 @@ void frmContactHistory::lvResults_Click() {
     if (!lvResults) return;
     QTreeWidgetItem* item = lvResults->currentItem();
     if (!item) return;
-    // Tool tips take text that looks like markup as markup; a note is shown as written.
+    // Tool tips take text that looks like markup as markup; a note is shown as written, with its
+    // line breaks.
     const QString details = item->text(lvResults->columnCount() - 1);
-    lvResults->setToolTip(Qt::mightBeRichText(details) ? details.toHtmlEscaped() : details);
+    lvResults->setToolTip(Qt::mightBeRichText(details)
+                              ? details.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))
+                              : details);
 }
 
 void frmContactHistory::mnuResultsClear_Click() {
@@ -275,7 +278,7 @@ void frmContactHistory::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-frmContactHistory* ShowContactHistory(const ContactRecord& contact) {
+frmContactHistory* ShowContactHistory(ContactRecord contact) {
     auto* window = new frmContactHistory;
     window->Form_Load();
     if (window->closedDuringSearch()) {

@@ -74,6 +74,8 @@ private:
 
 // Opens a new history window for the contact (the search runs before it returns) and shows it
 // modeless. The window deletes itself when closed; the result is for callers that want to look at it.
-frmContactHistory* ShowContactHistory(const ContactRecord& contact);
+// The contact is taken as a copy: the search pumps events, and the caller's record (the current
+// contact) may change meanwhile.
+frmContactHistory* ShowContactHistory(ContactRecord contact);
 
 } // namespace tovik

@@ -9,6 +9,7 @@
 #include "modString.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tovik {
 
@@ -49,6 +51,62 @@ void pumpEvents() {
 void addLength(double& total, const QString& length) {
     total = std::nearbyint(total + DiaryNumericValue(length));
 }
+
+// The details of a month-file line as the history list shows them: a character 30 and a line feed
+// are both line breaks. The diary keeps a note's line feeds as written; the record reader drops them.
+QString listDetails(const QString& line) {
+    QString details = CutDiaryLine(line).value(14);
+    details.replace(kLineBreakMark, QLatin1Char('\n'));
+    return details;
+}
+
+// Rows of the history list, put into the list in batches. Every row added to a shown list has the
+// view lay out all of its rows again at the next pump, so adding the rows one by one costs time in the
+// square of their number. A batch goes in once it holds a quarter as many rows as the list (at least
+// kMinBatch), so that the layouts add up to a few times the rows; and once kMaxWaitMs have passed
+// since the last batch, so that rows found slowly still show while the search runs. A Clear of the
+// list also drops the rows waiting here: they were found before it.
+class RowBatch {
+public:
+    explicit RowBatch(QTreeWidget* view) : m_view(view) {
+        QObject::connect(view->model(), &QAbstractItemModel::modelAboutToBeReset, &m_context,
+                         [this]() { discard(); });
+        m_sinceFlush.start();
+    }
+    ~RowBatch() { discard(); }
+    RowBatch(const RowBatch&) = delete;
+    RowBatch& operator=(const RowBatch&) = delete;
+
+    void add(QTreeWidgetItem* item) {
+        m_rows.append(item);
+        flushIfDue();
+    }
+    void flushIfDue() {
+        if (m_rows.isEmpty() || !m_view) return;
+        if (m_rows.size() >= std::max<qsizetype>(kMinBatch, m_view->topLevelItemCount() / 4) ||
+            m_sinceFlush.hasExpired(kMaxWaitMs))
+            flush();
+    }
+    void flush() {
+        m_sinceFlush.restart();
+        if (!m_view || m_rows.isEmpty()) return;
+        m_view->addTopLevelItems(std::exchange(m_rows, {}));
+    }
+
+private:
+    static constexpr qsizetype kMinBatch = 100;
+    static constexpr qint64 kMaxWaitMs = 250;
+
+    void discard() {
+        qDeleteAll(m_rows);
+        m_rows.clear();
+    }
+
+    QPointer<QTreeWidget> m_view;
+    QList<QTreeWidgetItem*> m_rows;
+    QElapsedTimer m_sinceFlush;
+    QObject m_context; // ends the connection to the list's model with the batch
+};
 
 qint64 wholeMinutes(double total) {
     constexpr double kMax = double(std::numeric_limits<qint64>::max() / 2);
@@ -135,6 +193,7 @@ int ExtractDiaryEventsToListView(int count, const QStringList& list, const QStri
 
     const QString upper = searchText.toUpper();
     cDiaryRecord event;
+    RowBatch rows(view);
     int events = 0;
     double total = 0;
     const qsizetype last = qMin<qsizetype>(count, list.size() - 1);
@@ -155,15 +214,16 @@ int ExtractDiaryEventsToListView(int count, const QStringList& list, const QStri
             ++events;
             addLength(total, event.length());
             QString length = event.length();
-            auto* item = new QTreeWidgetItem({event.DateEvent(), event.TimeEvent(), PadLeft(length, 3),
-                                              RecordTextToWidget(event.details())});
-            view->addTopLevelItem(item);
+            rows.add(new QTreeWidgetItem(
+                {event.DateEvent(), event.TimeEvent(), PadLeft(length, 3), listDetails(line)}));
             pumpEvents();
             if (!view) return events;
         }
+        rows.flushIfDue();
         pumpEvents();
         if (!view) return events;
     }
+    rows.flush();
     setPanel(bar, 1, QStringLiteral(" Total Records found  = ") + numberText(events) + QStringLiteral("  "));
     const qint64 minutes = wholeMinutes(total);
     const int shown =

@@ -32,9 +32,12 @@ void ParseDiaryLine(const QString& line, DiaryRecord& record);
 
 // Fills the history list: columns "Date", "Time", "Length", "Details" and one row per matching event
 // of the files list[1 .. count] (empty entries skipped), leaving out PC-usage and file-access events.
+// The details keep their line breaks, stored as character 30 or as a line feed, as "\n".
 // Panel 1 of the status bar (its child label "<bar name>_1") shows the progress and then the number of
 // events, panel 2 their total time. Pumps window events while it runs and stops, without touching
-// them again, when the list or the status bar is deleted meanwhile. Returns the number of rows added.
+// them again, when the list or the status bar is deleted meanwhile. Rows go into the list in batches,
+// so that the time per row stays flat; a Clear of the list during the search also drops the rows found
+// but not yet shown. Returns the number of events found.
 int ExtractDiaryEventsToListView(int count, const QStringList& list, const QString& searchText,
                                  QTreeWidget* listView, QStatusBar* status);
 

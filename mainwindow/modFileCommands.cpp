@@ -231,15 +231,17 @@ void PrintCurrentContact() {
 
 void PreviewCurrentContact() {
     BusyCursor busy;
-    const ContactRecord* contact = contactToPrint();
-    if (!contact) return;
+    if (!contactToPrint()) return;
     // A click on the preview closes and deletes it, possibly while the report is drawn on it.
     QPointer<frmPrintPreview> preview = new frmPrintPreview;
     preview->setWidthTwips(Printer().PageWidth());
     preview->move(0, 0);
     preview->show();
     QCoreApplication::processEvents();
-    if (preview) PrintContactDetails(*contact, *preview);
+    // A Delete or Open handled in the pump changes the table: the contact is read only now.
+    const ContactRecord* contact = contactToPrint();
+    if (preview && !contact) preview->close();
+    if (preview && contact) PrintContactDetails(*contact, *preview);
     Printer().EndDoc();
 }
 

@@ -100,7 +100,7 @@ void PrintWrapped(PrintTarget& target, const QString& text, int width) {
         target.PrintLine(QStringLiteral("\t") + text.mid(pos, width));
 }
 
-void PrintContactDetails(const ContactRecord& contact, PrintTarget& target) {
+void PrintContactDetails(ContactRecord contact, PrintTarget& target) {
     PrintTarget::Use use(target);
     std::optional<BusyCursor> busy(std::in_place);
     gCancelFlag = false;

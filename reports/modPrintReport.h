@@ -16,8 +16,9 @@ inline const QString kPrintExtractFile = QStringLiteral("tmpExtract001.tmp");
 // Prints the report onto target and then ends the printer's document (also after a preview, as the
 // printer may hold text from before). A click on the preview (gCancelFlag) while the history is copied
 // stops the report at once, without ending the printer document. With no diary folder set
-// (gDiaryDataPath empty) the report has no history.
-void PrintContactDetails(const ContactRecord& contact, PrintTarget& target);
+// (gDiaryDataPath empty) the report has no history. The contact is taken as a copy: the report pumps
+// events, and a Delete or Open handled meanwhile changes the contact table.
+void PrintContactDetails(ContactRecord contact, PrintTarget& target);
 
 // Six blanks and the label, then the value from a fifth of the width on, at the given size; nothing
 // when the value is blank, unless printIfBlank.

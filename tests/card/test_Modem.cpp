@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QSocketNotifier>
@@ -85,6 +86,16 @@ private:
 
 const QByteArray kOkReply = "ATDT123;\r\r\nOK\r\n";
 
+// Counts the close events a window receives.
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) ++closes;
+        return false;
+    }
+};
+
 class ModemTest : public TovikTest {
 protected:
     void SetUp() override {
@@ -138,12 +149,47 @@ protected:
     }
 
     // The fields of the last event in this month's diary file; empty when there is none.
-    QStringList lastDiaryEvent() {
+    QStringList lastDiaryEvent(const QString& monthFile = QStringLiteral("diary/D202603.dat")) {
         QStringList lines;
-        ReadDiaryFileLines(path(QStringLiteral("diary/D202603.dat")), lines);
+        ReadDiaryFileLines(path(monthFile), lines);
         while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
             lines.removeLast();
         return lines.isEmpty() ? QStringList() : lines.last().split(QChar(31));
+    }
+
+    // A call dialled, confirmed by the modem and taken on the handset: the call window with its clock
+    // running.
+    frmPhoneCall* talkOnHandset() {
+        useModem();
+        modem.dialReply = kOkReply;
+        dial();
+        frmCallStatus* status = frmCallStatus::instance();
+        if (!status) return nullptr;
+        tovik::test::userClick(status->cmdTalk);
+        return frmPhoneCall::instance();
+    }
+
+    // Presses Save Call Details on a call taken on the handset, every box then staying open long
+    // enough for the call clock to tick under it; answers queues the answers to those boxes. Returns
+    // how often the call window was closed.
+    int doneWhileTheClockTicks(const std::function<void()>& answers) {
+        QPointer<frmPhoneCall> call = talkOnHandset();
+        if (!call) {
+            ADD_FAILURE() << "no call window";
+            return -1;
+        }
+        CloseCounter counter;
+        call->installEventFilter(&counter);
+        call->Timer1->setInterval(5);
+        call->txtDetails->setPlainText(QStringLiteral("Wants a quote"));
+        answers();
+        prompts.openForMs = 60;
+        tovik::test::userClick(call->cmdDone);
+        prompts.openForMs = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(call) << "the window is closed and gone";
+        EXPECT_EQ(frmPhoneCall::instance(), nullptr);
+        return counter.closes;
     }
 
     FakeModem modem;
@@ -454,4 +500,52 @@ TEST_F(ModemTest, CallWindowsStayUsableOverAModalWindow) {
     EXPECT_TRUE(frmPhoneCall::instance()->isVisible());
     delete frmPhoneCall::instance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Save Call Details while the diary write shows a box, which runs the event loop as a real box does:
+// the call clock's tick under it must not close the window whose handler is still running. The
+// window closes once, after the write.
+TEST_F(ModemTest, DoneOnTheFirstRunAsksForTheDiaryFolderAndWritesTheCall) {
+    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), QString(), gIniFile);
+    gDiaryDataPath.clear();
+    EXPECT_EQ(doneWhileTheClockTicks([this] { prompts.answerInput(platform::context().folder); }), 1);
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[1].title, QStringLiteral("Zelmo Softwares Diary - Path for Datafiles"));
+    EXPECT_TRUE(gCallCancelled);
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r"));
+    const QStringList event = lastDiaryEvent(QStringLiteral("D202603.dat"));
+    ASSERT_GE(event.size(), kDiaryFieldCount);
+    EXPECT_EQ(event[6], QStringLiteral("Alice Brown"));
+    EXPECT_EQ(event[7], QStringLiteral("Phone# 123"));
+    EXPECT_EQ(event[14], QStringLiteral("Wants a quote"));
+}
+
+TEST_F(ModemTest, DoneWithAMonthFileThatCannotBeWrittenSaysSoAndClosesOnce) {
+    // A folder where the month file should be: it can be neither numbered nor appended to.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("diary/D202603.dat"))));
+    EXPECT_EQ(doneWhileTheClockTicks([this] {
+                  prompts.answer(MsgAnswer::OK); // the ID cannot be read from it
+                  prompts.answer(MsgAnswer::OK); // the event cannot be written
+              }),
+              1);
+    ASSERT_EQ(prompts.records.size(), 3u);
+    EXPECT_EQ(prompts.records[2].title, QStringLiteral("Problem saving diary record"));
+    EXPECT_TRUE(gCallCancelled);
+    EXPECT_EQ(modem.received(), QByteArray("ATDT123;\rATH\r"));
+}
+
+// The main window dials its working copy of the current contact; a click on another contact while
+// the modem dials changes that copy, but the call stays with the contact dialled.
+TEST_F(ModemTest, CallNamesTheDialledContactWhenAnotherBecomesCurrentWhileDialling) {
+    useModem();
+    modem.dialReply = kOkReply;
+    gCurrentContact = gContacts[1];
+    modem.onDial = [] { gCurrentContact = gContacts[2]; };
+    prompts.answer(MsgAnswer::Yes);
+    PhoneContact(QStringLiteral("123"), gCurrentContact);
+    frmPhoneCall* call = frmPhoneCall::instance();
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->txtName->text(), QStringLiteral("Alice Brown"));
+    EXPECT_EQ(call->windowTitle(), QStringLiteral("Phone call to Alice Brown"));
+    EXPECT_EQ(call->callContact().KnownAs, QStringLiteral("Alice Brown"));
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 namespace tovik::test {
 
@@ -51,6 +52,27 @@ protected:
         for (int r = 0; r < w->lvResults->topLevelItemCount(); ++r)
             texts << w->lvResults->topLevelItem(r)->text(c);
         return texts;
+    }
+
+    // The open history window, while its search runs.
+    static frmContactHistory* openHistoryWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<frmContactHistory*>(w); h && h->isVisible()) return h;
+        return nullptr;
+    }
+
+    // Runs act once, inside the search's pump, when the search has read the first month file and
+    // its status line names the second one.
+    static void atSecondMonthFile(const std::function<void(frmContactHistory*)>& act) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, act]() {
+            frmContactHistory* h = openHistoryWindow();
+            if (!h || !h->panelText(1).startsWith(QStringLiteral("Reading Datafile  2 of"))) return;
+            poll->stop();
+            poll->deleteLater();
+            act(h);
+        });
+        poll->start(0);
     }
 
     static QList<QByteArray> fileLines(const QByteArray& bytes) {
@@ -204,6 +226,62 @@ TEST_F(ContactHistory, ClosingTheWindowDuringItsSearchStopsItSafely) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<frmContactHistory*>(w), nullptr);
+}
+
+// A note written on two lines keeps its line break in the list and in the row's tool tip; the month
+// file is only read.
+TEST_F(ContactHistory, MultiLineNoteShowsItsLineBreakInTheListAndTheToolTip) {
+    writeMonthFile("D202603.dat", {noteLine("20260301", "0915", "5", "ACME", "alpha\nbeta"),
+                                   noteLine("20260302", "0930", "5", "ACME", "<b>plan</b>\nlater", 2)});
+    const QByteArray stored = readFile("diary/D202603.dat");
+    frmContactHistory* w = ShowContactHistory(gContacts[gCurrentIndex]);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->lvResults->topLevelItemCount(), 5);
+    QTreeWidgetItem* single = w->lvResults->topLevelItem(0);
+    QTreeWidgetItem* twoLines = w->lvResults->topLevelItem(3);
+    EXPECT_EQ(twoLines->text(3), "alpha\nbeta");
+    // Shown on two lines: the row is taller than a row of one line.
+    EXPECT_GT(w->lvResults->visualItemRect(twoLines).height(), w->lvResults->visualItemRect(single).height());
+
+    QTest::mouseClick(w->lvResults->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      w->lvResults->visualItemRect(twoLines).center());
+    EXPECT_EQ(w->lvResults->toolTip(), "alpha\nbeta");
+    QTreeWidgetItem* markup = w->lvResults->topLevelItem(4);
+    QTest::mouseClick(w->lvResults->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      w->lvResults->visualItemRect(markup).center());
+    EXPECT_EQ(w->lvResults->toolTip(), "&lt;b&gt;plan&lt;/b&gt;<br>later");
+    EXPECT_EQ(readFile("diary/D202603.dat"), stored);
+}
+
+// Results > Clear while the search runs removes every event found so far, shown or not; the events of
+// the month files read after it arrive.
+TEST_F(ContactHistory, ClearDuringTheSearchRemovesWhatWasFoundAndLaterEventsArrive) {
+    atSecondMonthFile([](frmContactHistory* h) { userChoose(h, "mnuResultsClear"); });
+    frmContactHistory* w = ShowContactHistory(gContacts[gCurrentIndex]);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(column(w, 0), (QStringList{"20260203"}));
+    EXPECT_EQ(w->panelText(1), " Total Records found  =  3  ");
+}
+
+// Closing the window while events found wait to be shown stops the search and leaves nothing behind.
+TEST_F(ContactHistory, ClosingTheWindowWithEventsWaitingStopsTheSearch) {
+    atSecondMonthFile([](frmContactHistory* h) { h->close(); });
+    EXPECT_EQ(ShowContactHistory(gContacts[gCurrentIndex]), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openHistoryWindow(), nullptr);
+}
+
+// The window names the contact it searched for, also when another contact became current while the
+// search ran (a click in the main window's list).
+TEST_F(ContactHistory, WindowNamesTheContactSearchedForWhenAnotherBecomesCurrentMeanwhile) {
+    addContact("Other");
+    gCurrentIndex = 1;
+    gCurrentContact = gContacts[1];
+    atSecondMonthFile([](frmContactHistory*) { gCurrentContact = gContacts[2]; });
+    frmContactHistory* w = ShowContactHistory(gCurrentContact);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Contact History - ACME");
+    EXPECT_EQ(w->lblContactName->text(), "ACME");
 }
 
 } // namespace tovik::test

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -100,6 +101,25 @@ protected:
         for (const PrintedText& p : target.printed())
             if (p.text.contains(text)) return true;
         return false;
+    }
+
+    // Chooses a File menu item as the user does, with a press of the Delete key on the contact list
+    // arriving as the mouse is let go over it: the key waits in the queue and reaches the window in
+    // the first pump of the command chosen.
+    static void chooseWithDeletePressed(frmMainContacts& w, QAction* item) {
+        struct PressDelete : QObject {
+            QWidget* list = nullptr;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::MouseButtonRelease)
+                    QCoreApplication::postEvent(
+                        list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
+                return false;
+            }
+        } pressDelete;
+        pressDelete.list = w.lvContacts;
+        w.mnuFileMenu->installEventFilter(&pressDelete);
+        tovik::test::userChoose(item);
+        w.mnuFileMenu->removeEventFilter(&pressDelete);
     }
 
     std::unique_ptr<QWidget> card;
@@ -541,6 +561,52 @@ TEST_F(MenuCommands, FilePrintAndPreviewPrintTheCurrentContact) {
     w.mnuFile[9]->trigger();
     EXPECT_EQ(topLevel<frmPrintPreview>().size(), 1u);
     EXPECT_EQ(beeps, 1);
+}
+
+// A Delete handled in the pump of Print Preview, its question staying open meanwhile: the preview
+// shows the contact that is current after it, and nothing reads the deleted one.
+TEST_F(MenuCommands, PreviewReadsTheCurrentContactAfterADeleteHandledWhileItOpens) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    gCurrentIndex = 2; // amy
+    LoadCurrentContact();
+    prompts.openForMs = 20;
+    prompts.answer(MsgAnswer::Yes);
+    chooseWithDeletePressed(w, w.mnuFile[9]);
+    prompts.openForMs = 0;
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(knownAsInTable(), (QStringList{"Zed", "Bob", "Carl", "Dee"}));
+    const std::vector<frmPrintPreview*> previews = topLevel<frmPrintPreview>();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_TRUE(printedText(*previews[0], QStringLiteral("Contact Details for Zed")));
+    EXPECT_FALSE(printedText(*previews[0], QStringLiteral("amy")));
+}
+
+// A Delete handled while the printed report pumps events: the report goes on with the contact it was
+// started for, its diary history included.
+TEST_F(MenuCommands, PrintKeepsItsContactWhenADeleteIsHandledWhileItRuns) {
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("diary"))));
+    gDiaryDataPath = path(QStringLiteral("diary/"));
+    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), gDiaryDataPath, gIniFile);
+    const QChar sep(31);
+    const QStringList fields = {
+        "D202603010001", "20260301", "Phone", "0900", "5", "Contacts", "amy", "", "", "", "", "", "", "",
+        "talked"};
+    writeFile(QStringLiteral("diary/D202603.dat"), "\r\n" + (fields.join(sep) + sep).toUtf8() + "\r\n");
+
+    frmMainContacts& w = openWindow();
+    w.show();
+    gCurrentIndex = 2; // amy
+    LoadCurrentContact();
+    prompts.openForMs = 20;
+    prompts.answer(MsgAnswer::Yes);
+    chooseWithDeletePressed(w, w.mnuFile[7]);
+    prompts.openForMs = 0;
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(knownAsInTable(), (QStringList{"Zed", "Bob", "Carl", "Dee"}));
+    EXPECT_TRUE(printedText(Printer(), QStringLiteral("Contact Details for amy")));
+    EXPECT_TRUE(printedText(Printer(), QStringLiteral("Searching Diary for text : amy")));
+    EXPECT_TRUE(printedText(Printer(), QStringLiteral("talked")));
 }
 
 TEST_F(MenuCommands, EmailAndWebOpenTheCurrentContactsAddresses) {
