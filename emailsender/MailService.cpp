@@ -224,8 +224,8 @@ struct MailService::Transfer {
     std::thread worker;
     std::mutex mutex;
     std::condition_variable ended;
-    bool finished = false;         // guarded by mutex
-    CURLcode result = CURLE_OK;    // set by the worker before finished
+    bool finished = false;      // guarded by mutex
+    CURLcode result = CURLE_OK; // set by the worker before finished
 
     ~Transfer() { curl_slist_free_all(recipients); }
 };
@@ -321,7 +321,8 @@ QByteArray BuildMailText(const QString& sender, const MailMessage& message, cons
     return out;
 }
 
-MailService::MailService() : m_watch(std::make_unique<ConnectionWatch>()), m_mailbox(std::make_unique<QObject>()) {
+MailService::MailService()
+    : m_watch(std::make_unique<ConnectionWatch>()), m_mailbox(std::make_unique<QObject>()) {
     static std::once_flag once;
     std::call_once(once, []() { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -479,7 +480,8 @@ bool MailService::StartSend(const MailMessage& message, std::function<void(bool 
             t->ended.notify_all();
             const quint64 id = t->id;
             // Queued to the owner's thread; dropped if the service, and with it the mailbox, is gone.
-            QMetaObject::invokeMethod(mailbox, [this, id]() { transferEnded(id); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                mailbox, [this, id]() { transferEnded(id); }, Qt::QueuedConnection);
         });
     } catch (const std::system_error&) {
         curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);

@@ -1,13 +1,13 @@
 #include "SmtpTestServer.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
-#include <chrono>
-#include <optional>
 #include <QThread>
+#include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>

@@ -159,8 +159,7 @@ TEST_F(MailServiceTest, RefusedRecipientFailsAndTheNextStillGoes) {
     ASSERT_TRUE(signOn());
     EXPECT_FALSE(send(message(QStringLiteral("gone@example.net"))));
     EXPECT_TRUE(service.lastError().contains(QLatin1String("550"))) << service.lastError().toStdString();
-    EXPECT_TRUE(send(message(QStringLiteral("bob@example.net"))))
-        << service.lastError().toStdString();
+    EXPECT_TRUE(send(message(QStringLiteral("bob@example.net")))) << service.lastError().toStdString();
     const auto messages = server.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rcptTo, QStringList{QStringLiteral("bob@example.net")});

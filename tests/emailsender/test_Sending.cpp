@@ -37,7 +37,8 @@ protected:
         waitForSends();
     }
     static void waitForSends() {
-        ASSERT_TRUE(QTest::qWaitFor([]() { return !IsBulkSendRunning() && !TheMailService().isSending(); }, 20000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([]() { return !IsBulkSendRunning() && !TheMailService().isSending(); }, 20000))
             << "the send did not finish";
     }
     QStringList sentTo() const {
@@ -232,8 +233,10 @@ protected:
         SendingTest::SetUp();
         QByteArray customers, suppliers;
         for (int i = 1; i <= 5; ++i) {
-            customers += "Customer " + QByteArray::number(i) + ",c" + QByteArray::number(i) + "@example.com\r\n";
-            suppliers += "Supplier " + QByteArray::number(i) + ",s" + QByteArray::number(i) + "@example.com\r\n";
+            customers +=
+                "Customer " + QByteArray::number(i) + ",c" + QByteArray::number(i) + "@example.com\r\n";
+            suppliers +=
+                "Supplier " + QByteArray::number(i) + ",s" + QByteArray::number(i) + "@example.com\r\n";
         }
         writeFile(QStringLiteral("Customers.emailList"), customers);
         writeFile(QStringLiteral("Suppliers.emailList"), suppliers);
@@ -386,7 +389,8 @@ TEST_P(StopMidSendTest, StopsAStalledSendAtOnceAndAuditsWhatTheServerTook) {
     const QStringList log = logTexts();
     ASSERT_EQ(log.size(), 4) << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(log[2], QStringLiteral("Sending email to c3@example.com = Offer"));
-    EXPECT_TRUE(log[3].startsWith(QStringLiteral("Failed to send email to c3@example.com : "))) << log[3].toStdString();
+    EXPECT_TRUE(log[3].startsWith(QStringLiteral("Failed to send email to c3@example.com : ")))
+        << log[3].toStdString();
     EXPECT_EQ(busy.depth, 0);
 
     const bool ends = how == StopBy::FileExit || how == StopBy::CloseBox;
@@ -427,7 +431,7 @@ TEST_F(LiveSendTest, PressesDuringABulkSendStartNothingElse) {
         userClick(window->cmdSendChecked); // no second question
         userClick(window->cmdSend);        // no single message beside the bulk send
         EXPECT_FALSE(window->cmdConnect->isEnabled());
-        QTest::qWait(50);
+        QTest::qWait(50); // time for a message wrongly started to reach the server
         userChoose(window, QStringLiteral("mnuFileExit"));
     });
     sendAndWait();
@@ -443,7 +447,8 @@ TEST_F(LiveSendTest, SingleSendToAStalledServerLeavesTheWindowWorkingUntilSignOf
     window->txtEmail->setText(QStringLiteral("bob@example.net"));
     window->lvContacts->topLevelItem(4)->setCheckState(0, Qt::Unchecked); // shows "Send"
     userClick(window->cmdSend);
-    ASSERT_TRUE(QTest::qWaitFor([this]() { return server.receivedCount(QStringLiteral("MAIL FROM")) == 1; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this]() { return server.receivedCount(QStringLiteral("MAIL FROM")) == 1; }, 5000));
     EXPECT_FALSE(fileExists(QStringLiteral("email.log"))); // still on its way
     userClickItem(window->lvGroups, QStringLiteral("Suppliers"));
     EXPECT_EQ(window->panelText(1), QStringLiteral("Selected  5 emails from Suppliers"));
