@@ -3,10 +3,19 @@
 #include "Platform.h"
 #include "modConfig.h"
 
+#include <QObject>
 #include <QUuid>
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <curl/curl.h>
 #include <mutex>
+#include <sys/socket.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace tovik {
 
@@ -162,6 +171,65 @@ int watchAuth(CURL*, curl_infotype type, char* data, size_t size, void* user) {
 
 } // namespace
 
+// The sockets libcurl has open for the connection, so that another thread can cut a transfer: a
+// shut-down socket wakes every wait on it at once, and libcurl then gives up on the connection. The
+// sockets are opened and closed through the callbacks below, under the same lock, so a socket is
+// never shut down after its number has gone to something else.
+struct MailService::ConnectionWatch {
+    std::mutex mutex;
+    std::vector<curl_socket_t> sockets;
+    std::atomic<bool> stopping{false}; // refuse new sockets and end the transfer
+
+    void cut() {
+        std::lock_guard lock(mutex);
+        stopping = true;
+        for (curl_socket_t s : sockets)
+            ::shutdown(s, SHUT_RDWR);
+    }
+};
+
+namespace {
+
+curl_socket_t openSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* watch = static_cast<MailService::ConnectionWatch*>(user);
+    std::lock_guard lock(watch->mutex);
+    if (watch->stopping) return CURL_SOCKET_BAD;
+    const int s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (s < 0) return CURL_SOCKET_BAD;
+    watch->sockets.push_back(s);
+    return s;
+}
+
+int closeSocket(void* user, curl_socket_t s) {
+    auto* watch = static_cast<MailService::ConnectionWatch*>(user);
+    std::lock_guard lock(watch->mutex);
+    std::erase(watch->sockets, s);
+    return ::close(s);
+}
+
+// Also ends a transfer inside libcurl's own waits, which call it about once a second.
+int checkStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<MailService::ConnectionWatch*>(user)->stopping ? 1 : 0;
+}
+
+} // namespace
+
+// One message on its way. The worker thread runs the transfer; everything else stays on the owner's
+// thread. The upload and the recipient list must live until the worker is joined.
+struct MailService::Transfer {
+    quint64 id = 0;
+    Upload upload;
+    curl_slist* recipients = nullptr;
+    std::function<void(bool)> done;
+    std::thread worker;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;      // guarded by mutex
+    CURLcode result = CURLE_OK; // set by the worker before finished
+
+    ~Transfer() { curl_slist_free_all(recipients); }
+};
+
 MailSettings ReadMailSettings(const QString& iniFile) {
     const QString section = QStringLiteral("smtp");
     MailSettings s;
@@ -253,7 +321,8 @@ QByteArray BuildMailText(const QString& sender, const MailMessage& message, cons
     return out;
 }
 
-MailService::MailService() {
+MailService::MailService()
+    : m_watch(std::make_unique<ConnectionWatch>()), m_mailbox(std::make_unique<QObject>()) {
     static std::once_flag once;
     std::call_once(once, []() { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -323,6 +392,14 @@ bool MailService::SignOn(const QString& userName, const QString& password) {
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchAuth);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &m_auth);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    m_watch->stopping = false;
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, m_watch.get());
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, m_watch.get());
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_watch.get());
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
     QByteArray user = userName.toUtf8();
     QByteArray secret = password.toUtf8();
@@ -352,6 +429,7 @@ bool MailService::SignOn(const QString& userName, const QString& password) {
 }
 
 void MailService::SignOff() {
+    StopSend();
     if (!m_curl) return;
     curl_easy_cleanup(handleOf(m_curl)); // says QUIT and frees the stored password
     m_curl = nullptr;
@@ -363,34 +441,97 @@ bool MailService::ResolveName(const QString& address) {
     return fail(QStringLiteral("Not a usable e-mail address: ") + oneLine(address));
 }
 
-bool MailService::Send(const MailMessage& message) {
+bool MailService::StartSend(const MailMessage& message, std::function<void(bool accepted)> done) {
     if (!isSignedOn()) return fail(QStringLiteral("Not signed on to the mail server"));
+    if (m_transfer) return fail(QStringLiteral("Another message is on its way"));
     if (!ResolveName(message.recipAddress)) return false;
     CURL* curl = handleOf(m_curl);
 
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = ++m_transfers;
+    transfer->done = std::move(done);
     const QString domain = m_sender.mid(m_sender.indexOf(QLatin1Char('@')) + 1);
     const QString messageId = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('@') + domain;
-    Upload upload{BuildMailText(m_sender, message, platform::clock().now(), messageId)};
+    transfer->upload.data = BuildMailText(m_sender, message, platform::clock().now(), messageId);
     const QByteArray from = m_sender.toUtf8();
     const QByteArray to = message.recipAddress.toUtf8();
-    curl_slist* recipients = curl_slist_append(nullptr, to.constData());
-    if (!recipients) return fail(QStringLiteral("Out of memory"));
+    transfer->recipients = curl_slist_append(nullptr, to.constData());
+    if (!transfer->recipients) return fail(QStringLiteral("Out of memory"));
 
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData()); // copied by libcurl
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, transfer->recipients);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.data.size()));
+    curl_easy_setopt(curl, CURLOPT_READDATA, &transfer->upload);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(transfer->upload.data.size()));
     m_errorBuffer[0] = '\0';
-    const CURLcode rc = curl_easy_perform(curl);
+    m_watch->stopping = false;
+
+    Transfer* t = transfer.get();
+    QObject* mailbox = m_mailbox.get();
+    try {
+        t->worker = std::thread([this, t, curl, mailbox]() {
+            const CURLcode rc = curl_easy_perform(curl);
+            {
+                std::lock_guard lock(t->mutex);
+                t->result = rc;
+                t->finished = true;
+            }
+            t->ended.notify_all();
+            const quint64 id = t->id;
+            // Queued to the owner's thread; dropped if the service, and with it the mailbox, is gone.
+            QMetaObject::invokeMethod(
+                mailbox, [this, id]() { transferEnded(id); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
+        curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+        return fail(QStringLiteral("The mail sender could not start"));
+    }
+    m_transfer = std::move(transfer);
+    m_lastError.clear();
+    return true;
+}
+
+void MailService::transferEnded(quint64 id) {
+    if (!m_transfer || m_transfer->id != id) return; // stopped meanwhile: its result is known already
+    std::unique_ptr<Transfer> transfer = std::move(m_transfer);
+    const bool accepted = endTransfer(*transfer);
+    std::function<void(bool)> done = std::move(transfer->done);
+    transfer.reset();
+    // Last, with the service ready for the next message: done may start it.
+    if (done) done(accepted);
+}
+
+bool MailService::StopSend() {
+    if (!m_transfer) return false;
+    std::unique_ptr<Transfer> transfer = std::move(m_transfer);
+    {
+        // Cut again until the worker is out: a socket opened just before the first cut is cut too.
+        std::unique_lock lock(transfer->mutex);
+        while (!transfer->finished) {
+            lock.unlock();
+            m_watch->cut();
+            lock.lock();
+            transfer->ended.wait_for(lock, std::chrono::milliseconds(20), [&] { return transfer->finished; });
+        }
+    }
+    return endTransfer(*transfer);
+}
+
+bool MailService::endTransfer(Transfer& transfer) {
+    if (transfer.worker.joinable()) transfer.worker.join();
+    CURL* curl = handleOf(m_curl);
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
-    curl_slist_free_all(recipients);
-    if (rc != CURLE_OK) return failTransfer(rc);
-    m_lastError.clear();
-    return true;
+    if (transfer.result == CURLE_OK) {
+        m_lastError.clear();
+        return true;
+    }
+    if (m_watch->stopping) return fail(QStringLiteral("Stopped before the server took the message"));
+    return failTransfer(transfer.result);
 }
 
 MailService& TheMailService() {

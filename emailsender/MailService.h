@@ -3,11 +3,18 @@
 // encrypted with TLS and the server's certificate checked; only a server on this computer (loopback)
 // may be spoken to without TLS. The password lives only in the connection handle while signed on:
 // never written to a file or a log.
+//
+// A message travels on a worker thread, so that a slow or stalled server never holds up the window;
+// everything else, the result included, happens on the thread that owns the service.
 #pragma once
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <memory>
+
+class QObject;
 
 namespace tovik {
 
@@ -66,26 +73,41 @@ public:
     void setSettings(const MailSettings& settings) { m_settings = settings; }
     const MailSettings& settings() const { return m_settings; }
 
-    // Signs off first, then connects and authenticates. Succeeds only when the server asked for and
-    // accepted the user name and password: a server that offers no authentication is refused too.
+    // Signs off first, then connects and authenticates, waiting for the server. Succeeds only when the
+    // server asked for and accepted the user name and password: a server that offers no authentication
+    // is refused too.
     bool SignOn(const QString& userName, const QString& password);
-    // Ends the sign-on and forgets the password. Never fails.
+    // Stops a message on its way (its done is not called), ends the sign-on and forgets the password.
+    // Never fails.
     void SignOff();
     bool isSignedOn() const { return m_curl != nullptr; }
     // Identifies the present sign-on; 0 while signed off.
     int SessionID() const { return isSignedOn() ? m_sessionId : 0; }
     // Whether the address can be sent to (IsUsableMailAddress).
     bool ResolveName(const QString& address);
-    // Sends one message to its one recipient. False, with lastError(), when not signed on, the
-    // address is not usable or the server refuses the message.
-    bool Send(const MailMessage& message);
-    // Why the last SignOn, ResolveName or Send failed. Never holds the password.
+    // Starts sending one message to its one recipient and returns at once. done runs later, from this
+    // thread's event loop and never from inside this call, with true when the server accepted the
+    // message; otherwise lastError() says why not. False, with lastError() and without done, when not
+    // signed on, another message is on its way or the address is not usable. The per-message time-out
+    // of the settings applies.
+    bool StartSend(const MailMessage& message, std::function<void(bool accepted)> done);
+    bool isSending() const { return m_transfer != nullptr; }
+    // Stops the message on its way at once: its connection is cut, so a stalled server cannot hold it
+    // up, and done is not called. True when the server had accepted the message before the cut; false
+    // when it had not (lastError() says so) or no message was on its way.
+    bool StopSend();
+    // Why the last SignOn, ResolveName or send failed. Never holds the password.
     QString lastError() const { return m_lastError; }
+
+    struct Transfer;
+    struct ConnectionWatch;
 
 private:
     bool fail(const QString& reason);
     bool failTransfer(int code);
     bool checkSettings(const QString& userName);
+    void transferEnded(quint64 id);
+    bool endTransfer(Transfer& transfer);
 
     MailSettings m_settings;
     void* m_curl = nullptr; // CURL*, kept between sends so the connection is reused; holds the password
@@ -94,6 +116,10 @@ private:
     QString m_lastError;
     char m_errorBuffer[256] = {}; // libcurl's detail of the last failure
     MailAuthWatch m_auth;
+    std::unique_ptr<ConnectionWatch> m_watch; // the connection's sockets, to cut a transfer
+    std::unique_ptr<Transfer> m_transfer;     // the message on its way
+    quint64 m_transfers = 0;
+    std::unique_ptr<QObject> m_mailbox; // receives the worker's word that a transfer has ended
 };
 
 // The one mail service of the program.

@@ -186,6 +186,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMain::~frmMain() {
+    if (gMailCommands.windowGone) gMailCommands.windowGone(*this);
     if (gMainForm == this) gMainForm = nullptr;
 }
 

@@ -33,6 +33,8 @@ struct MailCommandHooks {
     std::function<void(frmMain&)> sendChecked; // "Send to Checked Recipients"
     // Ends any sign-on when the program closes; every failure is ignored.
     std::function<void()> signOffQuietly;
+    // The window is being deleted: work that reports to it stops now.
+    std::function<void(frmMain&)> windowGone;
 };
 extern MailCommandHooks gMailCommands;
 

@@ -14,7 +14,7 @@
 namespace tovik {
 
 void MailConnect(frmMain& window) {
-    if (IsBulkSendRunning()) return;
+    if (IsBulkSendRunning() || TheMailService().isSending()) return;
     window.setPanelText(1, QStringLiteral("Trying to Connect..."));
     gPassword.clear();
     gUserName.clear();
@@ -46,7 +46,8 @@ void MailConnect(frmMain& window) {
 }
 
 void MailSignOff(frmMain& window) {
-    if (IsBulkSendRunning()) return;
+    // A send under way ends first, cut where it is, with its audit line and closing message.
+    StopSending(false);
     {
         BusyCursor busy;
         TheMailService().SignOff();
@@ -57,6 +58,7 @@ void MailSignOff(frmMain& window) {
 }
 
 void MailSignOffQuietly() {
+    StopSending(true);
     TheMailService().SignOff();
 }
 

@@ -10,10 +10,11 @@ class frmMain;
 // server named in email.ini. Success enables the send buttons and Sign Off and disables Connect; a
 // refused sign-on leaves the buttons alone, shows "ERROR - cant Connect" and logs why.
 void MailConnect(frmMain& window);
-// Signs off, whatever the server says, and returns the buttons to the not-connected state; "Send"
-// keeps its enabled state.
+// Stops a send under way (StopSending), signs off, whatever the server says, and returns the buttons
+// to the not-connected state; "Send" keeps its enabled state.
 void MailSignOff(frmMain& window);
-// Signs off without touching any window, for the program's close. Never fails.
+// Stops a send under way without a closing message, then signs off without touching any window, for
+// the program's close. Never fails.
 void MailSignOffQuietly();
 
 } // namespace tovik

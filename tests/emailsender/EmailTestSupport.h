@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace tovik::test {
@@ -68,6 +69,22 @@ protected:
         ASSERT_NE(item, nullptr);
         list->setCurrentItem(item);
         item->setSelected(true);
+    }
+    // Clicks an item as a user does: a mouse press and release at the centre of its row, which must
+    // be on screen and not covered by another widget.
+    static void userClickItem(QTreeWidget* list, const QString& text) {
+        QTreeWidgetItem* item = itemNamed(list, text);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(list->isVisible()) << list->objectName().toStdString() << " is not shown";
+        list->scrollToItem(item);
+        QWidget* viewport = list->viewport();
+        const QPoint at = list->visualItemRect(item).center();
+        ASSERT_TRUE(viewport->rect().contains(at)) << text.toStdString() << " is outside its list";
+        QWidget* top = list->window();
+        QWidget* hit = top->childAt(viewport->mapTo(top, at));
+        ASSERT_EQ(hit, viewport) << text.toStdString() << " is covered by "
+                                 << (hit ? hit->objectName().toStdString() : std::string("nothing"));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
     }
     void makeDir(const QString& name) const { ASSERT_TRUE(QDir().mkpath(path(name))); }
 };

@@ -2,9 +2,12 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +23,11 @@ struct SmtpTestServer::Client {
     QByteArray loginUser;
     SmtpTestMessage message;
     bool closing = false;
+    // A reply held back until heldUntil; lines that come meanwhile wait in `in`.
+    std::optional<QByteArray> heldReply;
+    std::chrono::steady_clock::time_point heldUntil;
+    bool stalled = false; // no reply ever: the connection hangs
+    bool waiting() const { return stalled || heldReply.has_value(); }
 };
 
 QByteArray SmtpTestMessage::header(const QByteArray& name) const {
@@ -87,6 +95,28 @@ void SmtpTestServer::setOfferAuth(bool offer) {
 void SmtpTestServer::rejectRecipient(const QString& address) {
     std::lock_guard lock(m_mutex);
     m_rejected.append(address);
+}
+
+void SmtpTestServer::setMailFromDelay(int ms) {
+    std::lock_guard lock(m_mutex);
+    m_mailFromDelayMs = ms;
+}
+
+void SmtpTestServer::stallAtMailFrom(int n) {
+    std::lock_guard lock(m_mutex);
+    m_stallAt = n;
+}
+
+int SmtpTestServer::openConnections() const {
+    std::lock_guard lock(m_mutex);
+    return m_open;
+}
+
+int SmtpTestServer::receivedCount(const QString& prefix) const {
+    int n = 0;
+    for (const QString& line : received())
+        if (line.startsWith(prefix, Qt::CaseInsensitive)) ++n;
+    return n;
 }
 
 std::vector<SmtpTestMessage> SmtpTestServer::messages() const {
@@ -220,6 +250,19 @@ void SmtpTestServer::handleLine(Client& c, const QByteArray& line) {
         }
         c.message = SmtpTestMessage{};
         c.message.mailFrom = inBrackets();
+        int delayMs;
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_mailFroms;
+            c.stalled = m_mailFroms == m_stallAt;
+            delayMs = m_mailFromDelayMs;
+        }
+        if (c.stalled) return;
+        if (delayMs > 0) {
+            c.heldReply = "250 2.1.0 Ok";
+            c.heldUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+            return;
+        }
         reply(c, "250 2.1.0 Ok");
     } else if (upper.startsWith("RCPT TO:")) {
         const QString to = inBrackets();
@@ -258,13 +301,31 @@ void SmtpTestServer::serve(Client& c) {
         return;
     }
     c.in.append(buffer, n);
+    handleBuffered(c);
+}
+
+void SmtpTestServer::handleBuffered(Client& c) {
     qsizetype end;
-    while (!c.closing && (end = c.in.indexOf("\r\n")) >= 0) {
+    while (!c.closing && !c.waiting() && (end = c.in.indexOf("\r\n")) >= 0) {
         const QByteArray line = c.in.left(end);
         c.in.remove(0, end + 2);
         handleLine(c, line);
     }
 }
+
+namespace {
+// Milliseconds the poll may sleep: 20, or less when a held reply falls due sooner.
+template <typename Clients> int heldReplyDue(const Clients& clients) {
+    int wait = 20;
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& c : clients) {
+        if (!c.heldReply) continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c.heldUntil - now).count();
+        wait = std::clamp(static_cast<int>(left), 0, wait);
+    }
+    return wait;
+}
+} // namespace
 
 void SmtpTestServer::run() {
     std::vector<Client> clients;
@@ -273,7 +334,16 @@ void SmtpTestServer::run() {
         fds.push_back({m_listener, POLLIN, 0});
         for (const Client& c : clients)
             fds.push_back({c.fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+        const int ready = ::poll(fds.data(), fds.size(), heldReplyDue(clients));
+        const auto now = std::chrono::steady_clock::now();
+        for (Client& c : clients) {
+            if (c.heldReply && c.heldUntil <= now) {
+                reply(c, *c.heldReply);
+                c.heldReply.reset();
+                handleBuffered(c);
+            }
+        }
+        if (ready <= 0) continue;
         for (size_t i = 1; i < fds.size(); ++i)
             if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) serve(clients[i - 1]);
         if (fds[0].revents & POLLIN) {
@@ -282,6 +352,7 @@ void SmtpTestServer::run() {
                 {
                     std::lock_guard lock(m_mutex);
                     ++m_connections;
+                    ++m_open;
                 }
                 Client c;
                 c.fd = fd;
@@ -293,6 +364,8 @@ void SmtpTestServer::run() {
             if (it->closing) {
                 ::close(it->fd);
                 it = clients.erase(it);
+                std::lock_guard lock(m_mutex);
+                --m_open;
             } else {
                 ++it;
             }

@@ -1,7 +1,7 @@
 // A small SMTP server on 127.0.0.1 for the tests of the mail service: plain text, any number of
-// connections at once, served on its own thread so that the blocking client can talk to it. It
-// checks AUTH PLAIN and LOGIN against one user name and password, can refuse chosen recipients, and
-// records every line it receives and every message it accepts.
+// connections at once, served on its own thread so that the client can talk to it from any thread. It
+// checks AUTH PLAIN and LOGIN against one user name and password, can refuse chosen recipients, can be
+// slow or stall, and records every line it receives and every message it accepts.
 #pragma once
 
 #include <QByteArray>
@@ -36,11 +36,19 @@ public:
     void setCredentials(const QString& user, const QString& password);
     void setOfferAuth(bool offer);                // advertise AUTH in the EHLO reply (default on)
     void rejectRecipient(const QString& address); // answer its RCPT TO with 550
+    // Answers each MAIL FROM only after ms milliseconds, so every message takes at least that long.
+    void setMailFromDelay(int ms);
+    // Never answers the nth MAIL FROM it receives (counted from 1 over its whole life; 0: none): that
+    // connection hangs until the client gives up on it.
+    void stallAtMailFrom(int n);
 
     std::vector<SmtpTestMessage> messages() const;
     QStringList received() const; // every command line received, in order, AUTH data included
     int authFailures() const;
-    int connections() const;
+    int connections() const;     // accepted so far
+    int openConnections() const; // not yet closed by either side
+    // How many received command lines start with prefix (any case).
+    int receivedCount(const QString& prefix) const;
     // True once a received line starts with prefix (any case); false after timeoutMs.
     bool waitForLine(const QString& prefix, int timeoutMs = 5000) const;
 
@@ -49,6 +57,7 @@ private:
     void run();
     void serve(Client& c);
     void handleLine(Client& c, const QByteArray& line);
+    void handleBuffered(Client& c);
     bool checkPlain(const QByteArray& base64) const;
     static void reply(Client& c, const QByteArray& text);
 
@@ -61,6 +70,10 @@ private:
     QString m_user = QStringLiteral("user");
     QString m_password = QStringLiteral("secret");
     bool m_offerAuth = true;
+    int m_mailFromDelayMs = 0;
+    int m_stallAt = 0;
+    int m_mailFroms = 0;
+    int m_open = 0;
     QStringList m_rejected;
     std::vector<SmtpTestMessage> m_messages;
     QStringList m_received;

@@ -4,6 +4,8 @@
 #include "modConfig.h"
 
 #include <QFile>
+#include <QTest>
+#include <optional>
 
 namespace tovik {
 namespace {
@@ -25,6 +27,13 @@ protected:
     }
     bool signOn(const QString& password = QStringLiteral("pa55 word")) {
         return service.SignOn(QStringLiteral("ann@example.org"), password);
+    }
+    // Starts the message and lets events run until its result comes; false when it did not start.
+    bool send(const MailMessage& m) {
+        std::optional<bool> result;
+        if (!service.StartSend(m, [&result](bool accepted) { result = accepted; })) return false;
+        EXPECT_TRUE(QTest::qWaitFor([&result]() { return result.has_value(); }, 15000)) << "no result came";
+        return result.value_or(false);
     }
     MailMessage message(const QString& to) {
         MailMessage m;
@@ -111,7 +120,7 @@ TEST_F(MailServiceTest, SendDeliversOneMessageToOneRecipient) {
     MailMessage m = message(QStringLiteral("bob@example.net"));
     m.subject = QStringLiteral("Grüße\r\nBcc: evil@example.com");
     m.noteText = QStringLiteral("Line one\n.\n..two dots\r\nLast line");
-    ASSERT_TRUE(service.Send(m)) << service.lastError().toStdString();
+    ASSERT_TRUE(send(m)) << service.lastError().toStdString();
 
     const auto messages = server.messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -138,7 +147,7 @@ TEST_F(MailServiceTest, NonAsciiBodyGoesAsBase64) {
     ASSERT_TRUE(signOn());
     MailMessage m = message(QStringLiteral("bob@example.net"));
     m.noteText = QStringLiteral("Größe\n") + QString(1200, QLatin1Char('x'));
-    ASSERT_TRUE(service.Send(m));
+    ASSERT_TRUE(send(m));
     const auto got = server.messages().at(0);
     EXPECT_EQ(got.header("Content-Transfer-Encoding"), QByteArray("base64"));
     EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(got.body())),
@@ -148,17 +157,16 @@ TEST_F(MailServiceTest, NonAsciiBodyGoesAsBase64) {
 TEST_F(MailServiceTest, RefusedRecipientFailsAndTheNextStillGoes) {
     server.rejectRecipient(QStringLiteral("gone@example.net"));
     ASSERT_TRUE(signOn());
-    EXPECT_FALSE(service.Send(message(QStringLiteral("gone@example.net"))));
+    EXPECT_FALSE(send(message(QStringLiteral("gone@example.net"))));
     EXPECT_TRUE(service.lastError().contains(QLatin1String("550"))) << service.lastError().toStdString();
-    EXPECT_TRUE(service.Send(message(QStringLiteral("bob@example.net"))))
-        << service.lastError().toStdString();
+    EXPECT_TRUE(send(message(QStringLiteral("bob@example.net")))) << service.lastError().toStdString();
     const auto messages = server.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rcptTo, QStringList{QStringLiteral("bob@example.net")});
 }
 
 TEST_F(MailServiceTest, SendNeedsASignOnAndAUsableAddress) {
-    EXPECT_FALSE(service.Send(message(QStringLiteral("bob@example.net"))));
+    EXPECT_FALSE(send(message(QStringLiteral("bob@example.net"))));
     EXPECT_EQ(server.connections(), 0);
 
     ASSERT_TRUE(signOn());
@@ -167,7 +175,7 @@ TEST_F(MailServiceTest, SendNeedsASignOnAndAUsableAddress) {
           "bob@example.net>\r\nRCPT TO:<eve@example.net", "Bob, bob@example.net", "bob@example.net, extra",
           "<bob@example.net>", "bob@.example.net"}) {
         EXPECT_FALSE(service.ResolveName(QString::fromLatin1(address))) << address;
-        EXPECT_FALSE(service.Send(message(QString::fromLatin1(address)))) << address;
+        EXPECT_FALSE(send(message(QString::fromLatin1(address)))) << address;
     }
     for (const char* address : {"bob@example.net", "first.last+tag@sub.example.co.uk", "o'neil@example.ie"})
         EXPECT_TRUE(service.ResolveName(QString::fromLatin1(address))) << address;
@@ -184,7 +192,7 @@ TEST_F(MailServiceTest, SenderComesFromTheSettingsOrTheUserName) {
     service.setSettings(s);
     ASSERT_TRUE(service.SignOn(QStringLiteral("ann"), QStringLiteral("pw")))
         << service.lastError().toStdString();
-    ASSERT_TRUE(service.Send(message(QStringLiteral("bob@example.net"))));
+    ASSERT_TRUE(send(message(QStringLiteral("bob@example.net"))));
     EXPECT_EQ(server.messages().at(0).mailFrom, QStringLiteral("office@example.org"));
 }
 
@@ -203,6 +211,28 @@ TEST_F(MailServiceTest, SettingsComeFromTheSmtpSection) {
     EXPECT_EQ(s.sender, QStringLiteral("office@example.org"));
     EXPECT_EQ(s.caFile, QStringLiteral("/etc/ca.pem"));
     EXPECT_EQ(s.timeoutSeconds, 5);
+}
+
+TEST_F(MailServiceTest, AMessageOnItsWayCanBeStoppedAtAStalledServer) {
+    server.stallAtMailFrom(1);
+    ASSERT_TRUE(signOn());
+    bool doneCalled = false;
+    ASSERT_TRUE(service.StartSend(message(QStringLiteral("bob@example.net")),
+                                  [&doneCalled](bool) { doneCalled = true; }));
+    EXPECT_TRUE(service.isSending());
+    // One message at a time.
+    EXPECT_FALSE(service.StartSend(message(QStringLiteral("carl@example.net")), [](bool) {}));
+    ASSERT_TRUE(server.waitForLine(QStringLiteral("MAIL FROM")));
+
+    EXPECT_FALSE(service.StopSend()); // the server never took it
+    EXPECT_FALSE(service.isSending());
+    EXPECT_FALSE(service.lastError().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 5000));
+    QTest::qWait(50); // the worker's own word of the end, if any, changes nothing now
+    EXPECT_FALSE(doneCalled);
+    EXPECT_TRUE(server.messages().empty());
+    EXPECT_EQ(server.receivedCount(QStringLiteral("RCPT TO")), 0);
+    EXPECT_FALSE(service.StopSend()); // nothing on its way
 }
 
 } // namespace

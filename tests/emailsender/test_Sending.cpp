@@ -1,8 +1,11 @@
 #include "MailWindowTest.h"
 
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace tovik::test {
 namespace {
@@ -23,6 +26,20 @@ protected:
             item->setText(0, unticked ? line.mid(1) : line);
             item->setCheckState(0, unticked ? Qt::Unchecked : Qt::Checked);
         }
+    }
+    // Run a send command, then let events run until no message is on its way.
+    void sendChecked() {
+        window->cmdSendChecked_Click();
+        waitForSends();
+    }
+    void sendOne() {
+        window->cmdSend_Click();
+        waitForSends();
+    }
+    static void waitForSends() {
+        ASSERT_TRUE(
+            QTest::qWaitFor([]() { return !IsBulkSendRunning() && !TheMailService().isSending(); }, 20000))
+            << "the send did not finish";
     }
     QStringList sentTo() const {
         QStringList out;
@@ -59,7 +76,7 @@ TEST_F(SendingTest, BulkSendGoesToEachTickedRecipientAndCountsOnlyWhatWasSent) {
                    QStringLiteral("Gone, gone@example.net"), QStringLiteral("Fay,fay@example.net")});
     prompts.answer(MsgAnswer::Yes);
     prompts.answer(MsgAnswer::OK);
-    window->cmdSendChecked_Click();
+    sendChecked();
 
     ASSERT_EQ(prompts.records.size(), 2u);
     EXPECT_EQ(prompts.records[0].text, QStringLiteral("Send Emails to  5 recipients?"));
@@ -104,7 +121,7 @@ TEST_F(SendingTest, ProgressFollowsTheTickedRecipientsOnly) {
     QSignalSpy progress(window->ProgressBar1, &QProgressBar::valueChanged);
     prompts.answer(MsgAnswer::Yes);
     prompts.answer(MsgAnswer::OK);
-    window->cmdSendChecked_Click();
+    sendChecked();
     ASSERT_EQ(progress.size(), 1);
     EXPECT_EQ(progress[0][0].toInt(), 50);
     EXPECT_EQ(window->panelText(1), QStringLiteral("Sending Email  2 of  2"));
@@ -119,7 +136,7 @@ TEST_F(SendingTest, SubjectLeftWithItsTxtExtensionIsRefused) {
     for (const char* subject : {"Product Update.TXT", "notes.txt", "Product Update.TXT  "}) {
         window->txtSubject->setText(QString::fromLatin1(subject));
         prompts.answer(MsgAnswer::OK);
-        window->cmdSendChecked_Click();
+        sendChecked();
         EXPECT_EQ(prompts.records.back().text,
                   QStringLiteral("You left the .TXT extension on the subject line !!"));
         EXPECT_EQ(prompts.records.back().title, QStringLiteral("email"));
@@ -136,7 +153,7 @@ TEST_F(SendingTest, AnsweringNoSendsNothing) {
     QSignalSpy progress(window->ProgressBar1, &QProgressBar::valueChanged);
     const QString status = window->panelText(1);
     prompts.answer(MsgAnswer::No);
-    window->cmdSendChecked_Click();
+    sendChecked();
     EXPECT_EQ(prompts.records.size(), 1u);
     EXPECT_TRUE(server.messages().empty());
     EXPECT_FALSE(fileExists(QStringLiteral("email.log")));
@@ -151,7 +168,7 @@ TEST_F(SendingTest, NoTickedRecipientStillAsksAndAuditsZero) {
     setRecipients({QStringLiteral("-bob@example.net")});
     prompts.answer(MsgAnswer::Yes);
     prompts.answer(MsgAnswer::OK);
-    window->cmdSendChecked_Click();
+    sendChecked();
     EXPECT_EQ(prompts.records[0].text, QStringLiteral("Send Emails to  0 recipients?"));
     EXPECT_EQ(prompts.records[1].text, QStringLiteral("Finished sending emails to the  0 contacts"));
     EXPECT_TRUE(fileLines(QStringLiteral("audit.log"))
@@ -163,7 +180,7 @@ TEST_F(SendingTest, NoTickedRecipientStillAsksAndAuditsZero) {
 TEST_F(SendingTest, SingleSendUsesTheWholeToBox) {
     connectOk();
     window->txtEmail->setText(QStringLiteral("bob@example.net"));
-    window->cmdSend_Click();
+    sendOne();
     ASSERT_EQ(sentTo(), QStringList{QStringLiteral("bob@example.net")});
     EXPECT_EQ(server.messages()[0].header("Subject"), QByteArray("Product Update"));
     EXPECT_FALSE(fileExists(QStringLiteral("email.log")));
@@ -172,7 +189,7 @@ TEST_F(SendingTest, SingleSendUsesTheWholeToBox) {
 
     // A name and an address are not split: that is no address, and the failure is shown.
     window->txtEmail->setText(QStringLiteral("Bob, bob@example.net"));
-    window->cmdSend_Click();
+    sendOne();
     EXPECT_EQ(server.messages().size(), 1u);
     EXPECT_EQ(window->panelText(1), QStringLiteral("ERROR - cant Send"));
     EXPECT_TRUE(
@@ -184,7 +201,7 @@ TEST_F(SendingTest, SendAfterSignOffFailsVisibly) {
     window->cmdSignOff_Click();
     ASSERT_TRUE(window->cmdSend->isEnabled());
     window->txtEmail->setText(QStringLiteral("bob@example.net"));
-    window->cmdSend_Click();
+    sendOne();
     EXPECT_TRUE(server.messages().empty());
     EXPECT_EQ(window->panelText(1), QStringLiteral("ERROR - cant Send"));
 }
@@ -193,18 +210,254 @@ TEST_F(SendingTest, PasswordReachesNoLogOrSettingsFile) {
     connectWith(kUser, QStringLiteral("Wr0ng#pass")); // refused: logged
     connectOk();
     window->txtEmail->setText(QStringLiteral("not an address"));
-    window->cmdSend_Click(); // failure: logged
+    sendOne(); // failure: logged
     server.rejectRecipient(QStringLiteral("gone@example.net"));
     setRecipients({QStringLiteral("bob@example.net"), QStringLiteral("gone@example.net")});
     prompts.answer(MsgAnswer::Yes);
     prompts.answer(MsgAnswer::OK);
-    window->cmdSendChecked_Click();
+    sendChecked();
     window->Form_Unload();
     EXPECT_TRUE(fileExists(QStringLiteral("email.log")));
     EXPECT_TRUE(fileExists(QStringLiteral("audit.log")));
     EXPECT_TRUE(fileExists(QStringLiteral("email.ini")));
     expectPasswordInNoFile(kPassword);
     expectPasswordInNoFile(QStringLiteral("Wr0ng#pass"));
+}
+
+// A bulk send driven as a user drives it: the window on screen, real clicks, boxes that stay open for
+// a moment with events running as real modal boxes do, and a server that takes its time over every
+// message. Customers and Suppliers are lists of five; Offer and Notice are letters.
+class LiveSendTest : public SendingTest {
+protected:
+    void SetUp() override {
+        SendingTest::SetUp();
+        QByteArray customers, suppliers;
+        for (int i = 1; i <= 5; ++i) {
+            customers +=
+                "Customer " + QByteArray::number(i) + ",c" + QByteArray::number(i) + "@example.com\r\n";
+            suppliers +=
+                "Supplier " + QByteArray::number(i) + ",s" + QByteArray::number(i) + "@example.com\r\n";
+        }
+        writeFile(QStringLiteral("Customers.emailList"), customers);
+        writeFile(QStringLiteral("Suppliers.emailList"), suppliers);
+        writeFile(QStringLiteral("letters/Offer.TXT"), "Dear customer,\r\nour offer.\r\n");
+        writeFile(QStringLiteral("letters/Notice.TXT"), "Please note.\r\n");
+        LoadFileNamesToListView(window->lvGroups, platform::context().folder + QLatin1Char('/'),
+                                QStringLiteral("*.emailList"));
+        LoadFileNamesToListView(window->lvFormLetter, gLettersDir, QStringLiteral("*.TXT"));
+        window->resize(1100, 750);
+        window->show();
+        connectOk();
+        userClickItem(window->lvGroups, QStringLiteral("Customers"));
+        userClickItem(window->lvFormLetter, QStringLiteral("Offer"));
+        ASSERT_EQ(window->checkedRecipientCount(), 5);
+        server.setMailFromDelay(20);
+        prompts.openForMs = 20;
+    }
+    void TearDown() override {
+        delete m_watch;
+        SendingTest::TearDown();
+    }
+
+    // Runs act once, from the event loop, as soon as the server has received count MAIL FROM commands.
+    void whenServerHasMailFroms(int count, std::function<void()> act) {
+        m_watch = new QTimer;
+        QObject::connect(m_watch, &QTimer::timeout, [this, count, act]() {
+            if (server.receivedCount(QStringLiteral("MAIL FROM")) < count) return;
+            m_watch->stop();
+            act();
+            m_acted = true;
+        });
+        m_watch->start(5);
+    }
+    // Presses "Send to Checked Recipients" and lets events run until the send and the action given to
+    // whenServerHasMailFroms are both over.
+    void sendAndWait() {
+        userClick(window->cmdSendChecked);
+        ASSERT_TRUE(QTest::qWaitFor([this]() { return m_acted && !IsBulkSendRunning(); }, 30000))
+            << "the send did not finish";
+    }
+    static QStringList addresses(char list, std::initializer_list<int> numbers) {
+        QStringList out;
+        for (int i : numbers)
+            out.append(QLatin1Char(list) + QString::number(i) + QStringLiteral("@example.com"));
+        return out;
+    }
+    void expectLetter(const char* subject, const char* body) const {
+        for (const auto& m : server.messages()) {
+            EXPECT_EQ(m.header("Subject"), QByteArray(subject));
+            EXPECT_EQ(m.body(), QByteArray(body));
+        }
+    }
+    QString auditLine(int count, const QString& subject) const {
+        return QStringLiteral("20260315,10:30:00,tester,TESTPC,Sent email to  ") + QString::number(count) +
+               QStringLiteral(" Contacts. Subject = ") + subject;
+    }
+
+    QTimer* m_watch = nullptr;
+    bool m_acted = false;
+};
+
+TEST_F(LiveSendTest, ListAndLetterChosenDuringABulkSendChangeNothingItSends) {
+    prompts.answer(MsgAnswer::Yes);
+    prompts.answer(MsgAnswer::OK);
+    whenServerHasMailFroms(2, [this]() {
+        userClickItem(window->lvGroups, QStringLiteral("Suppliers"));
+        userClickItem(window->lvFormLetter, QStringLiteral("Notice"));
+    });
+    sendAndWait();
+
+    EXPECT_EQ(sentTo(), addresses('c', {1, 2, 3, 4, 5}));
+    expectLetter("Offer", "Dear customer,\r\nour offer.\r\n");
+    EXPECT_EQ(fileLines(QStringLiteral("audit.log")), QStringList{auditLine(5, QStringLiteral("Offer"))});
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[0].text, QStringLiteral("Send Emails to  5 recipients?"));
+    EXPECT_EQ(prompts.records[1].text, QStringLiteral("Finished sending emails to the  5 contacts"));
+    const QStringList log = logTexts();
+    ASSERT_EQ(log.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(log[i], QStringLiteral("Sending email to c%1@example.com = Offer").arg(i + 1));
+    // The clicks took effect in the window all the same.
+    EXPECT_EQ(window->txtSubject->text(), QStringLiteral("Notice"));
+    EXPECT_EQ(window->recipientTexts().value(0), QStringLiteral("Supplier 1,s1@example.com"));
+    EXPECT_EQ(busy.depth, 0);
+}
+
+enum class StopBy { FileExit, CloseBox, SignOff, DeletingTheWindow };
+
+class StopMidSendTest : public LiveSendTest, public ::testing::WithParamInterface<StopBy> {};
+
+// The third message hangs at the server. Meanwhile the window keeps working, and each way of stopping
+// ends the send at once with an audit line that counts the two messages the server took.
+TEST_P(StopMidSendTest, StopsAStalledSendAtOnceAndAuditsWhatTheServerTook) {
+    const StopBy how = GetParam();
+    server.stallAtMailFrom(3);
+    QStringList auditWhenEnding;
+    platform::setExitHandler([this, &auditWhenEnding](int code) {
+        exitRequests.push_back(code);
+        auditWhenEnding = fileLines(QStringLiteral("audit.log"));
+    });
+    prompts.answer(MsgAnswer::Yes);
+    if (how == StopBy::SignOff) prompts.answer(MsgAnswer::OK);
+    whenServerHasMailFroms(3, [this, how]() {
+        // The send waits on the server, not the window: it repaints and takes clicks.
+        EXPECT_EQ(window->panelText(1), QStringLiteral("Sending Email  2 of  5"));
+        EXPECT_FALSE(fileExists(QStringLiteral("audit.log")));
+        int paints = 0;
+        struct PaintCounter : QObject {
+            int* n;
+            explicit PaintCounter(int* count) : n(count) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) ++*n;
+                return false;
+            }
+        } paintCounter(&paints);
+        window->lvContacts->viewport()->installEventFilter(&paintCounter);
+        window->lvContacts->viewport()->update();
+        EXPECT_TRUE(QTest::qWaitFor([&paints]() { return paints > 0; }, 5000)) << "no repaint";
+        window->lvContacts->viewport()->removeEventFilter(&paintCounter);
+        userClickItem(window->lvGroups, QStringLiteral("Suppliers"));
+        EXPECT_EQ(window->panelText(1), QStringLiteral("Selected  5 emails from Suppliers"));
+
+        switch (how) {
+        case StopBy::FileExit:
+            userChoose(window, QStringLiteral("mnuFileExit"));
+            break;
+        case StopBy::CloseBox:
+            window->close();
+            break;
+        case StopBy::SignOff:
+            userClick(window->cmdSignOff);
+            break;
+        case StopBy::DeletingTheWindow:
+            delete window;
+            window = nullptr;
+            gMainForm = nullptr;
+            break;
+        }
+    });
+    sendAndWait();
+    platform::setExitHandler([this](int code) { exitRequests.push_back(code); });
+
+    EXPECT_EQ(sentTo(), addresses('c', {1, 2}));
+    expectLetter("Offer", "Dear customer,\r\nour offer.\r\n");
+    EXPECT_EQ(server.receivedCount(QStringLiteral("MAIL FROM")), 3); // nobody after the third
+    EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 5000))
+        << "the hanging connection was not cut";
+    const QStringList audit{auditLine(2, QStringLiteral("Offer"))};
+    EXPECT_EQ(fileLines(QStringLiteral("audit.log")), audit);
+    const QStringList log = logTexts();
+    ASSERT_EQ(log.size(), 4) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log[2], QStringLiteral("Sending email to c3@example.com = Offer"));
+    EXPECT_TRUE(log[3].startsWith(QStringLiteral("Failed to send email to c3@example.com : ")))
+        << log[3].toStdString();
+    EXPECT_EQ(busy.depth, 0);
+
+    const bool ends = how == StopBy::FileExit || how == StopBy::CloseBox;
+    EXPECT_EQ(exitRequests, ends ? std::vector<int>{0} : std::vector<int>{});
+    if (ends) {
+        EXPECT_EQ(auditWhenEnding, audit) << "the audit line came after the end";
+    }
+    if (how == StopBy::SignOff) {
+        ASSERT_EQ(prompts.records.size(), 2u);
+        EXPECT_EQ(prompts.records[1].text,
+                  QStringLiteral("Finished sending emails to the  2 contacts\r\n\r\n"
+                                 "Could not send to 1 recipients: see email.log for each one.\r\n\r\n"
+                                 "Stopped before the end of the list: 2 recipients were not tried."));
+        EXPECT_EQ(buttons(), (Buttons{true, false, false, true}));
+    } else {
+        EXPECT_EQ(prompts.records.size(), 1u); // no closing message while the program ends
+    }
+    EXPECT_EQ(TheMailService().isSignedOn(), how == StopBy::DeletingTheWindow); // the others sign off
+}
+
+std::string stopName(const ::testing::TestParamInfo<StopBy>& info) {
+    static const char* const names[] = {"FileExit", "CloseBox", "SignOff", "DeletingTheWindow"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StopMidSendTest,
+                         ::testing::Values(StopBy::FileExit, StopBy::CloseBox, StopBy::SignOff,
+                                           StopBy::DeletingTheWindow),
+                         stopName);
+
+TEST_F(LiveSendTest, PressesDuringABulkSendStartNothingElse) {
+    server.stallAtMailFrom(1);
+    window->txtEmail->setText(QStringLiteral("bob@example.net"));
+    window->lvContacts->topLevelItem(4)->setCheckState(0, Qt::Unchecked); // shows "Send"
+    ASSERT_TRUE(window->cmdSend->isVisible());
+    prompts.answer(MsgAnswer::Yes);
+    whenServerHasMailFroms(1, [this]() {
+        userClick(window->cmdSendChecked); // no second question
+        userClick(window->cmdSend);        // no single message beside the bulk send
+        EXPECT_FALSE(window->cmdConnect->isEnabled());
+        QTest::qWait(50); // time for a message wrongly started to reach the server
+        userChoose(window, QStringLiteral("mnuFileExit"));
+    });
+    sendAndWait();
+    EXPECT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(server.receivedCount(QStringLiteral("MAIL FROM")), 1);
+    EXPECT_EQ(server.receivedCount(QStringLiteral("RCPT TO")), 0);
+    EXPECT_EQ(fileLines(QStringLiteral("audit.log")), QStringList{auditLine(0, QStringLiteral("Offer"))});
+    EXPECT_EQ(exitRequests, std::vector<int>{0});
+}
+
+TEST_F(LiveSendTest, SingleSendToAStalledServerLeavesTheWindowWorkingUntilSignOffCutsIt) {
+    server.stallAtMailFrom(1);
+    window->txtEmail->setText(QStringLiteral("bob@example.net"));
+    window->lvContacts->topLevelItem(4)->setCheckState(0, Qt::Unchecked); // shows "Send"
+    userClick(window->cmdSend);
+    ASSERT_TRUE(
+        QTest::qWaitFor([this]() { return server.receivedCount(QStringLiteral("MAIL FROM")) == 1; }, 5000));
+    EXPECT_FALSE(fileExists(QStringLiteral("email.log"))); // still on its way
+    userClickItem(window->lvGroups, QStringLiteral("Suppliers"));
+    EXPECT_EQ(window->panelText(1), QStringLiteral("Selected  5 emails from Suppliers"));
+    userClick(window->cmdSignOff);
+    EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 5000));
+    EXPECT_TRUE(server.messages().empty());
+    EXPECT_TRUE(logTexts().value(0).startsWith(QStringLiteral("Failed to send email to bob@example.net : ")));
+    EXPECT_EQ(window->panelText(1), QStringLiteral("ERROR - cant Send"));
+    EXPECT_EQ(busy.depth, 0);
 }
 
 } // namespace
