@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QSettings>
 #include <QTabBar>
@@ -70,6 +71,11 @@ QStringList problemsOf(QWidget* window, const QString& what) {
     QStringList problems;
     window->show();
     QApplication::processEvents();
+    // To look at what was checked: every window is saved as a picture in the folder named here.
+    if (const QString folder = qEnvironmentVariable("TOVIK_LAYOUT_SHOTS"); !folder.isEmpty())
+        window->grab().save(folder + QLatin1Char('/') +
+                            QString(what).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                            QStringLiteral(".png"));
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || !isControl(w) || partOfAControl(w, window)) continue;
         const QString where = what + QStringLiteral(": ") +
