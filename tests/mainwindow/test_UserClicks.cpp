@@ -1,9 +1,12 @@
 // The main window used with the mouse, as a user does: real presses where the user aims, on the
 // window at its design size.
 #include "MainWindowFixture.h"
+#include "frmContactsSplash.h"
+#include "modConfig.h"
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -66,6 +69,19 @@ TEST_F(UserClicks, TheFieldsHeadingOpensItsMenuAndEveryEntryIsReachable) {
     tovik::test::userChoose(w.mnuFields[2]); // Phone and Company
     EXPECT_EQ(gFieldList, QStringLiteral(",Company,Phone,"));
     EXPECT_FALSE(w.mnuField->isVisible());
+}
+
+TEST_F(UserClicks, HelpAboutIsChosenFromTheMenuBarAndItsOkButtonClosesIt) {
+    frmMainContacts& w = shownWindow();
+    gIniFile = path(QStringLiteral("TOVIK.ini"));
+    tovik::test::userChoose(w.mnuHelpAbout);
+    frmContactsSplash* about = frmContactsSplash::instance();
+    ASSERT_NE(about, nullptr);
+    tovik::test::userClick(about->cmdOK);
+    EXPECT_EQ(frmContactsSplash::instance(), nullptr);
+    frmContactsSplash::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gIniFile.clear();
 }
 
 } // namespace
