@@ -102,6 +102,7 @@ protected:
         frmContactCard::destroyInstance();
         frmContactAddNote::unload();
         frmCallStatus::unloadInstance();
+        delete frmPhoneCall::instance();
         UnloadStartUp();
         delete gMainForm;
         gMainForm = nullptr;
