@@ -53,13 +53,25 @@ void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(px(left), px(top), px(width), px(height));
 }
 
+// The card is designed at its first-run size, so that the resize rules leave every control where it
+// was placed when the card first opens; the Personal panel, which keeps its design size, then fits too.
+constexpr int kDesignInnerWidth = 8385, kDesignInnerHeight = 6375;
 // Design places of the controls that the resize rules move (twips).
-constexpr int kTabLeft = 120, kTabTop = 1250, kTabWidth = 9330, kTabHeight = 5350;
-constexpr int kPanelLeft = kTabLeft + 120, kPanelTop = kTabTop + 465, kPanelWidth = 9110, kPanelHeight = 4785;
-constexpr int kNotesLeft = 1000, kNotesTop = 3330, kNotesWidth = 8060, kNotesHeight = 1155;
-constexpr int kGroupsLeft = 120, kGroupsTop = 450, kGroupsWidth = 4300, kGroupsHeight = 4285;
-constexpr int kOthersLeft = 4600, kOthersTop = 450, kOthersWidth = 4460, kOthersHeight = 4035;
-constexpr int kDesignInnerWidth = 9600, kDesignInnerHeight = 7000;
+constexpr int kTabLeft = 120, kTabTop = 1250;
+constexpr int kTabWidth = kDesignInnerWidth - kTabLeft - 150, kTabHeight = kDesignInnerHeight - kTabTop - 400;
+constexpr int kPanelLeft = kTabLeft + 120, kPanelTop = kTabTop + 465;
+constexpr int kPanelWidth = kDesignInnerWidth - kPanelLeft - 250;
+constexpr int kPanelHeight = kDesignInnerHeight - kPanelTop - 500;
+constexpr int kNotesLeft = 1000, kNotesTop = 3150;
+constexpr int kNotesWidth = kPanelWidth - kNotesLeft - 50, kNotesHeight = kPanelHeight - kNotesTop - 300;
+constexpr int kGroupsLeft = 120, kGroupsTop = 450, kGroupsWidth = 3570;
+constexpr int kGroupsHeight = kPanelHeight - kGroupsTop - 50;
+constexpr int kOthersLeft = 3780, kOthersTop = 450;
+constexpr int kOthersWidth = kPanelWidth - kOthersLeft - 50, kOthersHeight = kPanelHeight - kOthersTop - 300;
+// The address boxes of the Work and Personal panels, right of their captions.
+constexpr int kAddressLeft = 3850, kAddressCaptionWidth = 1100;
+constexpr int kAddressBoxLeft = kAddressLeft + kAddressCaptionWidth + 50;
+constexpr int kAddressBoxWidth = kPanelWidth - kAddressBoxLeft - 60;
 constexpr int kStatusHeight = 300;
 // Below this inner width the layout stays as it is (this covers the minimised window).
 constexpr int kMinLayoutWidth = 6885;
@@ -158,7 +170,7 @@ void frmContactCard::destroyInstance() {
 void frmContactCard::createControls() {
     // --- Top area ---
     caption(this, QStringLiteral("Display Name as"), 120, 150, 1350);
-    txtKnownAs = lineBox(this, QStringLiteral("txtKnownAs"), 1500, 120, 5900,
+    txtKnownAs = lineBox(this, QStringLiteral("txtKnownAs"), 1500, 120, 5115,
                          QStringLiteral("How the contact is displayed in the lists"));
     caption(this, QStringLiteral("Dear"), 120, 500, 900);
     cmbDear = comboBox(this, QStringLiteral("cmbDear"), 120, 760, 900,
@@ -170,14 +182,14 @@ void frmContactCard::createControls() {
     caption(this, QStringLiteral("Middle"), 3300, 500, 1100);
     txtMiddleName = lineBox(this, QStringLiteral("txtMiddleName"), 3300, 760, 1100,
                             QStringLiteral("Middle name/initial of the contact"));
-    caption(this, QStringLiteral("Last Name"), 4500, 500, 2900);
-    txtLastName = lineBox(this, QStringLiteral("txtLastName"), 4500, 760, 2900,
+    caption(this, QStringLiteral("Last Name"), 4500, 500, 2115);
+    txtLastName = lineBox(this, QStringLiteral("txtLastName"), 4500, 760, 2115,
                           QStringLiteral("Last name of the contact"));
 
     cmdSave = named(new QPushButton(QStringLiteral("Save and Close"), this), QStringLiteral("cmdSave"));
-    place(cmdSave, 7550, 120, 1900, 375);
+    place(cmdSave, 6765, 120, 1500, 375);
     cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
-    place(cmdCancel, 7550, 540, 1900, 375);
+    place(cmdCancel, 6765, 540, 1500, 375);
     // Enter in a box must not close the card; Esc cancels through the dialog.
     for (QPushButton* b : {cmdSave, cmdCancel}) {
         b->setAutoDefault(false);
@@ -185,11 +197,11 @@ void frmContactCard::createControls() {
     }
 
     auto* idHeading =
-        named(caption(this, QStringLiteral("ID"), 7550, 960, 300), QStringLiteral("lblIDHeading"));
+        named(caption(this, QStringLiteral("ID"), 6765, 960, 300), QStringLiteral("lblIDHeading"));
     idHeading->setVisible(false);
     lblID = named(new QLabel(this), QStringLiteral("lblID"));
     lblID->setTextFormat(Qt::PlainText);
-    place(lblID, 7900, 960, 1500, 255);
+    place(lblID, 7065, 960, 1200, 255);
     lblID->setVisible(false);
 
     // --- Tab strip and its panels ---
@@ -247,14 +259,14 @@ void frmContactCard::createControls() {
     for (int i = 0; i < 7; ++i) {
         const bool left = i <= 2;
         const int top = 800 + (left ? i : i - 3) * 420;
-        const int x = left ? 120 : 4200;
+        const int x = left ? 120 : 3950;
         caption(p, QString::fromLatin1(phones[i].label), x, top + 30, 900);
-        txtPhone[i] = lineBox(p, QStringLiteral("txtPhone_%1").arg(i), x + 930, top, 2400);
-        makeButton(p, phones[i].button, x + 3380, top, dialTip, QStyle::SP_DriveNetIcon);
+        txtPhone[i] = lineBox(p, QStringLiteral("txtPhone_%1").arg(i), x + 930, top, 2300);
+        makeButton(p, phones[i].button, x + 3280, top, dialTip, QStyle::SP_DriveNetIcon);
     }
 
     // Work (address index 0) and Personal (index 1) share the address layout.
-    auto address = [this](QWidget* parent, int index, int x) {
+    auto address = [this](QWidget* parent, int index) {
         const struct {
             const char* label;
             std::array<QLineEdit*, 2>* boxes;
@@ -269,30 +281,30 @@ void frmContactCard::createControls() {
         };
         int top = 120;
         for (const auto& r : rows) {
-            caption(parent, QString::fromLatin1(r.label), x, top + 30, 950);
+            caption(parent, QString::fromLatin1(r.label), kAddressLeft, top + 30, kAddressCaptionWidth);
             (*r.boxes)[index] =
-                lineBox(parent, QStringLiteral("%1_%2").arg(QString::fromLatin1(r.name)).arg(index), x + 1000,
-                        top, 3400);
+                lineBox(parent, QStringLiteral("%1_%2").arg(QString::fromLatin1(r.name)).arg(index),
+                        kAddressBoxLeft, top, kAddressBoxWidth);
             top += 420;
         }
-        caption(parent, QStringLiteral("Delivery Notes"), x, top + 30, 950, 500);
-        txtDeliveryNotes[index] =
-            textBox(parent, QStringLiteral("txtDeliveryNotes_%1").arg(index), x + 1000, top, 3400, 600);
+        caption(parent, QStringLiteral("Delivery Notes"), kAddressLeft, top + 30, kAddressCaptionWidth);
+        txtDeliveryNotes[index] = textBox(parent, QStringLiteral("txtDeliveryNotes_%1").arg(index),
+                                          kAddressBoxLeft, top, kAddressBoxWidth, 450);
     };
 
     p = picOptions[1];
     const char* companyLabels[] = {"Name", "Dept.", "Title"};
     for (int i = 0; i < 3; ++i) {
         caption(p, QString::fromLatin1(companyLabels[i]), 120, 150 + i * 420, 850);
-        txtCompanyInfo[i] = lineBox(p, QStringLiteral("txtCompanyInfo_%1").arg(i), 1000, 120 + i * 420, 3000);
+        txtCompanyInfo[i] = lineBox(p, QStringLiteral("txtCompanyInfo_%1").arg(i), 1000, 120 + i * 420, 2700);
     }
     caption(p, QStringLiteral("Cust. #"), 120, 1410, 850);
-    txtCustomerNo = lineBox(p, QStringLiteral("txtCustomerNo"), 1000, 1380, 3000);
+    txtCustomerNo = lineBox(p, QStringLiteral("txtCustomerNo"), 1000, 1380, 2700);
     caption(p, QStringLiteral("Ref. #"), 120, 1830, 850);
-    txtReferenceNo = lineBox(p, QStringLiteral("txtReferenceNo"), 1000, 1800, 3000);
+    txtReferenceNo = lineBox(p, QStringLiteral("txtReferenceNo"), 1000, 1800, 2700);
     caption(p, QStringLiteral("Salary"), 120, 2250, 850);
-    txtSalary = lineBox(p, QStringLiteral("txtSalary"), 1000, 2220, 3000);
-    address(p, 0, 4300);
+    txtSalary = lineBox(p, QStringLiteral("txtSalary"), 1000, 2220, 2700);
+    address(p, 0);
     caption(p, QStringLiteral("Notes"), 120, kNotesTop + 30, 850);
     auto* notes =
         textBox(p, QStringLiteral("txtCompanyInfo_3"), kNotesLeft, kNotesTop, kNotesWidth, kNotesHeight);
@@ -301,13 +313,13 @@ void frmContactCard::createControls() {
 
     // Groups
     p = picOptions[2];
-    caption(p, QStringLiteral("List of Groups Contact Belongs to"), 120, 120, 2800);
+    caption(p, QStringLiteral("List of Groups Contact Belongs to"), 120, 120, 2460);
     cmdEditGroup = named(new QPushButton(QStringLiteral("Edit Groups"), p), QStringLiteral("cmdEditGroup"));
     cmdEditGroup->setToolTip(QStringLiteral("Add, edit and delete groups and people from groups"));
     cmdEditGroup->setAutoDefault(false);
-    place(cmdEditGroup, 3000, 30, 1500, 375);
-    lblHeading_27 =
-        named(caption(p, kOtherContactsHeading, 4600, 120, 4400), QStringLiteral("lblHeading_27"));
+    place(cmdEditGroup, 2640, 30, 1050, 375);
+    lblHeading_27 = named(caption(p, kOtherContactsHeading, kOthersLeft, 120, kOthersWidth),
+                          QStringLiteral("lblHeading_27"));
     lstGroups = named(new QTreeWidget(p), QStringLiteral("lstGroups"));
     lstGroups->setColumnCount(1);
     lstGroups->setHeaderLabels({QStringLiteral("Group Name")});
@@ -351,7 +363,7 @@ void frmContactCard::createControls() {
     };
     top = 1900;
     for (const auto& o : other) {
-        caption(p, QString::fromLatin1(o.label), 120, top + 30, 1600);
+        caption(p, QString::fromLatin1(o.label), 120, top + 30, 1650);
         *o.box = lineBox(p, QString::fromLatin1(o.name), 1800, top, 4400);
         top += 420;
     }
@@ -376,11 +388,11 @@ void frmContactCard::createControls() {
     chkHas7FoundBugInProduct = check(QStringLiteral("chkHas7FoundBugInProduct"),
                                      QStringLiteral("Has Found Problem with Product"), 120, 1920, 4200);
     chkHas4Ordered =
-        check(QStringLiteral("chkHas4Ordered"), QStringLiteral("Has Ordered / Signed"), 4400, 120, 3600);
+        check(QStringLiteral("chkHas4Ordered"), QStringLiteral("Has Ordered / Signed"), 4400, 120, 3400);
     chkHas5BeenSentProduct = check(QStringLiteral("chkHas5BeenSentProduct"),
-                                   QStringLiteral("Has Been Sent Product"), 4400, 480, 3600);
+                                   QStringLiteral("Has Been Sent Product"), 4400, 480, 3400);
     chkHas6PaidForProduct = check(QStringLiteral("chkHas6PaidForProduct"),
-                                  QStringLiteral("Has Paid for Product"), 4400, 840, 3600);
+                                  QStringLiteral("Has Paid for Product"), 4400, 840, 3400);
     const QString balanceTip =
         QStringLiteral("This is the amount a customer currently owes you, or how much you owe to a supplier");
     caption(p, QStringLiteral("Balance Remaining "), 4400, 1330, 1600)->setToolTip(balanceTip);
@@ -409,24 +421,24 @@ void frmContactCard::createControls() {
     for (const auto& r : rows) {
         caption(p, QString::fromLatin1(r.label), 120, top, 1300);
         *r.date = dateLabel(p, QString::fromLatin1(r.dateName), 120, top + 300);
-        *r.note = textBox(p, QString::fromLatin1(r.noteName), 1500, top, 7000, 1050);
+        *r.note = textBox(p, QString::fromLatin1(r.noteName), 1500, top, 6300, 1050);
         (*r.note)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         top += 1200;
     }
 
     // Personal
     p = picOptions[6];
-    caption(p, QStringLiteral("Spouse Name"), 120, 150, 1300);
-    txtSpouseName = lineBox(p, QStringLiteral("txtSpouseName"), 1500, 120, 2800);
-    caption(p, QStringLiteral("Children"), 120, 570, 1300);
-    txtKidsNames = lineBox(p, QStringLiteral("txtKidsNames"), 1500, 540, 2800);
-    caption(p, QStringLiteral("Date of Birth"), 120, 990, 1300);
-    lblBirthDate = dateLabel(p, QStringLiteral("lblBirthDate"), 1500, 960);
-    caption(p, QStringLiteral("Interests"), 120, 1410, 1300);
-    txtInterests = lineBox(p, QStringLiteral("txtInterests"), 1500, 1380, 2800);
-    caption(p, QStringLiteral("Comments"), 120, 1830, 1300);
-    txtComments = textBox(p, QStringLiteral("txtComments"), 1500, 1800, 2800, 1500);
-    address(p, 1, 4500);
+    caption(p, QStringLiteral("Spouse Name"), 120, 150, 1250);
+    txtSpouseName = lineBox(p, QStringLiteral("txtSpouseName"), 1400, 120, 2300);
+    caption(p, QStringLiteral("Children"), 120, 570, 1250);
+    txtKidsNames = lineBox(p, QStringLiteral("txtKidsNames"), 1400, 540, 2300);
+    caption(p, QStringLiteral("Date of Birth"), 120, 990, 1250);
+    lblBirthDate = dateLabel(p, QStringLiteral("lblBirthDate"), 1400, 960);
+    caption(p, QStringLiteral("Interests"), 120, 1410, 1250);
+    txtInterests = lineBox(p, QStringLiteral("txtInterests"), 1400, 1380, 2300);
+    caption(p, QStringLiteral("Comments"), 120, 1830, 1250);
+    txtComments = textBox(p, QStringLiteral("txtComments"), 1400, 1800, 2300, 1500);
+    address(p, 1);
 
     // --- Status bar ---
     statusBar = named(new QStatusBar(this), QStringLiteral("statusBar"));

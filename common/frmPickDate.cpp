@@ -16,7 +16,7 @@ namespace tovik {
 frmPickDate::frmPickDate(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPickDate"));
     setWindowTitle(QStringLiteral("Pick Date"));
-    setSizeGripEnabled(true);
+    // Resized by its border: a size grip would lie over the corner of the Cancel button.
 
     mv = new QCalendarWidget(this);
     mv->setObjectName(QStringLiteral("mv"));

@@ -35,9 +35,13 @@ QString WaitVersionLine() {
            created;
 }
 
-frmWait::frmWait(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frmWait::frmWait(QWidget* parent) : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmWait"));
-    setFixedSize(6495 / kTwipsPerPixel, 2745 / kTwipsPerPixel);
+    // No title bar from the window system, so the window draws its own border; the inside keeps its
+    // design size.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setFixedSize(6495 / kTwipsPerPixel + 2 * frameWidth(), 2745 / kTwipsPerPixel + 2 * frameWidth());
 
     lblTitle = named(new QLabel(this), "lblTitle");
     lblTitle->setTextFormat(Qt::PlainText);

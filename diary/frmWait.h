@@ -1,8 +1,8 @@
 // The wait window of the diary extraction: a version line, what is being read, a progress bar and a
-// Cancel button that stops the extraction.
+// Cancel button that stops the extraction. A small window without a title bar, with a fixed border.
 #pragma once
 
-#include <QWidget>
+#include <QFrame>
 
 class QLabel;
 class QProgressBar;
@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace tovik {
 
-class frmWait : public QWidget {
+class frmWait : public QFrame {
     Q_OBJECT
 public:
     explicit frmWait(QWidget* parent = nullptr);

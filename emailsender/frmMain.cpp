@@ -33,6 +33,17 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 constexpr int kMargin = 50; // twips between the window's edge and the stretched controls
 
+// Design places (twips), made to show every control in the first-run window of 6500 by 6500: the
+// two lists of recipients on the left, the letters, the message fields and the body on the right.
+constexpr int kListsLeft = 30, kListsWidth = 2430, kTopRow = 90, kTopHeight = 1500;
+constexpr int kRightLeft = kListsLeft + kListsWidth + 60, kRightWidth = 3930;
+constexpr int kSecondRow = kTopRow + kTopHeight + 90;
+constexpr int kFrameHeight = 2310, kProgressTop = kSecondRow + kFrameHeight + 60;
+constexpr int kDetailsTop = kProgressTop + 255 + 45;
+// Inside the frame: captions, then boxes; two rows of buttons below them.
+constexpr int kCaptionLeft = 120, kCaptionWidth = 600, kBoxLeft = 780,
+              kBoxWidth = kRightWidth - kBoxLeft - 120;
+
 QString leadingBlank(qint64 n) {
     return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
 }
@@ -64,7 +75,7 @@ QLineEdit* newTextBox(QWidget* parent, const char* name, const QString& text, in
 QLabel* newLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
-    SetGeometryTwips(label, left, top, 600, 255);
+    SetGeometryTwips(label, left, top, kCaptionWidth, 255);
     return label;
 }
 
@@ -93,27 +104,30 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
 
-    lvGroups = newListView(central, "lvGroups", QStringLiteral("Groups of Contacts"), 30, 90, 3855, 2385);
-    lvContacts = newListView(central, "lvContacts", QStringLiteral("Email Addresses of Recipients"), 30, 2520,
-                             3855, 3000);
-    lvFormLetter = newListView(central, "lvFormLetter",
-                               QStringLiteral("FileName of Text to be sent as email"), 3930, 90, 7935, 2385);
+    lvGroups = newListView(central, "lvGroups", QStringLiteral("Groups of Contacts"), kListsLeft, kTopRow,
+                           kListsWidth, kTopHeight);
+    lvContacts = newListView(central, "lvContacts", QStringLiteral("Email Addresses of Recipients"),
+                             kListsLeft, kSecondRow, kListsWidth, 3000);
+    lvFormLetter =
+        newListView(central, "lvFormLetter", QStringLiteral("FileName of Text to be sent as email"),
+                    kRightLeft, kTopRow, kRightWidth, kTopHeight);
 
     frameSend = new QGroupBox(QStringLiteral("Details of Email to Send"), central);
     frameSend->setObjectName(QStringLiteral("frameSend"));
-    SetGeometryTwips(frameSend, 3960, 2520, 7935, 1950);
-    Label1 = newLabel(frameSend, "Label1", QStringLiteral("To:"), 120, 330);
-    txtEmail = newTextBox(frameSend, "txtEmail", QString(), 840, 300, 4500, true);
+    SetGeometryTwips(frameSend, kRightLeft, kSecondRow, kRightWidth, kFrameHeight);
+    Label1 = newLabel(frameSend, "Label1", QStringLiteral("To:"), kCaptionLeft, 330);
+    txtEmail = newTextBox(frameSend, "txtEmail", QString(), kBoxLeft, 300, kBoxWidth, true);
     txtEmail->setToolTip(QStringLiteral("Each email will be addressed 'To' the respective recievers email"));
-    Label2[0] = newLabel(frameSend, "Label2_0", QStringLiteral("From:"), 120, 690);
-    txtFrom = newTextBox(frameSend, "txtFrom", DefaultSenderAddress(), 840, 660, 4500, true);
-    Label2[1] = newLabel(frameSend, "Label2_1", QStringLiteral("Subject"), 120, 1050);
-    txtSubject = newTextBox(frameSend, "txtSubject", QStringLiteral("Text2"), 840, 1020, 6900, false);
-    cmdConnect = newButton(frameSend, "cmdConnect", QStringLiteral("Connect"), 120, 1440, 1200);
-    cmdSignOff = newButton(frameSend, "cmdSignOff", QStringLiteral("Sign Off"), 1400, 1440, 1200);
-    cmdSend = newButton(frameSend, "cmdSend", QStringLiteral("Send"), 2680, 1440, 1200);
-    cmdSendChecked = newButton(frameSend, "cmdSendChecked", QStringLiteral("Send to Checked Recipients"),
-                               3960, 1440, 2700);
+    Label2[0] = newLabel(frameSend, "Label2_0", QStringLiteral("From:"), kCaptionLeft, 690);
+    txtFrom = newTextBox(frameSend, "txtFrom", DefaultSenderAddress(), kBoxLeft, 660, kBoxWidth, true);
+    Label2[1] = newLabel(frameSend, "Label2_1", QStringLiteral("Subject"), kCaptionLeft, 1050);
+    txtSubject =
+        newTextBox(frameSend, "txtSubject", QStringLiteral("Text2"), kBoxLeft, 1020, kBoxWidth, false);
+    cmdConnect = newButton(frameSend, "cmdConnect", QStringLiteral("Connect"), 120, 1410, 1150);
+    cmdSignOff = newButton(frameSend, "cmdSignOff", QStringLiteral("Sign Off"), 1330, 1410, 1150);
+    cmdSend = newButton(frameSend, "cmdSend", QStringLiteral("Send"), 2540, 1410, 1150);
+    cmdSendChecked =
+        newButton(frameSend, "cmdSendChecked", QStringLiteral("Send to Checked Recipients"), 120, 1830, 2700);
     cmdSignOff->setEnabled(false);
     cmdSend->setEnabled(false);
     cmdSend->setVisible(false);
@@ -124,13 +138,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(false);
-    SetGeometryTwips(ProgressBar1, 3960, 4500, 7935, 255);
+    SetGeometryTwips(ProgressBar1, kRightLeft, kProgressTop, kRightWidth, 255);
 
     txtDetails = new QTextEdit(central);
     txtDetails->setObjectName(QStringLiteral("txtDetails"));
     txtDetails->setAcceptRichText(false);
     txtDetails->setPlainText(QStringLiteral("RichTextBox1"));
-    SetGeometryTwips(txtDetails, 3960, 4800, 7935, 1500);
+    SetGeometryTwips(txtDetails, kRightLeft, kDetailsTop, kRightWidth, 1500);
 
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));

@@ -8,6 +8,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    tovik::InstallProgramFont();
     tovik::platform::setContext(tovik::contextOfRunningProgram(QStringLiteral("email"), 1, 0, 0));
     // Connect, Sign Off and the two sends of the main window.
     tovik::InstallMailCommands();

@@ -15,7 +15,8 @@ constexpr float kLeastWidth = 3000;
 } // namespace
 
 MainLayout::MainLayout() {
-    rect[lblHeadingGroup] = {0, 900, 5505, 345};
+    // Right of the quick-jump strip, which runs down the left edge from the top of this heading.
+    rect[lblHeadingGroup] = {360, 900, 5145, 345};
     rect[lstGroups] = {360, 1260, 2745, 1845};
     rect[lvFields] = {3180, 1260, 2265, 1845};
     rect[imgVert] = {90, 2970, 3480, 195};
@@ -28,7 +29,8 @@ MainLayout::MainLayout() {
     rect[lvContactDetails] = {6120, 1260, 4965, 1845};
     rect[web] = {6120, 1260, 3735, 4815};
     rect[txtDetails] = {7140, 1260, 3735, 4335};
-    rect[statusBar] = {0, 7545, 13050, 255};
+    // As high as the panels need to show a line of the program font inside their frames.
+    rect[statusBar] = {0, 7500, 13050, 300};
     visible.fill(true);
     visible[picVert] = false;
     visible[picSplitter] = false;

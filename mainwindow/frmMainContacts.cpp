@@ -37,6 +37,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace tovik {
@@ -46,6 +47,10 @@ namespace {
 int px(float twips) {
     return static_cast<int>(std::lround(twips / kTwipsPerPixel));
 }
+
+// The quick-jump strip: the width of the strip, up to the lists, and the step between two buttons.
+constexpr float kAlphabetWidth = 360;
+constexpr float kAlphabetStep = 240;
 
 QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {},
                   bool visible = true) {
@@ -285,7 +290,8 @@ void frmMainContacts::createControls() {
             b->setIcon(style()->standardIcon(icon));
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         }
-        b->setMinimumWidth(44);
+        // The strip may squeeze its buttons, but never below their captions.
+        b->setMinimumWidth(std::max(44, b->sizeHint().width()));
         return b;
     };
     cmdOpen = button(QStringLiteral("cmdOpen"), QStringLiteral("Open"),
@@ -338,7 +344,7 @@ void frmMainContacts::createControls() {
     Slider1->setToolTip(QStringLiteral("Use this slider bar to move up and down the contact database"));
     // The value changes when the thumb is released; while it moves only the browse caption follows.
     Slider1->setTracking(false);
-    Slider1->setMinimumWidth(90);
+    Slider1->setMinimumWidth(60);
     strip->addWidget(Slider1);
     strip->addStretch(1);
 
@@ -347,7 +353,7 @@ void frmMainContacts::createControls() {
     txtSearch->setAcceptRichText(false);
     txtSearch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSearch->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtSearch->setFixedSize(110, 26);
+    txtSearch->setFixedSize(100, 26);
     strip->addWidget(txtSearch);
     cmdFind[4] = button(QStringLiteral("cmdFind_4"), QStringLiteral("Find"), QString(),
                         QStyle::SP_FileDialogContentsView);
@@ -390,10 +396,12 @@ void frmMainContacts::createControls() {
     cmbSortby->addItems({QStringLiteral("Sort by Date Entered"), QStringLiteral("Sort by Name")});
     cmbSortby->setVisible(false);
 
-    // The quick-jump letters in a narrow frame at the left: "123" on top, then A to Z.
+    // The quick-jump letters in a narrow frame at the left, from below the tool bar and beside the
+    // headings and lists: "123" on top, then A to Z. Each button is as high as the step between two,
+    // so that no button lies over the edge of the next one.
     frameAlphabet = new QFrame(central);
     frameAlphabet->setObjectName(QStringLiteral("frameAlphabet"));
-    frameAlphabet->setGeometry(0, px(900), px(375), px(240 * 27 + 30));
+    frameAlphabet->setGeometry(0, px(900), px(kAlphabetWidth), px(kAlphabetStep * 27));
     QFont narrow(QStringLiteral("Arial Narrow"));
     narrow.setStretch(QFont::Condensed);
     for (int k = 0; k < 27; ++k) {
@@ -405,7 +413,7 @@ void frmMainContacts::createControls() {
         b->setObjectName(QStringLiteral("cmdAlphabet_%1").arg(k));
         b->setText(caption);
         b->setFont(narrow);
-        b->setGeometry(0, px(240.0f * position), px(375), px(255));
+        b->setGeometry(0, px(kAlphabetStep * position), px(kAlphabetWidth), px(kAlphabetStep));
         cmdAlphabet[k] = b;
     }
 
@@ -424,6 +432,8 @@ void frmMainContacts::createControls() {
     lvFields->setHeaderLabels({QStringLiteral("Field Names"), QString()});
     lvFields->setColumnHidden(1, true);
     lvFields->setRootIsDecorated(false);
+    // A click on the heading opens the Fields pop-up menu.
+    lvFields->header()->setSectionsClickable(true);
 
     Label2 = new QLabel(QStringLiteral("List of Contacts from all Groups"), central);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -586,8 +596,9 @@ void frmMainContacts::applyLayout() {
         lvContacts->setColumnWidth(static_cast<int>(m_layout.contactColumnWidths.size()) - 1,
                                    px(m_layout.contactColumnWidths.back()));
     frameToolbar->setGeometry(0, 0, central->width(), px(900));
-    imgSplitter->raise();
-    imgVert->raise();
+    // The splitter bars lie under the panes they divide and are gripped in the gap between them.
+    imgSplitter->lower();
+    imgVert->lower();
     statusBar->raise();
     m_applyingLayout = false;
 }

@@ -6,6 +6,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    tovik::InstallProgramFont();
     tovik::platform::setContext(tovik::contextOfRunningProgram(QStringLiteral("TOVIK"), 1, 0, 0));
     const tovik::ProgramContext& program = tovik::platform::context();
     // Taken once for the whole run; the splash window only reads the result.

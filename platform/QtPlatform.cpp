@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLockFile>
@@ -187,6 +188,21 @@ QColor colorFromValue(quint32 value) {
 
 quint32 valueFromColor(const QColor& color) {
     return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+}
+
+const char* const kProgramFontFamily = "Liberation Sans";
+
+void InstallProgramFont() {
+    // The layouts are fixed in pixels (15 twips each), so the font is fixed in pixels as well: a
+    // font given in points would grow with the screen's dots per inch while the boxes around it
+    // do not. Liberation Sans has the widths of the classic small dialog font at this size.
+    const QString sans = QString::fromLatin1(kProgramFontFamily);
+    for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Arial"})
+        QFont::insertSubstitution(QString::fromLatin1(family), sans);
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+    QFont font(sans);
+    font.setPixelSize(kProgramFontPixels);
+    QApplication::setFont(font);
 }
 
 ProgramContext contextOfRunningProgram(const QString& title, int major, int minor, int revision) {

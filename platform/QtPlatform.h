@@ -54,6 +54,15 @@ public:
 QColor colorFromValue(quint32 value);
 quint32 valueFromColor(const QColor& color);
 
+// The program font of both programs, set as the application font once the application object
+// exists: the family and pixel size that the window layouts, placed in twips, are made for. It also
+// maps the family names that windows ask for by name to the installed fonts of the same metrics.
+// Tests call it too, so that they measure what users see.
+void InstallProgramFont();
+// The family and pixel size that InstallProgramFont() makes the application font.
+extern const char* const kProgramFontFamily;
+constexpr int kProgramFontPixels = 11;
+
 // The program context of the running executable: its folder and its file name.
 ProgramContext contextOfRunningProgram(const QString& title, int major, int minor, int revision);
 

@@ -3,7 +3,9 @@
 #include "modDiarySearch.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -227,6 +229,25 @@ TEST_F(DiarySearch, WaitWindowCancelStopsTheSearchAndKeepsTheProgram) {
     EXPECT_TRUE(exitRequests.empty());
     EXPECT_FALSE(QString::fromUtf8(readFile("tmpExtract001.tmp")).contains("Total Records"));
     EXPECT_EQ(waitWindows(), 0);
+}
+
+// No title bar, a fixed border: a line all round the edge of a window of fixed size.
+TEST_F(DiarySearch, WaitWindowHasNoTitleBarAndAFixedBorder) {
+    frmWait wait;
+    wait.show();
+    EXPECT_TRUE(wait.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(wait.minimumSize(), wait.maximumSize());
+    EXPECT_EQ(wait.contentsRect().size(), QSize(6495 / 15, 2745 / 15));
+    const QImage shot = wait.grab().toImage();
+    const QRgb background = wait.palette().color(QPalette::Window).rgb();
+    int borderPixels = 0, edgePixels = 0;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y) {
+            if (x != 0 && y != 0 && x != shot.width() - 1 && y != shot.height() - 1) continue;
+            ++edgePixels;
+            if (shot.pixel(x, y) != background) ++borderPixels;
+        }
+    EXPECT_EQ(borderPixels, edgePixels);
 }
 
 TEST_F(DiarySearch, UnwritableOutputKeepsTheOldFile) {

@@ -256,7 +256,7 @@ TEST_F(EmailMainTest, ResizingStretchesTheListsTheBodyAndTheFrame) {
     for (QWidget* c : {static_cast<QWidget*>(w.lvFormLetter), static_cast<QWidget*>(w.txtDetails),
                        static_cast<QWidget*>(w.frameSend)})
         EXPECT_EQ(c->width(), (clientWidth - c->x() * 15 - 50) / 15) << c->objectName().toStdString();
-    EXPECT_EQ(w.lvGroups->size(), QSize(3855 / 15, 2385 / 15));
+    EXPECT_EQ(w.lvGroups->size(), QSize(2430 / 15, 1500 / 15));
 
     // Too small: sizes that would be negative are not applied.
     const QSize detailsBefore = w.txtDetails->size();

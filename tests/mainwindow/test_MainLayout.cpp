@@ -47,9 +47,9 @@ TEST(MainLayout, VerticalSplitterPositions) {
         EXPECT_EQ(l.rect[L::imgSplitter].top, 1260);
         EXPECT_EQ(l.rect[L::imgSplitter].height, 6000);
         // The lists reach down to the status bar.
-        EXPECT_EQ(l.rect[L::lvContactDetails].height, 5310 - 1260 - 255);
+        EXPECT_EQ(l.rect[L::lvContactDetails].height, 5310 - 1260 - l.rect[L::statusBar].height);
         EXPECT_EQ(l.rect[L::web].height, l.rect[L::lvContactDetails].height);
-        EXPECT_EQ(l.rect[L::lvContacts].height, 5310 - 3960 - 255);
+        EXPECT_EQ(l.rect[L::lvContacts].height, 5310 - 3960 - l.rect[L::statusBar].height);
     }
 }
 
@@ -120,7 +120,8 @@ TEST(MainLayout, DraggingTheHorizontalSplitterResizesTheLists) {
     EXPECT_EQ(l.rect[L::lvFields].height, 200);
     EXPECT_EQ(l.rect[L::Label2].top, 1560);
     EXPECT_EQ(l.rect[L::lvContacts].top, 1500 + 315 + 40);
-    EXPECT_EQ(l.rect[L::lvContacts].height, 7800 - l.rect[L::lvContacts].top - 40 - 255);
+    EXPECT_EQ(l.rect[L::lvContacts].height,
+              7800 - l.rect[L::lvContacts].top - 40 - l.rect[L::statusBar].height);
     EXPECT_EQ(l.rect[L::picVert].top, 1500);
     EXPECT_EQ(l.rect[L::imgVert].top, 1460); // the bar ends at the group list's bottom
     EXPECT_EQ(l.rect[L::imgVert].left, 360);

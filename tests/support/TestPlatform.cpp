@@ -2,15 +2,24 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 
 namespace tovik::test {
 
@@ -326,29 +335,34 @@ void userChoose(QAction* action) {
         ADD_FAILURE() << "no menu item to choose";
         return;
     }
-    // The chain of menus from the menu bar down to the item.
+    // The chain of menus from the menu bar, or from a pop-up menu that is open, down to the item.
     std::vector<QAction*> chain{action};
-    QMenuBar* bar = nullptr;
+    QWidget* start = nullptr;
     QAction* current = action;
-    while (!bar) {
+    while (!start) {
         QMenu* menu = nullptr;
         for (QObject* o : current->associatedObjects()) {
             if (auto* b = qobject_cast<QMenuBar*>(o)) {
-                bar = b;
+                start = b;
                 break;
             }
             if (auto* m = qobject_cast<QMenu*>(o); m && m->menuAction() != current) menu = m;
         }
-        if (bar) break;
+        if (start) break;
         if (!menu) {
             ADD_FAILURE() << "menu item '" << action->objectName().toStdString() << "' is in no menu bar";
             return;
+        }
+        if (menu->isVisible()) {
+            start = menu;
+            break;
         }
         current = menu->menuAction();
         chain.push_back(current);
     }
     std::reverse(chain.begin(), chain.end());
-    QWidget* container = bar;
+    auto* bar = qobject_cast<QMenuBar*>(start);
+    QWidget* container = start;
     for (QAction* step : chain) {
         if (!step->isVisible() || !step->isEnabled()) {
             ADD_FAILURE() << "menu item '" << step->text().toStdString() << "' is hidden or disabled";
@@ -370,6 +384,177 @@ void userChoose(QAction* action) {
         }
         container = sub;
     }
+}
+
+namespace {
+QString nameOf(const QWidget* w) {
+    if (!w) return QStringLiteral("nothing");
+    const QString name = w->objectName().isEmpty() ? QStringLiteral("(unnamed)") : w->objectName();
+    return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" '") + name +
+           QLatin1Char('\'');
+}
+
+QString pointText(const QPoint& p) {
+    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+}
+
+// Why a press at p (w's coordinates) does not reach w; "" when it does.
+QString blockedAt(QWidget* w, const QPoint& p) {
+    QWidget* top = w->window();
+    for (QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+        if (!a->rect().contains(w->mapTo(a, p)))
+            return QStringLiteral("the edge of %1 cuts it off at %2").arg(nameOf(a), pointText(p));
+        if (a == top) break;
+    }
+    QWidget* hit = top->childAt(w->mapTo(top, p));
+    for (QWidget* h = hit; h; h = h->parentWidget())
+        if (h == w) return QString();
+    if (!hit && w == top) return QString();
+    return QStringLiteral("%1 is on top at %2").arg(nameOf(hit), pointText(p));
+}
+
+QString withoutMnemonics(QString text) {
+    static const QRegularExpression single(QStringLiteral("&(?!&)"));
+    text.remove(single);
+    return text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+int widestLine(const QFontMetrics& fm, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+// What a label shows as text, and the part of the label that its margin and indent leave for it.
+QString shownText(const QLabel* label) {
+    QString text = label->text();
+    if (label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument doc;
+        doc.setHtml(text);
+        text = doc.toPlainText();
+    }
+    return label->buddy() ? withoutMnemonics(text) : text;
+}
+QRect textRoom(const QLabel* label) {
+    const int inset = label->margin() + std::max(0, label->indent());
+    return label->contentsRect().adjusted(inset, label->margin(), -inset, -label->margin());
+}
+
+QString tooSmall(const QString& what, int needed, int has, const char* dimension) {
+    return QStringLiteral("%1 needs %2 pixels of %3 and has %4")
+        .arg(what)
+        .arg(needed)
+        .arg(QLatin1String(dimension))
+        .arg(has);
+}
+} // namespace
+
+QString whatBlocks(QWidget* w) {
+    if (!w) return QStringLiteral("no widget");
+    if (!w->isVisible()) return QStringLiteral("it is not shown");
+    QRect face = w->rect();
+    // Of a label that shows text, what counts is where the text is drawn.
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull()) {
+        const QString text = shownText(label);
+        if (text.isEmpty()) return QString();
+        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        face &= label->fontMetrics().boundingRect(textRoom(label), flags, text);
+    }
+    if (face.isEmpty()) return QStringLiteral("it has no size");
+    // Every pixel of the edge: nothing can overlap w without reaching its edge or lying inside it.
+    for (int x = face.left(); x <= face.right(); ++x)
+        for (int y : {face.top(), face.bottom()})
+            if (QString why = blockedAt(w, QPoint(x, y)); !why.isEmpty()) return why;
+    for (int y = face.top(); y <= face.bottom(); ++y)
+        for (int x : {face.left(), face.right()})
+            if (QString why = blockedAt(w, QPoint(x, y)); !why.isEmpty()) return why;
+    for (int y = face.top() + 4; y < face.bottom(); y += 4)
+        for (int x = face.left() + 4; x < face.right(); x += 4)
+            if (QString why = blockedAt(w, QPoint(x, y)); !why.isEmpty()) return why;
+    return QString();
+}
+
+QString captionOverflow(QWidget* w) {
+    if (!w || !w->isVisible()) return QString();
+    const QFontMetrics fm = w->fontMetrics();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (!label->pixmap().isNull()) return QString();
+        const QString text = shownText(label);
+        if (text.isEmpty()) return QString();
+        const QRect room = textRoom(label);
+        const QString what = QStringLiteral("the text \"%1\"").arg(text);
+        if (label->wordWrap()) {
+            const QRect needed = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
+            if (needed.width() > room.width()) return tooSmall(what, needed.width(), room.width(), "width");
+            if (needed.height() > room.height())
+                return tooSmall(what, needed.height(), room.height(), "height");
+            return QString();
+        }
+        const int needWidth = widestLine(fm, text);
+        if (needWidth > room.width()) return tooSmall(what, needWidth, room.width(), "width");
+        const int needHeight = fm.height() * static_cast<int>(text.count(QLatin1Char('\n')) + 1);
+        if (needHeight > room.height()) return tooSmall(what, needHeight, room.height(), "height");
+        return QString();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        const QString text = withoutMnemonics(button->text());
+        const bool hasIcon = !button->icon().isNull();
+        const QSize icon = hasIcon ? button->iconSize() : QSize(0, 0);
+        if (text.isEmpty()) return QString();
+        const QString what = QStringLiteral("the caption \"%1\"").arg(text);
+        int needWidth = widestLine(fm, text);
+        int needHeight = fm.height();
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+            QStyle* style = w->style();
+            needWidth +=
+                style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
+                                   nullptr, w) +
+                style->pixelMetric(
+                    check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+        } else if (auto* tool = qobject_cast<QToolButton*>(w);
+                   tool && hasIcon && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
+            needWidth = std::max(needWidth, icon.width()) + 4;
+            needHeight += icon.height() + 4;
+        } else {
+            // The frame and the least room the style keeps on either side of a caption.
+            if (hasIcon && !(qobject_cast<QToolButton*>(w) &&
+                             static_cast<QToolButton*>(w)->toolButtonStyle() == Qt::ToolButtonTextOnly)) {
+                needWidth += icon.width() + 4;
+                needHeight = std::max(needHeight, icon.height());
+            }
+            needWidth += 6;
+            needHeight += 4;
+        }
+        if (needWidth > w->width()) return tooSmall(what, needWidth, w->width(), "width");
+        if (needHeight > w->height()) return tooSmall(what, needHeight, w->height(), "height");
+        return QString();
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        const QString text = withoutMnemonics(box->title());
+        if (text.isEmpty()) return QString();
+        int needWidth = fm.horizontalAdvance(text) + 12;
+        if (box->isCheckable())
+            needWidth += w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) + 4;
+        if (needWidth > w->width())
+            return tooSmall(QStringLiteral("the title \"%1\"").arg(text), needWidth, w->width(), "width");
+        return QString();
+    }
+    if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i);
+            if (!tabs->rect().contains(tab))
+                return QStringLiteral("the tab \"%1\" lies outside the tab bar")
+                    .arg(withoutMnemonics(tabs->tabText(i)));
+            const int needWidth = tabs->fontMetrics().horizontalAdvance(withoutMnemonics(tabs->tabText(i)));
+            if (needWidth > tab.width())
+                return tooSmall(QStringLiteral("the tab \"%1\"").arg(tabs->tabText(i)), needWidth,
+                                tab.width(), "width");
+        }
+    }
+    return QString();
 }
 
 void userChoose(QObject* root, const QString& name) {

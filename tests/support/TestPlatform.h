@@ -166,10 +166,20 @@ void userDoubleClick(QWidget* w);
 // Clicks the centre of one section of a header, as a user clicks a column heading.
 void userClickHeader(QHeaderView* header, int logicalIndex, Qt::MouseButton button = Qt::LeftButton);
 // Chooses a menu item as a user does: clicks its menu's title in the menu bar, each submenu on the
-// way, then the item itself. Fails the test when the item cannot be reached that way.
+// way, then the item itself; in a pop-up menu that is open, the item is clicked there. Fails the
+// test when the item cannot be reached that way.
 void userChoose(QAction* action);
 // The same, for the menu item named name under root.
 void userChoose(QObject* root, const QString& name);
+
+// What keeps a user from pressing w wherever its face shows: "" when a press at every pixel of its
+// edge and at a grid of points inside reaches w (or a child of w); otherwise it names the first point
+// that does not and why: another widget on top there, or the edge of an ancestor that cuts w off.
+QString whatBlocks(QWidget* w);
+// "" when the caption of w fits inside w in the font w draws it in; otherwise says what does not fit.
+// Labels, buttons (push, tool, check and radio), group-box titles and tab bars have captions; other
+// widgets pass.
+QString captionOverflow(QWidget* w);
 
 // Runs act on the next modal widget that opens while trigger runs; a modal widget that does not
 // close within timeoutMs fails the test and is closed.

@@ -1,0 +1,192 @@
+// Every window of both programs, at the size it first opens in, shows each of its controls whole and
+// uncovered, with a caption that fits in the font it is drawn in.
+#include "TestPlatform.h"
+#include "cLog.h"
+#include "frmCallStatus.h"
+#include "frmChooseContactFields.h"
+#include "frmContactAddNote.h"
+#include "frmContactCard.h"
+#include "frmContactGroups.h"
+#include "frmContactHistory.h"
+#include "frmContactsSplash.h"
+#include "frmGroups.h"
+#include "frmLogin.h"
+#include "frmMain.h"
+#include "frmMainContacts.h"
+#include "frmMsgBox.h"
+#include "frmPhoneCall.h"
+#include "frmPickDate.h"
+#include "frmPrintPreview.h"
+#include "frmWait.h"
+#include "frmZelmoShowCase.h"
+#include "modConfig.h"
+#include "modContacts.h"
+#include "modDiaryFiles.h"
+#include "modDisplaySettings.h"
+#include "modEmail.h"
+#include "modFirstRun.h"
+#include "modLog.h"
+#include "modTOVIK.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <memory>
+
+namespace tovik::test {
+namespace {
+
+// What a user reads or presses: the widgets that are checked, each as a whole.
+bool isControl(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QProgressBar*>(w) ||
+           qobject_cast<const QTabBar*>(w) || qobject_cast<const QGroupBox*>(w) ||
+           qobject_cast<const QCalendarWidget*>(w);
+}
+
+// A part of another control (the box of a combo box, the header of a list) belongs to that control.
+bool partOfAControl(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (isControl(p) && !qobject_cast<const QGroupBox*>(p)) return true;
+    return false;
+}
+
+// The problems of the window's shown controls, one line each.
+QStringList problemsOf(QWidget* window, const QString& what) {
+    QStringList problems;
+    window->show();
+    QApplication::processEvents();
+    // To look at what was checked: every window is saved as a picture in the folder named here.
+    if (const QString folder = qEnvironmentVariable("TOVIK_LAYOUT_SHOTS"); !folder.isEmpty())
+        window->grab().save(folder + QLatin1Char('/') +
+                            QString(what).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                            QStringLiteral(".png"));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !isControl(w) || partOfAControl(w, window)) continue;
+        const QString where = what + QStringLiteral(": ") +
+                              QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" '") +
+                              w->objectName() + QStringLiteral("' ");
+        if (const QString why = whatBlocks(w); !why.isEmpty()) problems.append(where + why);
+        if (const QString why = captionOverflow(w); !why.isEmpty()) problems.append(where + why);
+    }
+    return problems;
+}
+
+class DesignSizes : public TovikTest {
+protected:
+    void SetUp() override {
+        TovikTest::SetUp();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path(QStringLiteral(".settings")));
+        resetRun();
+    }
+    void TearDown() override {
+        resetRun();
+        TovikTest::TearDown();
+    }
+    void resetRun() {
+        frmContactCard::destroyInstance();
+        frmContactAddNote::unload();
+        frmCallStatus::unloadInstance();
+        delete frmPhoneCall::instance();
+        UnloadStartUp();
+        delete gMainForm;
+        gMainForm = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetPrevInstance(false);
+        ResetContactTable();
+        ResetContactSettings();
+        ResetDiaryPaths();
+        gIniFile.clear();
+        gLog = cLog();
+    }
+    void check(QWidget* window, const QString& what) { problems += problemsOf(window, what); }
+
+    QStringList problems;
+};
+
+TEST_F(DesignSizes, EveryControlOfEveryWindowIsWholeUncoveredAndReadable) {
+    // TOVIK's first run: the settings, the sample contacts, the splash window and the main window.
+    Main();
+    frmMainContacts* main = MainContacts();
+    ASSERT_NE(main, nullptr);
+    if (frmContactsSplash* splash = frmContactsSplash::instance()) check(splash, QStringLiteral("splash"));
+    // The main window has no first-run size of its own: it opens at its design size.
+    main->resize(TwipsToPixels(13050), TwipsToPixels(7800) + main->menuBar()->sizeHint().height());
+    check(main, QStringLiteral("main window"));
+    frmContactsSplash::mnuHelpAbout_Click();
+    if (frmContactsSplash* about = frmContactsSplash::instance()) check(about, QStringLiteral("about box"));
+
+    frmContactCard& card = frmContactCard::instance();
+    EXPECT_EQ(card.size(), QSize(TwipsToPixels(8385), TwipsToPixels(6375)))
+        << "the card opens at its first-run size";
+    for (int tab = 0; tab < card.tbsOptions->count(); ++tab) {
+        card.tbsOptions->setCurrentIndex(tab);
+        check(&card, QStringLiteral("contact card, tab ") + card.tbsOptions->tabText(tab));
+    }
+    card.hide();
+
+    auto modalWindow = [this](auto* window, const QString& what) {
+        std::unique_ptr<QWidget> owner(window);
+        check(window, what);
+    };
+    {
+        auto* chooser = new frmChooseContactFields;
+        chooser->Form_Load();
+        modalWindow(chooser, QStringLiteral("field chooser"));
+    }
+    modalWindow(new frmZelmoShowCase, QStringLiteral("catalogue"));
+    {
+        auto* groups = new frmContactGroups;
+        groups->Form_Load();
+        modalWindow(groups, QStringLiteral("group editor"));
+    }
+    check(frmCallStatus::load(), QStringLiteral("call status"));
+    check(frmPhoneCall::load(), QStringLiteral("phone call"));
+    check(&frmContactAddNote::instance(), QStringLiteral("add note"));
+    modalWindow(new frmWait, QStringLiteral("wait window"));
+    if (frmContactHistory* history = ShowContactHistory(gCurrentContact)) {
+        std::unique_ptr<QWidget> owner(history);
+        check(history, QStringLiteral("contact history"));
+    }
+    modalWindow(new frmPrintPreview, QStringLiteral("print preview"));
+    modalWindow(new frmPickDate, QStringLiteral("date picker"));
+    modalWindow(new frmMsgBox, QStringLiteral("message box"));
+    resetRun();
+
+    // email's first start, in manual mode.
+    ProgramContext c = platform::context();
+    c.exeName = QStringLiteral("email");
+    c.title = QStringLiteral("email");
+    platform::setContext(c);
+    Main(QString());
+    ASSERT_NE(gMainForm, nullptr);
+    EXPECT_EQ(gMainForm->size(), QSize(TwipsToPixels(6500), TwipsToPixels(6500)))
+        << "email opens at its first-run size";
+    check(gMainForm, QStringLiteral("email"));
+    check(frmLogin::instance(gMainForm), QStringLiteral("login"));
+    {
+        auto* editor = new frmGroups(gMainForm);
+        editor->Form_Load();
+        modalWindow(editor, QStringLiteral("group-list editor"));
+    }
+
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+} // namespace tovik::test
