@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace tovik {
 
@@ -224,8 +223,8 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath)
 
     QFile in(csvPath);
     if (!in.open(QIODevice::ReadOnly)) return conversionFailed(in.error(), in.errorString());
-    QSaveFile out(outputPath);
-    if (!out.open(QIODevice::WriteOnly)) return conversionFailed(out.error(), out.errorString());
+    FileRewriter out(outputPath);
+    if (!out.open()) return conversionFailed(out.error(), out.errorString());
 
     LineReader reader(&in);
     QString line;
@@ -237,7 +236,6 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath)
         QStringLiteral("This email contact was imported on ") +
         english().toString(platform::clock().now(), QStringLiteral("ddd,dd-MMM-yyyy HH:mm:ss")) +
         QStringLiteral(" from ") + csvPath;
-    QByteArray chunk;
     while (reader.readLine(line)) {
         if (line.trimmed().isEmpty()) continue;
         ContactRecord r = ParseCSVContactRecord(line, map);
@@ -246,18 +244,12 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath)
         else
             r.Comments = csvPath;
         r.homeNotes = note;
-        chunk.append(encodeLine(FormatContactRecordToText(r, QString(kSep))));
-        chunk.append("\r\n", 2);
-        if (chunk.size() >= (1 << 20)) {
-            if (out.write(chunk) != chunk.size()) break;
-            chunk.clear();
-        }
+        if (!out.writeLine(FormatContactRecordToText(r, QString(kSep)))) break;
     }
     if (reader.error()) {
-        out.cancelWriting();
+        out.cancel();
         return conversionFailed(in.error(), in.errorString());
     }
-    if (!chunk.isEmpty()) out.write(chunk);
     if (!out.commit()) return conversionFailed(out.error(), out.errorString());
     return true;
 }

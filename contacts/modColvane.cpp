@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 
@@ -251,12 +250,11 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
     }
     sourceLines = QStringList();
 
-    QSaveFile out(dataFile);
-    bool written = out.open(QIODevice::WriteOnly);
+    FileRewriter out(dataFile);
+    bool written = out.open();
     if (written) {
         const QString sep = contactFileSeparator();
-        QByteArray chunk = encodeLine(FormatContactRecordToText(GetContactHeaderRecord(), sep));
-        chunk.append("\r\n", 2);
+        written = out.writeLine(FormatContactRecordToText(GetContactHeaderRecord(), sep));
         for (int i = 1; i <= gNumContacts && written; ++i) {
             if (gContacts.fieldEquals(i, cfID, u"ID")) continue;
             // Every running number keeps all its digits, so that IDs stay unique past 9,999 contacts.
@@ -267,17 +265,11 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
             if (const QString* line = gContacts.line(i)) {
                 // A kept line is what formatting its record gives.
                 logFormattedContactLine(*line);
-                chunk.append(encodeLine(*line));
+                written = out.writeLine(*line);
             } else {
-                chunk.append(encodeLine(FormatContactRecordToText(gContacts[i], sep)));
-            }
-            chunk.append("\r\n", 2);
-            if (chunk.size() >= (1 << 20)) {
-                written = out.write(chunk) == chunk.size();
-                chunk.clear();
+                written = out.writeLine(FormatContactRecordToText(gContacts[i], sep));
             }
         }
-        if (written && !chunk.isEmpty()) written = out.write(chunk) == chunk.size();
         written = written && out.commit();
     }
     if (!written) {
