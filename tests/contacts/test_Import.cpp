@@ -134,7 +134,8 @@ TEST_F(ImportTest, CsvFileIsMergedIntoTheContactsFileAndReloaded) {
     EXPECT_EQ(gDataFile, path("Contacts.lis"));
     ASSERT_EQ(gNumContacts, 2);
     EXPECT_EQ(gContacts[1].KnownAs, "Existing");
-    EXPECT_EQ(gContacts[1].IsCustomer, "All Email addresses");
+    EXPECT_EQ(gContacts[1].IsCustomer, ""); // the default group is for added contacts only
+    EXPECT_EQ(gContacts[2].IsCustomer, "All Email addresses");
     EXPECT_EQ(gContacts[2].KnownAs, "Newcomer");
     EXPECT_EQ(gContacts[2].ID, "C202603150002");
     EXPECT_FALSE(gContactsChanged);
