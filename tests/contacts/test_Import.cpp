@@ -81,6 +81,18 @@ TEST_F(ImportTest, NativeFilesOfEitherSeparatorAppendTheSameContacts) {
     EXPECT_EQ(ReadINI(gIniFile, "Contacts", "dataFile"), "");
 }
 
+TEST_F(ImportTest, NativeFileWithoutContactsLeavesNothingToSave) {
+    writeFile("empty.lis", contactsFileBytes({}) + "\r\n");
+    setTable({existing()});
+    gContactsChanged = false;
+    chooseForImport("empty.lis");
+    prompts.answer(MsgAnswer::OK);
+    ImportContactsData();
+    EXPECT_EQ(prompts.records.back().text, "Successfully imported  0 records");
+    EXPECT_EQ(gNumContacts, 1);
+    EXPECT_FALSE(gContactsChanged);
+}
+
 TEST_F(ImportTest, ImportIsRefusedOrCancelledWithoutChanges) {
     setTable({existing()});
     gContactsChanged = true;

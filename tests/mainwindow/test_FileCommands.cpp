@@ -367,3 +367,23 @@ TEST_F(FileCommandsTest, ImportedCsvNotesOverSeveralLinesStayWithTheirContact) {
     EXPECT_EQ(w.lvContacts->contactModel()->rowCount(), 7);
     EXPECT_FALSE(w.windowTitle().endsWith(QStringLiteral(" * ")));
 }
+
+TEST_F(FileCommandsTest, ImportOfANativeFileWithoutContactsLeavesNothingToSave) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    writeContactsFile(QStringLiteral("Empty.lis"), {});
+    prompts.answer(MsgAnswer::Yes);
+    prompts.answerFile(path(QStringLiteral("Empty.lis")));
+    prompts.answer(MsgAnswer::OK); // "Successfully imported  0 records"
+    tovik::test::userChoose(w.mnuFile[4]);
+
+    ASSERT_EQ(prompts.records.size(), 3u);
+    EXPECT_EQ(prompts.records[2].text, QStringLiteral("Successfully imported  0 records"));
+    EXPECT_EQ(tableNames(), kFixtureNames);
+    EXPECT_FALSE(gContactsChanged);
+    EXPECT_FALSE(w.windowTitle().endsWith(QStringLiteral(" * ")));
+    // Nothing is offered for saving on the way out.
+    bool noEnd = true;
+    EXPECT_TRUE(w.ExitTOVIK(noEnd));
+    EXPECT_EQ(prompts.records.size(), 3u);
+}
