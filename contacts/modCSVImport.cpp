@@ -361,8 +361,7 @@ bool isBlankText(QStringView text) {
 
 // A row of only separators and blanks: every value is empty after trimming.
 bool holdsNoValue(QStringView separated) {
-    return std::all_of(separated.begin(), separated.end(),
-                       [](QChar c) { return c == kSep || c.isSpace(); });
+    return std::all_of(separated.begin(), separated.end(), [](QChar c) { return c == kSep || c.isSpace(); });
 }
 
 } // namespace

@@ -28,10 +28,10 @@ using ContactFieldSet = std::bitset<kContactFieldCount>;
 
 // Splits one CSV record into values from element 1 on. A double quote switches between inside and
 // outside a quoted stretch and is dropped; inside a quoted stretch a doubled quote stands for one
-// quote. A delimiter (a comma, or a tab in a tab-separated file) outside quotes ends a value. Every line break in a value (CR LF, a lone CR or a lone
-// LF) becomes CR LF, which the contacts file stores as its line-break mark. Nothing is trimmed;
-// values past the array's end are dropped. Returns the separated text: the values joined by
-// character 31.
+// quote. A delimiter (a comma, or a tab in a tab-separated file) outside quotes ends a value. Every line
+// break in a value (CR LF, a lone CR or a lone LF) becomes CR LF, which the contacts file stores as its
+// line-break mark. Nothing is trimmed; values past the array's end are dropped. Returns the separated text:
+// the values joined by character 31.
 QString SplitCSVLine(const QString& line, CsvValues& values, QChar delimiter = QLatin1Char(','));
 
 // The internal field name for a column title (compared upper-cased, untrimmed), or the empty text
@@ -55,8 +55,7 @@ QChar CsvDelimiter(const QString& heading);
 // defaults of an imported e-mail contact. The line is left holding the separated text. generated,
 // when given, receives the fields that hold a default rather than a value of the line.
 ContactRecord ParseCSVContactRecord(QString& line, const CsvColumnMap& map,
-                                    ContactFieldSet* generated = nullptr,
-                                    QChar delimiter = QLatin1Char(','));
+                                    ContactFieldSet* generated = nullptr, QChar delimiter = QLatin1Char(','));
 
 // What a conversion gives the merge besides the converted file.
 struct CsvConversion {

@@ -131,8 +131,8 @@ QString MergeOrAddContact(const ContactRecord& record, const ContactFieldSet& ge
     int found = 0;
     // A record without a name is nobody's update: matching it would overwrite whichever contact
     // happens to have no name either.
-    const bool named = std::any_of(record.KnownAs.cbegin(), record.KnownAs.cend(),
-                                   [](QChar c) { return !c.isSpace(); });
+    const bool named =
+        std::any_of(record.KnownAs.cbegin(), record.KnownAs.cend(), [](QChar c) { return !c.isSpace(); });
     if (named && idx.active) {
         found = idx.firstByKnownAs.value(record.KnownAs, 0);
     } else if (named) {
@@ -305,9 +305,9 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
         return false;
     }
 
-    const QString skipped = emptyRows > 0 ? QStringLiteral(", ") + grouped(emptyRows) +
-                                                QStringLiteral(" empty rows skipped")
-                                          : QString();
+    const QString skipped =
+        emptyRows > 0 ? QStringLiteral(", ") + grouped(emptyRows) + QStringLiteral(" empty rows skipped")
+                      : QString();
     const QString report =
         grouped(added) + QStringLiteral("\t of ") + grouped(lines) + QStringLiteral("\t added (") +
         grouped(merged) + QStringLiteral(" merged") + skipped + QStringLiteral(") \ttot=") +

@@ -154,12 +154,12 @@ TEST_F(CSVImportTest, UnknownAndDuplicateHeadingsAreReportedAndStillFill) {
                       "Unknown Field in ParseCSVHeader :BALANCE"})); // NOTES and FirstProductID are aliases
 
     const ContactRecord& r = records[0];
-    EXPECT_EQ(r.ID, "X1");                     // a column titled ID replaces the date-based ID
-    EXPECT_EQ(r.KnownAs, "Smith, Ann");        // a quoted comma stays inside its value
-    EXPECT_EQ(r.Balance, "12.50");             // an unknown title that is an internal name fills its field
-    EXPECT_EQ(r.workEmail, "second@x.com");    // the later of two columns for one field wins
-    EXPECT_EQ(r.FirstProductID, "met"); // a first-meeting note from the file is kept ...
-    EXPECT_EQ(r.Comments, "kept");      // ... and so are its notes: the import note names the source
+    EXPECT_EQ(r.ID, "X1");                  // a column titled ID replaces the date-based ID
+    EXPECT_EQ(r.KnownAs, "Smith, Ann");     // a quoted comma stays inside its value
+    EXPECT_EQ(r.Balance, "12.50");          // an unknown title that is an internal name fills its field
+    EXPECT_EQ(r.workEmail, "second@x.com"); // the later of two columns for one field wins
+    EXPECT_EQ(r.FirstProductID, "met");     // a first-meeting note from the file is kept ...
+    EXPECT_EQ(r.Comments, "kept");          // ... and so are its notes: the import note names the source
     EXPECT_EQ(r.homeNotes, importNote());
 }
 
@@ -194,8 +194,8 @@ TEST_F(CSVImportTest, TheConversionsOwnValuesOnlyFillEmptyFields) {
         for (ContactField f : expected[i].generated)
             generated.set(f);
         // Every row also gets the defaults of an imported e-mail contact.
-        for (ContactField f : {cfLastDate, cfIsCustomer, cfType, cfReferredBy, cfHas1BeenContacted,
-                               cfFastestMethod})
+        for (ContactField f :
+             {cfLastDate, cfIsCustomer, cfType, cfReferredBy, cfHas1BeenContacted, cfFastestMethod})
             generated.set(f);
         EXPECT_EQ(conversion.generated[size_t(i)], generated);
     }
@@ -204,7 +204,8 @@ TEST_F(CSVImportTest, TheConversionsOwnValuesOnlyFillEmptyFields) {
 TEST_F(CSVImportTest, FileThatIsNoTextIsRefused) {
     writeFile("import.csv.converted", "earlier\r\n");
     // A spreadsheet file named .csv, and a UTF-16 byte-order mark before bytes that are no UTF-16.
-    for (const QByteArray& bytes : {QByteArray("PK\x03\x04\x14\0\x06\0", 8), QByteArray("\xFF\xFEN\0a\0m", 7)}) {
+    for (const QByteArray& bytes :
+         {QByteArray("PK\x03\x04\x14\0\x06\0", 8), QByteArray("\xFF\xFEN\0a\0m", 7)}) {
         writeFile("import.csv", bytes);
         prompts.answer(MsgAnswer::OK);
         EXPECT_FALSE(ConvertCSVToContactsFile(path("import.csv"), path("import.csv.converted")));

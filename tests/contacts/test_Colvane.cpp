@@ -126,8 +126,10 @@ TEST_F(ColvaneTest, RecordWithoutANameMatchesNobody) {
     setTable({nameless, blank});
     for (const QString& knownAs : {QString(), QStringLiteral("  ")}) {
         SCOPED_TRACE(knownAs.toStdString());
-        EXPECT_EQ(MergeOrAddContact(makeContact({{cfKnownAs, knownAs}, {cfWorkPhone, "555 1234"},
-                                                 {cfBalance, "0"}, {cfIsCustomer, "All Email addresses"}})),
+        EXPECT_EQ(MergeOrAddContact(makeContact({{cfKnownAs, knownAs},
+                                                 {cfWorkPhone, "555 1234"},
+                                                 {cfBalance, "0"},
+                                                 {cfIsCustomer, "All Email addresses"}})),
                   "Adding Contact  ");
     }
     ASSERT_EQ(gNumContacts, 4);
@@ -166,15 +168,16 @@ TEST_F(ColvaneTest, ValuesTheConversionMadeUpNeverReplaceAContactsOwn) {
 }
 
 TEST_F(ColvaneTest, ReportThatCannotBeWrittenIsReported) {
-    writeFile("Contacts.lis", contactsFileBytes({makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Only"}})}));
+    writeFile("Contacts.lis",
+              contactsFileBytes({makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Only"}})}));
     writeFile("import.csv", "Name\r\nNewcomer\r\n");
     ASSERT_TRUE(QDir(platform::context().folder).mkdir("report.TXT"));
     prompts.answer(MsgAnswer::OK);
     // The contacts file is written; only the report line is lost, and the user hears of it.
     EXPECT_TRUE(MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
     ASSERT_EQ(prompts.records.size(), 1u);
-    EXPECT_TRUE(prompts.records[0].text.startsWith("An error occurred appending to file " + path("report.TXT") +
-                                                   "\r\nErr = "))
+    EXPECT_TRUE(prompts.records[0].text.startsWith("An error occurred appending to file " +
+                                                   path("report.TXT") + "\r\nErr = "))
         << prompts.records[0].text.toStdString();
     EXPECT_EQ(gNumContacts, 2);
     EXPECT_EQ(logLines("audit.log").size(), 1);

@@ -69,13 +69,13 @@ QByteArray utf16(const QString& text, bool bigEndian, bool byteOrderMark) {
 
 struct CorpusCase {
     const char* name;
-    QByteArray csv;                      // empty: the CSV export of the fixture itself
-    bool unknownHeadingBox = false;      // the box for the first title that is not an alias
-    bool refused = false;                // the file is no text: nothing is merged
-    std::map<int, Fields> changes;       // by index: the fields of fixture contacts the merge updates
-    std::vector<Fields> added;           // the contacts added, in order
-    QString report;                      // how the report line starts
-    QStringList unknownTitles = {};      // the lines of merge_error.txt
+    QByteArray csv;                 // empty: the CSV export of the fixture itself
+    bool unknownHeadingBox = false; // the box for the first title that is not an alias
+    bool refused = false;           // the file is no text: nothing is merged
+    std::map<int, Fields> changes;  // by index: the fields of fixture contacts the merge updates
+    std::vector<Fields> added;      // the contacts added, in order
+    QString report;                 // how the report line starts
+    QStringList unknownTitles = {}; // the lines of merge_error.txt
 };
 
 const QByteArray kMultiLineRows = "Ann,Lee,ann@x.com,\"first line\r\nsecond line, more\"\r\n"
@@ -94,52 +94,96 @@ std::vector<CorpusCase> corpus() {
     return {
         {"quoted notes over several lines, CR LF",
          "First Name,Last Name,E-mail Address,Notes\r\n" + kMultiLineRows,
-         false, false, annNotes, {cara, dan}, multiLineReport},
+         false,
+         false,
+         annNotes,
+         {cara, dan},
+         multiLineReport},
         {"quoted notes over several lines, LF only",
          lfOnly("First Name,Last Name,E-mail Address,Notes\r\n" + kMultiLineRows),
-         false, false, annNotes, {cara, dan}, multiLineReport},
+         false,
+         false,
+         annNotes,
+         {cara, dan},
+         multiLineReport},
         {"a lone LF inside a cell of a CR LF file",
          "Name,Home Street,Email\r\nEve Hart,\"12 High St\nSuite 4\",eve@x.com\r\n",
-         false, false, {}, {{{cfKnownAs, "Eve Hart"}, {cfHomeStreet, "12 High St\r\nSuite 4"}}},
+         false,
+         false,
+         {},
+         {{{cfKnownAs, "Eve Hart"}, {cfHomeStreet, "12 High St\r\nSuite 4"}}},
          "1\t of 1\t added (0 merged) \ttot=4\t"},
         {"UTF-8 with a byte-order mark",
-         "\xEF\xBB\xBF" "First Name,Last Name,Email\r\nZo\xC3\xAB,Kim,zoe@x.com\r\n",
-         false, false, {}, {{{cfKnownAs, "Zo\u00EB Kim"}, {cfFirstName, "Zo\u00EB"}}},
+         "\xEF\xBB\xBF"
+         "First Name,Last Name,Email\r\nZo\xC3\xAB,Kim,zoe@x.com\r\n",
+         false,
+         false,
+         {},
+         {{{cfKnownAs, "Zo\u00EB Kim"}, {cfFirstName, "Zo\u00EB"}}},
          "1\t of 1\t added (0 merged) \ttot=4\t"},
         {"Windows-1252 with a note over two lines",
-         "Name,Email,Notes\r\nJos\xE9 Garc\xED" "a,jose@x.com,\"caf\xE9 owner\r\n\x93" "best\x94 table\"\r\n",
-         false, false, {},
+         "Name,Email,Notes\r\nJos\xE9 Garc\xED"
+         "a,jose@x.com,\"caf\xE9 owner\r\n\x93"
+         "best\x94 table\"\r\n",
+         false,
+         false,
+         {},
          {{{cfKnownAs, "Jos\u00E9 Garc\u00EDa"}, {cfComments, "caf\u00E9 owner\r\n\u201Cbest\u201D table"}}},
          "1\t of 1\t added (0 merged) \ttot=4\t"},
         {"UTF-16 LE tab-separated, as spreadsheets save Unicode text",
-         utf16("First Name\tLast Name\tE-mail Address\tNotes\r\nFay\tNg\tfay@x.com\t\"two\r\nlines\"\r\n", false,
-               true),
-         false, false, {}, {{{cfKnownAs, "Fay Ng"}, {cfWorkEmail, "fay@x.com"}, {cfComments, "two\r\nlines"}}},
+         utf16("First Name\tLast Name\tE-mail Address\tNotes\r\nFay\tNg\tfay@x.com\t\"two\r\nlines\"\r\n",
+               false, true),
+         false,
+         false,
+         {},
+         {{{cfKnownAs, "Fay Ng"}, {cfWorkEmail, "fay@x.com"}, {cfComments, "two\r\nlines"}}},
          "1\t of 1\t added (0 merged) \ttot=4\t"},
         {"UTF-16 BE comma-separated",
          utf16("Name,Email\r\nGus Park,gus@x.com\r\nAnn Lee,\r\n", true, true),
-         false, false, {}, {{{cfKnownAs, "Gus Park"}, {cfWorkEmail, "gus@x.com"}}},
+         false,
+         false,
+         {},
+         {{{cfKnownAs, "Gus Park"}, {cfWorkEmail, "gus@x.com"}}},
          "1\t of 2\t added (1 merged) \ttot=4\t"},
         {"rows of only commas at the end",
          "Name,Email,Phone\r\nHal Poe,hal@x.com,555 1111\r\n,,\r\n, ,\r\n\"\",\"\",\"\"\r\n",
-         false, false, {}, {{{cfKnownAs, "Hal Poe"}, {cfWorkPhone, "555 1111"}}},
+         false,
+         false,
+         {},
+         {{{cfKnownAs, "Hal Poe"}, {cfWorkPhone, "555 1111"}}},
          "1\t of 4\t added (0 merged, 3 empty rows skipped) \ttot=4\t"},
         {"a row without a name",
          "Business Phone,Balance\r\n555 1234,0\r\n",
-         true, false, {}, {{{cfKnownAs, ""}, {cfWorkPhone, "555 1234"}, {cfBalance, "0"}}},
-         "1\t of 1\t added (0 merged) \ttot=4\t", {"BALANCE"}},
+         true,
+         false,
+         {},
+         {{{cfKnownAs, ""}, {cfWorkPhone, "555 1234"}, {cfBalance, "0"}}},
+         "1\t of 1\t added (0 merged) \ttot=4\t",
+         {"BALANCE"}},
         {"work and business names",
          "Name,Work Name,Business Name\r\nIvy Cole,Acme,Acme Ltd\r\n",
-         true, false, {}, {{{cfKnownAs, "Ivy Cole"}, {cfCompanyName, ""}}},
-         "1\t of 1\t added (0 merged) \ttot=4\t", {"WORK NAME", "BUSINESS NAME"}},
+         true,
+         false,
+         {},
+         {{{cfKnownAs, "Ivy Cole"}, {cfCompanyName, ""}}},
+         "1\t of 1\t added (0 merged) \ttot=4\t",
+         {"WORK NAME", "BUSINESS NAME"}},
         // The contact without a name comes back as a new one: a row without a name matches nobody,
         // since IDs alone repeat between contacts files.
-        {"the program's own CSV export", QByteArray(), true, false, {},
+        {"the program's own CSV export",
+         QByteArray(),
+         true,
+         false,
+         {},
          {{{cfKnownAs, ""}, {cfWorkPhone, "555 0000"}, {cfComments, "no name yet"}, {cfBalance, "100"}}},
          "1\t of 3\t added (2 merged) \ttot=4\t"},
         {"UTF-16 without a byte-order mark",
          utf16("Name,Email\r\nKim Lo,kim@x.com\r\n", false, false),
-         false, true, {}, {}, QString()},
+         false,
+         true,
+         {},
+         {},
+         QString()},
     };
 }
 
@@ -183,7 +227,8 @@ void ImportCorpusTest::importCase(const CorpusCase& c) {
     }
     if (c.refused) {
         EXPECT_EQ(prompts.records[2].title, "Error converting the CSV File");
-        EXPECT_TRUE(prompts.records[2].text.contains("is not a text file")) << prompts.records[2].text.toStdString();
+        EXPECT_TRUE(prompts.records[2].text.contains("is not a text file"))
+            << prompts.records[2].text.toStdString();
         EXPECT_EQ(readFile("Contacts.lis"), fixtureFile);
         EXPECT_FALSE(fileExists("mergeReport-2026-03-15.TXT"));
     } else {

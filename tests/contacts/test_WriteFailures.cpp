@@ -41,10 +41,10 @@ protected:
 
 struct RewriteCase {
     const char* name;
-    QString target;                          // the file the operation rewrites
+    QString target; // the file the operation rewrites
     std::function<void()> setUp;
-    std::function<QString()> operation;      // in the child: what the user was told
-    QString told;                            // how that message starts
+    std::function<QString()> operation; // in the child: what the user was told
+    QString told;                       // how that message starts
 };
 
 TEST_F(WriteFailureTest, RewriteThatCannotWriteEveryByteKeepsTheOldFileAndSaysSo) {
@@ -81,8 +81,7 @@ TEST_F(WriteFailureTest, RewriteThatCannotWriteEveryByteKeepsTheOldFileAndSaysSo
              return prompts.messageTexts().mid(1).join('|');
          },
          "An error occurred while saving the contacts file \r\n"},
-        {"settings file write", "TOVIK.ini",
-         [&] { writeFile("TOVIK.ini", ini); },
+        {"settings file write", "TOVIK.ini", [&] { writeFile("TOVIK.ini", ini); },
          [this] {
              prompts.answer(MsgAnswer::OK);
              const bool written = WriteINI("Contacts", "dataFile", path("Contacts.lis"), gIniFile);

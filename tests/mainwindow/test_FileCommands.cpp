@@ -351,16 +351,16 @@ TEST_F(FileCommandsTest, ImportedCsvNotesOverSeveralLinesStayWithTheirContact) {
     ASSERT_TRUE(SaveContactsData());
     frmMainContacts& w = openWindow();
     w.show();
-    writeFile(QStringLiteral("address book.csv"),
-              "First Name,Last Name,E-mail Address,Notes\r\n"
-              "Ann,Lee,ann@x.com,\"first line\r\nsecond line, more\"\r\n"
-              "Cy,Moss,cy@x.com,\"one\ntwo\"\r\n");
+    writeFile(QStringLiteral("address book.csv"), "First Name,Last Name,E-mail Address,Notes\r\n"
+                                                  "Ann,Lee,ann@x.com,\"first line\r\nsecond line, more\"\r\n"
+                                                  "Cy,Moss,cy@x.com,\"one\ntwo\"\r\n");
     prompts.answer(MsgAnswer::Yes);
     prompts.answerFile(path(QStringLiteral("address book.csv")));
     tovik::test::userChoose(w.mnuFile[4]);
 
     EXPECT_EQ(prompts.records.size(), 2u);
-    const QStringList names = kFixtureNames + QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Cy Moss")};
+    const QStringList names =
+        kFixtureNames + QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Cy Moss")};
     EXPECT_EQ(tableNames(), names);
     EXPECT_EQ(gContacts[6].Comments, QStringLiteral("first line\r\nsecond line, more"));
     EXPECT_EQ(gContacts[7].Comments, QStringLiteral("one\r\ntwo"));
