@@ -9,7 +9,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 
@@ -88,8 +87,8 @@ bool cFileIO::openFile(const QString& mode, bool quiet) {
     QString errorText;
     if (wanted == Mode::Output) {
         // The old file is replaced only when the new content is complete (see closeFile).
-        m_saveFile = std::make_unique<QSaveFile>(m_fname);
-        ok = m_saveFile->open(QIODevice::WriteOnly);
+        m_saveFile = std::make_unique<FileRewriter>(m_fname);
+        ok = m_saveFile->open();
         if (!ok) {
             errorText = m_saveFile->errorString();
             m_saveFile.reset();
@@ -124,11 +123,12 @@ bool cFileIO::openFile(const QString& mode, bool quiet) {
 }
 
 bool cFileIO::writeLine(const QString& text, QString& errorText) {
-    QFileDevice* device = nullptr;
-    if (m_isOpen && m_mode == Mode::Output)
-        device = m_saveFile.get();
-    else if (m_isOpen && m_mode == Mode::Append)
-        device = m_file.get();
+    if (m_isOpen && m_mode == Mode::Output) {
+        if (m_saveFile->writeLine(text)) return true;
+        errorText = m_saveFile->errorString();
+        return false;
+    }
+    QFileDevice* device = m_isOpen && m_mode == Mode::Append ? m_file.get() : nullptr;
     if (!device) {
         errorText = m_isOpen ? QStringLiteral("Bad file mode") : QStringLiteral("Bad file name or number");
         return false;
@@ -146,7 +146,7 @@ void cFileIO::reportWriteFailure(const QString& what, const QString& description
     // One box per open file: after a failure the object stops writing, and an unfinished OUTPUT file
     // never replaces the old one.
     m_writeFailed = true;
-    if (m_saveFile) m_saveFile->cancelWriting();
+    if (m_saveFile) m_saveFile->cancel();
     if (!quiet)
         platform::prompts().message(what + m_fname + lineBreak() + QStringLiteral("Err = ") + description,
                                     MsgButtons::OK);

@@ -7,10 +7,10 @@
 #include <memory>
 
 class QFile;
-class QSaveFile;
 
 namespace tovik {
 
+class FileRewriter;
 class LineReader;
 
 class cFileIO {
@@ -64,7 +64,7 @@ private:
     bool m_quiet = false;
     Mode m_mode = Mode::None;
     std::unique_ptr<QFile> m_file;
-    std::unique_ptr<QSaveFile> m_saveFile;
+    std::unique_ptr<FileRewriter> m_saveFile;
     std::unique_ptr<LineReader> m_reader;
 };
 

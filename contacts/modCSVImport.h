@@ -6,7 +6,10 @@
 #include "ContactRecord.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <bitset>
+#include <vector>
 
 namespace tovik {
 
@@ -20,11 +23,16 @@ using CsvColumnMap = std::array<QString, kCsvMapSize>;
 constexpr int kCsvValueSize = 200;
 using CsvValues = std::array<QString, kCsvValueSize>;
 
-// Splits one physical CSV line into values from element 1 on. A double quote switches between
-// inside and outside a quoted stretch and is dropped; inside a quoted stretch a doubled quote stands
-// for one quote. A comma outside quotes ends a value. Nothing is trimmed; values past the array's
-// end are dropped. Returns the separated text: the values joined by character 31.
-QString SplitCSVLine(const QString& line, CsvValues& values);
+// A set of fields of a record, by field number.
+using ContactFieldSet = std::bitset<kContactFieldCount>;
+
+// Splits one CSV record into values from element 1 on. A double quote switches between inside and
+// outside a quoted stretch and is dropped; inside a quoted stretch a doubled quote stands for one
+// quote. A delimiter (a comma, or a tab in a tab-separated file) outside quotes ends a value. Every line
+// break in a value (CR LF, a lone CR or a lone LF) becomes CR LF, which the contacts file stores as its
+// line-break mark. Nothing is trimmed; values past the array's end are dropped. Returns the separated text:
+// the values joined by character 31.
+QString SplitCSVLine(const QString& line, CsvValues& values, QChar delimiter = QLatin1Char(','));
 
 // The internal field name for a column title (compared upper-cased, untrimmed), or the empty text
 // when the title is not in the alias table.
@@ -36,16 +44,36 @@ int CsvInternalFieldIndex(const QString& internalName);
 
 // Fills the map from the heading line. Unrecognised titles are reported once per call in a message
 // box and each one in "merge_error.txt". The heading is left holding the separated text.
-void ParseCSVHeader(QString& heading, CsvColumnMap& map);
+void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter = QLatin1Char(','));
+
+// The delimiter of a file by its heading line: a tab when the heading holds tabs and no comma (the
+// "Unicode text" of spreadsheets), else a comma.
+QChar CsvDelimiter(const QString& heading);
 
 // One data line as a record: values through the map, a date-based ID, the display name as KnownAs
 // when none was given, the web site and nickname derived from the work e-mail address, and the
-// defaults of an imported e-mail contact. The line is left holding the separated text.
-ContactRecord ParseCSVContactRecord(QString& line, const CsvColumnMap& map);
+// defaults of an imported e-mail contact. The line is left holding the separated text. generated,
+// when given, receives the fields that hold a default rather than a value of the line.
+ContactRecord ParseCSVContactRecord(QString& line, const CsvColumnMap& map,
+                                    ContactFieldSet* generated = nullptr, QChar delimiter = QLatin1Char(','));
 
-// Converts a whole CSV file into contacts-file lines (no header line) written to outputPath.
-// False, after telling the user, when the CSV file cannot be read or the output cannot be written;
-// the output file is then left as it was.
-bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath);
+// What a conversion gives the merge besides the converted file.
+struct CsvConversion {
+    QStringList lines;                      // the converted lines, as written to the file
+    std::vector<ContactFieldSet> generated; // per line: the fields the conversion filled itself
+    qint64 emptyRows = 0;                   // rows without any value, passed over
+};
+
+// Converts a whole CSV file into contacts-file lines (no header line) written to outputPath. The
+// file is read as UTF-16 when it starts with a UTF-16 byte-order mark, else line by line as UTF-8 or
+// Windows-1252 (a UTF-8 byte-order mark is passed over); its delimiter comes from CsvDelimiter. A
+// quoted value that begins a field goes on
+// over line ends until its closing quote. Rows without any value and the trailer line of the CSV
+// export are no records. The conversion's own values (the source stamp, the import note and the
+// defaults) only fill fields that the row left empty. False, after telling the user, when the CSV
+// file cannot be read, is not text, or the output cannot be written; the output file is then left
+// as it was.
+bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
+                              CsvConversion* result = nullptr);
 
 } // namespace tovik

@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 #include "TextCodec.h"
+#include "cFileIO.h"
 #include "modCSVImport.h"
 #include "modConfig.h"
 #include "modContacts.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 
@@ -108,25 +108,34 @@ QString MergeDateValue(const QString& newValue, const QString& existingValue) {
     return value.trimmed();
 }
 
-ContactRecord MergeContactRecords(const ContactRecord& newRecord, const ContactRecord& existingRecord) {
+ContactRecord MergeContactRecords(const ContactRecord& newRecord, const ContactRecord& existingRecord,
+                                  const ContactFieldSet& generated) {
+    // A value the conversion made up never stands in for the contact's own.
+    const auto incoming = [&](ContactField f) -> QString {
+        return generated.test(f) ? QString() : newRecord.field(f);
+    };
     ContactRecord merged = existingRecord;
-    merged.Balance = PreferNonEmpty(newRecord.Balance, existingRecord.Balance);
-    merged.BirthDate = PreferNonEmpty(newRecord.BirthDate, existingRecord.BirthDate);
-    merged.Comments = PreferNonEmpty(newRecord.Comments, existingRecord.Comments);
-    merged.CompanyDept = PreferNonEmpty(newRecord.CompanyDept, existingRecord.CompanyDept);
-    merged.IsCustomer = PreferNonEmpty(newRecord.IsCustomer, existingRecord.IsCustomer);
-    merged.FirstDate = MergeDateValue(newRecord.FirstDate, existingRecord.FirstDate);
-    merged.LastDate = MergeDateValue(newRecord.LastDate, existingRecord.LastDate);
-    merged.NextDate = MergeDateValue(newRecord.NextDate, existingRecord.NextDate);
+    merged.Balance = PreferNonEmpty(incoming(cfBalance), existingRecord.Balance);
+    merged.BirthDate = PreferNonEmpty(incoming(cfBirthDate), existingRecord.BirthDate);
+    merged.Comments = PreferNonEmpty(incoming(cfComments), existingRecord.Comments);
+    merged.CompanyDept = PreferNonEmpty(incoming(cfCompanyDept), existingRecord.CompanyDept);
+    merged.IsCustomer = PreferNonEmpty(incoming(cfIsCustomer), existingRecord.IsCustomer);
+    merged.FirstDate = MergeDateValue(incoming(cfFirstDate), existingRecord.FirstDate);
+    merged.LastDate = MergeDateValue(incoming(cfLastDate), existingRecord.LastDate);
+    merged.NextDate = MergeDateValue(incoming(cfNextDate), existingRecord.NextDate);
     return merged;
 }
 
-QString MergeOrAddContact(const ContactRecord& record) {
+QString MergeOrAddContact(const ContactRecord& record, const ContactFieldSet& generated) {
     MergeIndex& idx = mergeIndex();
     int found = 0;
-    if (idx.active) {
+    // A record without a name is nobody's update: matching it would overwrite whichever contact
+    // happens to have no name either.
+    const bool named =
+        std::any_of(record.KnownAs.cbegin(), record.KnownAs.cend(), [](QChar c) { return !c.isSpace(); });
+    if (named && idx.active) {
         found = idx.firstByKnownAs.value(record.KnownAs, 0);
-    } else {
+    } else if (named) {
         for (int i = 1; i <= gNumContacts; ++i)
             if (gContacts.fieldEquals(i, cfKnownAs, record.KnownAs)) {
                 found = i;
@@ -134,7 +143,7 @@ QString MergeOrAddContact(const ContactRecord& record) {
             }
     }
     if (found > 0) {
-        gContacts[found] = MergeContactRecords(record, gContacts[found]);
+        gContacts[found] = MergeContactRecords(record, gContacts[found], generated);
         return QStringLiteral("Merging Contact  ");
     }
     ++gNumContacts;
@@ -142,7 +151,7 @@ QString MergeOrAddContact(const ContactRecord& record) {
         gContacts[gNumContacts] = record;
     else
         gContacts.append(record);
-    if (idx.active) idx.firstByKnownAs.insert(record.KnownAs, gNumContacts);
+    if (idx.active && named) idx.firstByKnownAs.insert(record.KnownAs, gNumContacts);
     return QStringLiteral("Adding Contact  ");
 }
 
@@ -208,15 +217,22 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
                            bool fixNames) {
     // Everything that can fail on reading happens before the table or any file is touched.
     QString readPath = sourcePath;
+    QStringList sourceLines;
+    std::vector<ContactFieldSet> generated;
+    qint64 emptyRows = 0;
     if (sourcePath.right(4).toUpper() == QLatin1String(".CSV")) {
         readPath = sourcePath + QStringLiteral(".converted");
-        if (!ConvertCSVToContactsFile(sourcePath, readPath)) return false;
-    }
-    QStringList sourceLines;
-    QString error;
-    if (!readTextFile(readPath, sourceLines, &error)) {
-        tellReadFailure(readPath, error);
-        return false;
+        CsvConversion conversion;
+        if (!ConvertCSVToContactsFile(sourcePath, readPath, &conversion)) return false;
+        sourceLines = std::move(conversion.lines);
+        generated = std::move(conversion.generated);
+        emptyRows = conversion.emptyRows;
+    } else {
+        QString error;
+        if (!readTextFile(readPath, sourceLines, &error)) {
+            tellReadFailure(readPath, error);
+            return false;
+        }
     }
     // Every line that is not blank may add a contact.
     const qsizetype records =
@@ -227,18 +243,22 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
 
     const QString dataName = GetFileNameFromPath(dataFile);
     const QString readName = GetFileNameFromPath(readPath);
-    qint64 lines = 0;
+    // Rows of a CSV file without any value were read, and are counted, but add nothing.
+    qint64 lines = emptyRows;
     qint64 added = 0;
     qint64 merged = 0;
     {
         MergeIndexScope scope;
         ContactRecord record;
         const QString sep = contactFileSeparator();
-        for (const QString& line : std::as_const(sourceLines)) {
+        const ContactFieldSet none;
+        for (qsizetype j = 0; j < sourceLines.size(); ++j) {
+            const QString& line = sourceLines[j];
             if (line.trimmed().isEmpty()) continue;
             ++lines;
             ParseContactRecord(record, line, sep);
-            const QString result = MergeOrAddContact(record);
+            const QString result =
+                MergeOrAddContact(record, j < qsizetype(generated.size()) ? generated[size_t(j)] : none);
             if (result.left(3).toUpper() == QLatin1String("ADD")) {
                 ++added;
                 LogMessage(QStringLiteral(" updating ") + dataName + QStringLiteral(" from ") + readName +
@@ -251,12 +271,11 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
     }
     sourceLines = QStringList();
 
-    QSaveFile out(dataFile);
-    bool written = out.open(QIODevice::WriteOnly);
+    FileRewriter out(dataFile);
+    bool written = out.open();
     if (written) {
         const QString sep = contactFileSeparator();
-        QByteArray chunk = encodeLine(FormatContactRecordToText(GetContactHeaderRecord(), sep));
-        chunk.append("\r\n", 2);
+        written = out.writeLine(FormatContactRecordToText(GetContactHeaderRecord(), sep));
         for (int i = 1; i <= gNumContacts && written; ++i) {
             if (gContacts.fieldEquals(i, cfID, u"ID")) continue;
             // Every running number keeps all its digits, so that IDs stay unique past 9,999 contacts.
@@ -267,17 +286,11 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
             if (const QString* line = gContacts.line(i)) {
                 // A kept line is what formatting its record gives.
                 logFormattedContactLine(*line);
-                chunk.append(encodeLine(*line));
+                written = out.writeLine(*line);
             } else {
-                chunk.append(encodeLine(FormatContactRecordToText(gContacts[i], sep)));
-            }
-            chunk.append("\r\n", 2);
-            if (chunk.size() >= (1 << 20)) {
-                written = out.write(chunk) == chunk.size();
-                chunk.clear();
+                written = out.writeLine(FormatContactRecordToText(gContacts[i], sep));
             }
         }
-        if (written && !chunk.isEmpty()) written = out.write(chunk) == chunk.size();
         written = written && out.commit();
     }
     if (!written) {
@@ -292,13 +305,19 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
         return false;
     }
 
+    const QString skipped =
+        emptyRows > 0 ? QStringLiteral(", ") + grouped(emptyRows) + QStringLiteral(" empty rows skipped")
+                      : QString();
     const QString report =
         grouped(added) + QStringLiteral("\t of ") + grouped(lines) + QStringLiteral("\t added (") +
-        grouped(merged) + QStringLiteral(" merged) \ttot=") + grouped(gNumContacts) + QStringLiteral("\t [") +
+        grouped(merged) + QStringLiteral(" merged") + skipped + QStringLiteral(") \ttot=") +
+        grouped(gNumContacts) + QStringLiteral("\t [") +
         QLocale(QLocale::English, QLocale::UnitedStates)
             .toString(QFileInfo(sourcePath).lastModified(), QStringLiteral("dd-MMM-yyyy HH:mm:ss")) +
         QStringLiteral("] from ") + GetFileNameFromPath(sourcePath);
-    appendTextLine(reportPath, report);
+    // The text file object tells the user when the report cannot be written.
+    cFileIO reportFile(reportPath);
+    reportFile.appendLine(report);
     QString audit = platform::programFile(QStringLiteral("audit.log"));
     LogToFile(audit, QStringLiteral("Merged Contacts :- ") + report, kLogFormatAudit, 0);
     return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ContactRecord.h"
+#include "modCSVImport.h"
 
 #include <QString>
 
@@ -20,17 +21,22 @@ MergeOptions& gMergeOptions();
 // "Merged Contacts :- " with it to the audit log. The contacts file is replaced only after its whole
 // new content is written; when the contacts file or the source cannot be read completely, or the
 // write fails, the user is told, the contacts file stays as it was, the table holds what it held
-// before or what the file holds, and the result is false.
+// before or what the file holds, and the result is false. A report line that cannot be written is
+// reported as the text file object reports a failed append; the merge itself stands.
 bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, const QString& reportPath,
                            bool fixNames);
 
 // Updates the first contact whose KnownAs equals the record's exactly, or appends the record to the
-// table. Returns "Merging Contact  " or "Adding Contact  ".
-QString MergeOrAddContact(const ContactRecord& record);
+// table. A blank KnownAs matches no contact. generated names the fields whose values the CSV
+// conversion made up rather than read: they go into an added record only. Returns
+// "Merging Contact  " or "Adding Contact  ".
+QString MergeOrAddContact(const ContactRecord& record, const ContactFieldSet& generated = {});
 
 // The existing record with Balance, BirthDate, Comments, CompanyDept and IsCustomer taken through
-// PreferNonEmpty and FirstDate, LastDate and NextDate through MergeDateValue.
-ContactRecord MergeContactRecords(const ContactRecord& newRecord, const ContactRecord& existingRecord);
+// PreferNonEmpty and FirstDate, LastDate and NextDate through MergeDateValue. A field in generated
+// counts as empty in the new record.
+ContactRecord MergeContactRecords(const ContactRecord& newRecord, const ContactRecord& existingRecord,
+                                  const ContactFieldSet& generated = {});
 
 // The new value trimmed when it is not blank, else the existing value trimmed.
 QString PreferNonEmpty(const QString& newValue, const QString& existingValue);

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -309,13 +308,13 @@ const QString& rowText(QString& buffer, int i, ContactRecord& scratch) {
     return recordText(buffer, gContacts.view(i, scratch));
 }
 
-// Writes lines through QSaveFile in large pieces.
+// Writes lines through FileRewriter in large pieces.
 class LineFileWriter {
 public:
     explicit LineFileWriter(const QString& path) : m_file(path) {}
     bool open() {
         m_chunk.reserve(kChunk + 4096);
-        return m_file.open(QIODevice::WriteOnly);
+        return m_file.open();
     }
     bool add(const QString& line) {
         m_chunk += line;
@@ -337,9 +336,9 @@ private:
         if (m_chunk.isEmpty()) return true;
         const QByteArray bytes = m_chunk.toUtf8();
         m_chunk.resize(0);
-        return m_file.write(bytes) == bytes.size();
+        return m_file.write(bytes);
     }
-    QSaveFile m_file;
+    FileRewriter m_file;
     QString m_chunk;
 };
 

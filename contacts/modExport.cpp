@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace tovik {
 
@@ -28,33 +27,17 @@ QString englishDateTime(const QString& format) {
     return locale.toString(platform::clock().now(), format);
 }
 
-// Collects lines and writes them through a QSaveFile in large pieces; the target is replaced only
-// when every line was written.
+// Writes lines through FileRewriter; the target is replaced only when every line was written.
 class LineFileWriter {
 public:
-    explicit LineFileWriter(const QString& path) : m_file(path) { m_ok = m_file.open(QIODevice::WriteOnly); }
-    void line(const QString& text) {
-        if (!m_ok) return;
-        m_chunk.append(encodeLine(text));
-        m_chunk.append("\r\n", 2);
-        if (m_chunk.size() >= (1 << 20)) flush();
-    }
-    bool commit() {
-        if (m_ok && !m_chunk.isEmpty()) flush();
-        if (m_ok) m_ok = m_file.commit();
-        return m_ok;
-    }
-    int errorNumber() const { return int(m_file.error()); }
+    explicit LineFileWriter(const QString& path) : m_file(path) { m_file.open(); }
+    void line(const QString& text) { m_file.writeLine(text); }
+    bool commit() { return m_file.commit(); }
+    int errorNumber() const { return m_file.error(); }
     QString errorText() const { return m_file.errorString(); }
 
 private:
-    void flush() {
-        m_ok = m_file.write(m_chunk) == m_chunk.size();
-        m_chunk.clear();
-    }
-    QSaveFile m_file;
-    QByteArray m_chunk;
-    bool m_ok = false;
+    FileRewriter m_file;
 };
 
 void showError(int number, const QString& description, const QString& operation) {

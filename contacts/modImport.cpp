@@ -96,8 +96,9 @@ void importNative(const QString& path) {
     }
     gNumContacts = n;
     gCurrentIndex = n;
-    // The appended contacts are only in memory until the next save.
-    gContactsChanged = true;
+    // The appended contacts are only in memory until the next save; a file that added none leaves
+    // nothing to save.
+    if (count > 0) gContactsChanged = true;
     busy.reset();
 
     QString audit = platform::programFile(QStringLiteral("audit.log"));

@@ -20,7 +20,7 @@ QString ChooseContactsFile(const QString& extension, const QString& title, bool 
 
 // The File menu's import. Refused while the table has unsaved changes. A CSV file is merged into the
 // contacts file, which the table is then reloaded from; any other file's contacts are appended to
-// the table, which is then marked changed.
+// the table, which is then marked changed when any was added.
 void ImportContactsData();
 
 } // namespace tovik

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <algorithm>
@@ -237,16 +236,12 @@ int ExtractDiaryEventsToListView(int count, const QStringList& list, const QStri
 int ExtractDiaryEventsToFile(int count, const QStringList& list, const QString& searchText,
                              const QString& outputPath, QString* errorText) {
     BusyCursor busy;
-    QSaveFile out(outputPath);
-    if (!out.open(QIODevice::WriteOnly)) {
+    FileRewriter out(outputPath);
+    if (!out.open()) {
         if (errorText) *errorText = out.errorString();
         return -1;
     }
-    const auto write = [&out](const QString& line) {
-        QByteArray bytes = encodeLine(line);
-        bytes.append("\r\n", 2);
-        out.write(bytes);
-    };
+    const auto write = [&out](const QString& line) { out.writeLine(line); };
     const auto finish = [&out, errorText]() {
         if (out.commit()) return true;
         if (errorText) *errorText = out.errorString();

@@ -5,7 +5,6 @@
 #include "modLog.h"
 
 #include <QListWidget>
-#include <QSaveFile>
 #include <QTreeWidget>
 
 namespace tovik {
@@ -32,12 +31,12 @@ void SaveListboxToFile(QWidget* control, const QString& fileName, const QString&
         }
     }
 
-    QSaveFile file(fileName);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) ok = file.write(content) == content.size();
+    FileRewriter file(fileName);
+    bool ok = file.open();
+    if (ok) ok = file.write(content);
     if (ok) ok = file.commit();
     if (ok) return;
-    const QString number = QString::number(int(file.error()));
+    const QString number = QString::number(file.error());
     const QString description = file.errorString();
     platform::prompts().message(QStringLiteral("An Error occurred in SaveListboxToFile: ") + number +
                                     QStringLiteral(" = ") + description + QStringLiteral(" while saving '") +

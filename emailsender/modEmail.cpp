@@ -1,6 +1,7 @@
 #include "modEmail.h"
 
 #include "Platform.h"
+#include "TextCodec.h"
 #include "cFileIO.h"
 #include "clsArray.h"
 #include "clsPath.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTreeWidget>
 
@@ -124,10 +124,8 @@ void CreateSampleLetters(QString& folder) {
 }
 
 void WriteTextFile(const QString& fileName, const QString& text) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write((text + kCRLF).toUtf8());
-    file.commit();
+    FileRewriter file(fileName);
+    if (file.open() && file.write((text + kCRLF).toUtf8())) file.commit();
 }
 
 void LoadFileNamesToListView(QTreeWidget* list, const QString& folder, const QString& pattern) {

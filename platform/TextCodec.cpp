@@ -214,27 +214,102 @@ bool readTextFile(const QString& path, QStringList& lines, QString* errorText) {
     return true;
 }
 
-bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (errorText) *errorText = f.errorString();
-        return false;
+namespace {
+// Bytes that FileRewriter::writeLine collects before writing them.
+constexpr qsizetype kRewriteChunk = 1 << 20;
+} // namespace
+
+FileRewriter::FileRewriter(const QString& path) : m_file(std::make_unique<QSaveFile>(path)) {}
+
+FileRewriter::~FileRewriter() {
+    cancel();
+}
+
+bool FileRewriter::fail(int error, const QString& text) {
+    if (!m_failed) {
+        m_failed = true;
+        m_error = error;
+        m_errorString = text;
     }
-    QByteArray chunk;
-    for (const QString& line : lines) {
-        chunk.append(encodeLine(line));
-        chunk.append("\r\n", 2);
-        if (chunk.size() > (1 << 20)) {
-            if (f.write(chunk) != chunk.size()) break;
-            chunk.clear();
+    m_pending.clear();
+    return false;
+}
+
+bool FileRewriter::open() {
+    m_failed = false;
+    m_error = 0;
+    m_errorString.clear();
+    m_pending.clear();
+    // Unbuffered: every write reaches the system at once, so its result is the result of the write.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(int(m_file->error()), m_file->errorString());
+    return true;
+}
+
+bool FileRewriter::write(QByteArrayView bytes) {
+    if (m_failed) return false;
+    if (!m_file->isOpen()) return fail(int(QFileDevice::WriteError), QStringLiteral("The file is not open"));
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        // A short count is followed by another write, which then tells why the rest cannot go.
+        const qint64 written = m_file->write(data, left);
+        if (written <= 0) {
+            const bool known = m_file->error() != QFileDevice::NoError;
+            return fail(known ? int(m_file->error()) : int(QFileDevice::WriteError),
+                        known ? m_file->errorString()
+                              : QStringLiteral("Not all of the file could be written"));
         }
-    }
-    if (!chunk.isEmpty()) f.write(chunk);
-    if (!f.commit()) {
-        if (errorText) *errorText = f.errorString();
-        return false;
+        data += written;
+        left -= written;
     }
     return true;
+}
+
+bool FileRewriter::flushPending() {
+    if (m_pending.isEmpty()) return !m_failed;
+    const bool ok = write(m_pending);
+    m_pending.resize(0);
+    return ok;
+}
+
+bool FileRewriter::writeLine(const QString& line) {
+    if (m_failed) return false;
+    m_pending.append(encodeLine(line));
+    m_pending.append("\r\n", 2);
+    return m_pending.size() < kRewriteChunk || flushPending();
+}
+
+bool FileRewriter::commit() {
+    if (!m_file->isOpen()) {
+        if (!m_failed) fail(int(QFileDevice::WriteError), QStringLiteral("The file is not open"));
+        return false;
+    }
+    // Nothing is held in Qt's buffer, but a failed flush must still stop the commit.
+    if (!flushPending() || !m_file->flush()) {
+        if (!m_failed) fail(int(m_file->error()), m_file->errorString());
+        cancel();
+        return false;
+    }
+    if (!m_file->commit()) return fail(int(m_file->error()), m_file->errorString());
+    return true;
+}
+
+void FileRewriter::cancel() {
+    if (!m_file->isOpen()) return;
+    // The temporary file is removed and the old file stays.
+    m_file->cancelWriting();
+    m_file->commit();
+}
+
+bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText) {
+    FileRewriter out(path);
+    bool ok = out.open();
+    for (qsizetype i = 0; ok && i < lines.size(); ++i)
+        ok = out.writeLine(lines[i]);
+    ok = ok && out.commit();
+    if (!ok && errorText) *errorText = out.errorString();
+    return ok;
 }
 
 bool appendTextLine(const QString& path, const QString& line, QString* errorText) {

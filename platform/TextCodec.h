@@ -7,6 +7,9 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QSaveFile;
 
 namespace tovik {
 
@@ -51,8 +54,46 @@ QStringList splitLines(const QByteArray& content);
 
 // Reads a whole text file into lines. False when it cannot be opened or read; errorText says why.
 bool readTextFile(const QString& path, QStringList& lines, QString* errorText = nullptr);
-// Rewrites a file completely through QSaveFile: the old file is replaced only after the whole new
-// content is written. Every line gets CR LF.
+
+// Every rewrite of a file goes through this writer. The new content goes to a temporary file beside
+// the old one and replaces it only when every byte was written. Each write goes straight to the
+// system and its count is checked, since QSaveFile::commit() alone reports success when the last
+// buffered bytes cannot be written (a file-size limit, a full disk) and then puts the cut-off file in
+// place of the old one. After the first failed write nothing more is written and commit() gives false.
+class FileRewriter {
+public:
+    explicit FileRewriter(const QString& path);
+    // A rewrite that was not committed leaves the old file as it was.
+    ~FileRewriter();
+    FileRewriter(const FileRewriter&) = delete;
+    FileRewriter& operator=(const FileRewriter&) = delete;
+
+    bool open();
+    // Writes the bytes now. False when they, or an earlier write, could not be written completely.
+    bool write(QByteArrayView bytes);
+    // Adds the line and a CR LF to a buffer that is written in large pieces.
+    bool writeLine(const QString& line);
+    // Writes what is buffered, then replaces the old file. False, with the old file left in place,
+    // when anything failed.
+    bool commit();
+    // Gives the rewrite up: the old file stays.
+    void cancel();
+    bool failed() const { return m_failed; }
+    // The QFileDevice::FileError number and the system's text of the first failure.
+    int error() const { return m_error; }
+    QString errorString() const { return m_errorString; }
+
+private:
+    bool fail(int error, const QString& text);
+    bool flushPending();
+    std::unique_ptr<QSaveFile> m_file;
+    QByteArray m_pending;
+    bool m_failed = false;
+    int m_error = 0;
+    QString m_errorString;
+};
+
+// Rewrites a file completely through FileRewriter. Every line gets CR LF.
 bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText = nullptr);
 // Appends one line and its CR LF with a single write in append mode.
 bool appendTextLine(const QString& path, const QString& line, QString* errorText = nullptr);

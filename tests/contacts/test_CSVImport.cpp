@@ -43,6 +43,8 @@ TEST(CSVLineSplit, ValuesAreSplitAtCommasOutsideQuotes) {
         {" Email , x", {" Email ", " x"}}, // nothing is trimmed
         {"a,", {"a", ""}},
         {"ab\"c,d\"e", {"abc,de"}}, // a quote outside a quoted value still switches
+        // Every line break in a value becomes CR LF, the contacts file's line break.
+        {"\"one\r\ntwo\",\"three\nfour\",five\rsix", {"one\r\ntwo", "three\r\nfour", "five\r\nsix"}},
     };
     for (const Case& c : cases) {
         CsvValues values;
@@ -53,6 +55,15 @@ TEST(CSVLineSplit, ValuesAreSplitAtCommasOutsideQuotes) {
         EXPECT_EQ(values[c.values.size() + 1], "") << c.line.toStdString();
         EXPECT_EQ(separated, c.values.join(QChar(31))) << c.line.toStdString();
     }
+}
+
+TEST(CSVLineSplit, TabSeparatedTextSplitsAtTabs) {
+    EXPECT_EQ(CsvDelimiter("First Name\tLast Name\tE-mail Address"), QLatin1Char('\t'));
+    EXPECT_EQ(CsvDelimiter("Name,Notes\twith a tab"), QLatin1Char(','));
+    EXPECT_EQ(CsvDelimiter("Name"), QLatin1Char(','));
+    CsvValues values;
+    EXPECT_EQ(SplitCSVLine("Fay\t\"Ng, Fay\"\tfay@x.com", values, QLatin1Char('\t')),
+              QStringList({"Fay", "Ng, Fay", "fay@x.com"}).join(QChar(31)));
 }
 
 TEST(CSVLineSplit, ColumnsPastTheArrayAreDropped) {
@@ -74,7 +85,8 @@ TEST(CSVHeadingAliases, TitlesMapToInternalNames) {
         {"NOTES", "COMMENTS"},
         {"Business Web Page", "WORKWEBSITE"},
         {"Company", "COMPANYNAME"},
-        {"Work Name", "WORKNAME"},
+        {"Work Name", ""}, // fills no field, so it is reported like any unknown title
+        {"Business Name", ""},
         {"Personal URL", "HOMEWEBSITE"},
         {"Office Location", "COMPANYSECT"},
         {"first payment", "FIRSTPAYMENT"},
@@ -142,13 +154,69 @@ TEST_F(CSVImportTest, UnknownAndDuplicateHeadingsAreReportedAndStillFill) {
                       "Unknown Field in ParseCSVHeader :BALANCE"})); // NOTES and FirstProductID are aliases
 
     const ContactRecord& r = records[0];
-    EXPECT_EQ(r.ID, "X1");                     // a column titled ID replaces the date-based ID
-    EXPECT_EQ(r.KnownAs, "Smith, Ann");        // a quoted comma stays inside its value
-    EXPECT_EQ(r.Balance, "12.50");             // an unknown title that is an internal name fills its field
-    EXPECT_EQ(r.workEmail, "second@x.com");    // the later of two columns for one field wins
-    EXPECT_EQ(r.FirstProductID, "met");        // a first-meeting note from the file is kept ...
-    EXPECT_EQ(r.Comments, path("import.csv")); // ... and the source goes into Comments instead
+    EXPECT_EQ(r.ID, "X1");                  // a column titled ID replaces the date-based ID
+    EXPECT_EQ(r.KnownAs, "Smith, Ann");     // a quoted comma stays inside its value
+    EXPECT_EQ(r.Balance, "12.50");          // an unknown title that is an internal name fills its field
+    EXPECT_EQ(r.workEmail, "second@x.com"); // the later of two columns for one field wins
+    EXPECT_EQ(r.FirstProductID, "met");     // a first-meeting note from the file is kept ...
+    EXPECT_EQ(r.Comments, "kept");          // ... and so are its notes: the import note names the source
     EXPECT_EQ(r.homeNotes, importNote());
+}
+
+TEST_F(CSVImportTest, TheConversionsOwnValuesOnlyFillEmptyFields) {
+    writeFile("import.csv", "Name,FirstProductID,Notes,Home Notes,FirstDate\r\n"
+                            "Bare,,,,\r\n"
+                            "Met,at the expo,,,2024-05-01\r\n"
+                            "Full,at the expo,pays late,likes tea,\r\n");
+    CsvConversion conversion;
+    ASSERT_TRUE(ConvertCSVToContactsFile(path("import.csv"), path("import.csv.converted"), &conversion));
+    EXPECT_EQ(conversion.lines.join("\r\n") + "\r\n", QString::fromUtf8(readFile("import.csv.converted")));
+    ASSERT_EQ(conversion.lines.size(), 3);
+    ASSERT_EQ(conversion.generated.size(), 3u);
+    const QString csv = path("import.csv");
+    const struct {
+        QString firstProductID, comments, homeNotes, firstDate;
+        std::vector<ContactField> generated;
+    } expected[] = {
+        {csv, "", importNote(), "2026-03-15", {cfFirstProductID, cfHomeNotes, cfFirstDate}},
+        {"at the expo", csv, importNote(), "2024-05-01", {cfComments, cfHomeNotes}},
+        {"at the expo", "pays late", "likes tea", "2026-03-15", {cfFirstDate}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ContactRecord r;
+        ParseContactRecord(r, conversion.lines[i], kSep);
+        EXPECT_EQ(r.FirstProductID, expected[i].firstProductID);
+        EXPECT_EQ(r.Comments, expected[i].comments);
+        EXPECT_EQ(r.homeNotes, expected[i].homeNotes);
+        EXPECT_EQ(r.FirstDate, expected[i].firstDate);
+        ContactFieldSet generated;
+        for (ContactField f : expected[i].generated)
+            generated.set(f);
+        // Every row also gets the defaults of an imported e-mail contact.
+        for (ContactField f :
+             {cfLastDate, cfIsCustomer, cfType, cfReferredBy, cfHas1BeenContacted, cfFastestMethod})
+            generated.set(f);
+        EXPECT_EQ(conversion.generated[size_t(i)], generated);
+    }
+}
+
+TEST_F(CSVImportTest, FileThatIsNoTextIsRefused) {
+    writeFile("import.csv.converted", "earlier\r\n");
+    // A spreadsheet file named .csv, and a UTF-16 byte-order mark before bytes that are no UTF-16.
+    for (const QByteArray& bytes :
+         {QByteArray("PK\x03\x04\x14\0\x06\0", 8), QByteArray("\xFF\xFEN\0a\0m", 7)}) {
+        writeFile("import.csv", bytes);
+        prompts.answer(MsgAnswer::OK);
+        EXPECT_FALSE(ConvertCSVToContactsFile(path("import.csv"), path("import.csv.converted")));
+        EXPECT_EQ(prompts.records.back().title, "Error converting the CSV File");
+        EXPECT_EQ(prompts.records.back().text,
+                  "There was a problem reading in the CSV file.\r\n" + path("import.csv") +
+                      " is not a text file that can be read: save it as CSV (comma separated values) in the "
+                      "program that made it and import that file.\r\nNothing was imported.");
+    }
+    EXPECT_EQ(prompts.records.size(), 2u); // no box about headings before the refusal
+    EXPECT_EQ(readFile("import.csv.converted"), "earlier\r\n");
 }
 
 TEST_F(CSVImportTest, ColumnsBeyondTheMapAreNotRead) {

@@ -3,6 +3,7 @@
 #include "modColvane.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 using namespace tovik;
@@ -118,6 +119,70 @@ TEST_F(ColvaneTest, MergeOrAddMatchesTheFirstExactKnownAs) {
     EXPECT_EQ(gContacts[4].KnownAs, "KnownAs");
 }
 
+TEST_F(ColvaneTest, RecordWithoutANameMatchesNobody) {
+    const ContactRecord nameless =
+        makeContact({{cfWorkPhone, "555 0000"}, {cfIsCustomer, "VIP;Golf;"}, {cfBalance, "100"}});
+    const ContactRecord blank = makeContact({{cfKnownAs, "  "}, {cfBalance, "7"}});
+    setTable({nameless, blank});
+    for (const QString& knownAs : {QString(), QStringLiteral("  ")}) {
+        SCOPED_TRACE(knownAs.toStdString());
+        EXPECT_EQ(MergeOrAddContact(makeContact({{cfKnownAs, knownAs},
+                                                 {cfWorkPhone, "555 1234"},
+                                                 {cfBalance, "0"},
+                                                 {cfIsCustomer, "All Email addresses"}})),
+                  "Adding Contact  ");
+    }
+    ASSERT_EQ(gNumContacts, 4);
+    EXPECT_EQ(gContacts[1], nameless);
+    EXPECT_EQ(gContacts[2], blank);
+    EXPECT_EQ(gContacts[3].workPhone, "555 1234");
+    EXPECT_EQ(gContacts[4].workPhone, "555 1234");
+}
+
+TEST_F(ColvaneTest, ValuesTheConversionMadeUpNeverReplaceAContactsOwn) {
+    gMergeOptions() = MergeOptions{};
+    const ContactRecord existing = makeContact({{cfKnownAs, "Ann"},
+                                                {cfComments, "met at the fair"},
+                                                {cfIsCustomer, "VIP;"},
+                                                {cfFirstDate, "2025-01-10"},
+                                                {cfLastDate, ""}});
+    const ContactRecord incoming = makeContact({{cfKnownAs, "Ann"},
+                                                {cfComments, "/tmp/import.csv"},
+                                                {cfIsCustomer, "All Email addresses"},
+                                                {cfFirstDate, "2026-03-15"},
+                                                {cfLastDate, "2026-03-15"},
+                                                {cfBalance, "12"}});
+    ContactFieldSet generated;
+    for (ContactField f : {cfComments, cfIsCustomer, cfFirstDate, cfLastDate})
+        generated.set(f);
+    ContactRecord expected = existing;
+    expected.Balance = "12"; // read from the file: merged as always
+    EXPECT_EQ(MergeContactRecords(incoming, existing, generated), expected);
+
+    // Read from a column, the same values merge by the ordinary rules.
+    expected.Comments = "/tmp/import.csv";
+    expected.IsCustomer = "All Email addresses";
+    expected.FirstDate = "2026-03-15";
+    expected.LastDate = "2026-03-15";
+    EXPECT_EQ(MergeContactRecords(incoming, existing), expected);
+}
+
+TEST_F(ColvaneTest, ReportThatCannotBeWrittenIsReported) {
+    writeFile("Contacts.lis",
+              contactsFileBytes({makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Only"}})}));
+    writeFile("import.csv", "Name\r\nNewcomer\r\n");
+    ASSERT_TRUE(QDir(platform::context().folder).mkdir("report.TXT"));
+    prompts.answer(MsgAnswer::OK);
+    // The contacts file is written; only the report line is lost, and the user hears of it.
+    EXPECT_TRUE(MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_TRUE(prompts.records[0].text.startsWith("An error occurred appending to file " +
+                                                   path("report.TXT") + "\r\nErr = "))
+        << prompts.records[0].text.toStdString();
+    EXPECT_EQ(gNumContacts, 2);
+    EXPECT_EQ(logLines("audit.log").size(), 1);
+}
+
 TEST_F(ColvaneTest, MergeOfACsvRewritesTheContactsFile) {
     // Existing contacts: a match with dates and a balance, a name that differs only in case, a KnownAs
     // held twice, a contact without KnownAs and one without ID.
@@ -182,18 +247,14 @@ TEST_F(ColvaneTest, MergeOfACsvRewritesTheContactsFile) {
     };
 
     QVector<ContactRecord> expected = existing;
-    // Alice: the eight fields merged, the rest kept (her own work address included).
+    // Alice: the eight fields merged from what the file gave, the rest kept (her own work address
+    // included). The file has no group or first and last date columns: the defaults the conversion
+    // puts there for added contacts leave her own values alone.
     expected[0].Balance = "10.00";
-    expected[0].FirstDate = "2026-03-15"; // the CSV has no date columns for these: today is later
-    expected[0].LastDate = "2026-04-01";  // ... or earlier, and the existing date stays
     expected[0].NextDate = "2026-05-01";
-    expected[0].IsCustomer = "All Email addresses"; // no group column: the default group replaces hers
     expected[0].Comments = "new comment";
-    // The first Carol only.
+    // The first Carol only; she had no groups or dates and gets none from defaults either.
     expected[2].Balance = "7";
-    expected[2].FirstDate = "2026-03-15";
-    expected[2].LastDate = "2026-03-15";
-    expected[2].IsCustomer = "All Email addresses";
     // Repaired names and renumbered IDs.
     expected[4].KnownAs = "Dan Dole";
     expected[5].ID = "0006";

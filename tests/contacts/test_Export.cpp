@@ -55,7 +55,7 @@ TEST_F(ExportTest, CsvExportMatchesTheGoldenFileAndImportsBack) {
     prompts.answer(MsgAnswer::OK); // most headings of the export are no aliases
     ASSERT_TRUE(ConvertCSVToContactsFile(path("out.csv"), path("out.converted")));
     QStringList lines = QString::fromUtf8(readFile("out.converted")).split("\r\n");
-    ASSERT_EQ(lines.size(), 4); // two contacts, the trailer line and the end
+    ASSERT_EQ(lines.size(), 3); // two contacts and the end: the trailer line is no contact
     ContactRecord first;
     ContactRecord second;
     ParseContactRecord(first, lines[0], kSep);
@@ -70,7 +70,6 @@ TEST_F(ExportTest, CsvExportMatchesTheGoldenFileAndImportsBack) {
     EXPECT_EQ(second.CompanySect, "");
     EXPECT_EQ(second.Salary, ""); // the columns after the comma did not shift
     EXPECT_EQ(second.IsCustomer, "Friends;");
-    EXPECT_TRUE(lines[2].contains("Contacts exported from /data/Contacts.lis on Sun"));
 }
 
 TEST_F(ExportTest, SearchResultsOnlyExportsTheMarkedContacts) {

@@ -81,6 +81,18 @@ TEST_F(ImportTest, NativeFilesOfEitherSeparatorAppendTheSameContacts) {
     EXPECT_EQ(ReadINI(gIniFile, "Contacts", "dataFile"), "");
 }
 
+TEST_F(ImportTest, NativeFileWithoutContactsLeavesNothingToSave) {
+    writeFile("empty.lis", contactsFileBytes({}) + "\r\n");
+    setTable({existing()});
+    gContactsChanged = false;
+    chooseForImport("empty.lis");
+    prompts.answer(MsgAnswer::OK);
+    ImportContactsData();
+    EXPECT_EQ(prompts.records.back().text, "Successfully imported  0 records");
+    EXPECT_EQ(gNumContacts, 1);
+    EXPECT_FALSE(gContactsChanged);
+}
+
 TEST_F(ImportTest, ImportIsRefusedOrCancelledWithoutChanges) {
     setTable({existing()});
     gContactsChanged = true;
@@ -134,7 +146,8 @@ TEST_F(ImportTest, CsvFileIsMergedIntoTheContactsFileAndReloaded) {
     EXPECT_EQ(gDataFile, path("Contacts.lis"));
     ASSERT_EQ(gNumContacts, 2);
     EXPECT_EQ(gContacts[1].KnownAs, "Existing");
-    EXPECT_EQ(gContacts[1].IsCustomer, "All Email addresses");
+    EXPECT_EQ(gContacts[1].IsCustomer, ""); // the default group is for added contacts only
+    EXPECT_EQ(gContacts[2].IsCustomer, "All Email addresses");
     EXPECT_EQ(gContacts[2].KnownAs, "Newcomer");
     EXPECT_EQ(gContacts[2].ID, "C202603150002");
     EXPECT_FALSE(gContactsChanged);

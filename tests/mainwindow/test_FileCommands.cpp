@@ -346,3 +346,44 @@ TEST_F(FileCommandsTest, ImportIsRefusedWhileChangesAreUnsaved) {
     EXPECT_TRUE(gContactsChanged);
     EXPECT_EQ(w.lvContacts->contactModel()->rowCount(), 5);
 }
+
+TEST_F(FileCommandsTest, ImportedCsvNotesOverSeveralLinesStayWithTheirContact) {
+    ASSERT_TRUE(SaveContactsData());
+    frmMainContacts& w = openWindow();
+    w.show();
+    writeFile(QStringLiteral("address book.csv"), "First Name,Last Name,E-mail Address,Notes\r\n"
+                                                  "Ann,Lee,ann@x.com,\"first line\r\nsecond line, more\"\r\n"
+                                                  "Cy,Moss,cy@x.com,\"one\ntwo\"\r\n");
+    prompts.answer(MsgAnswer::Yes);
+    prompts.answerFile(path(QStringLiteral("address book.csv")));
+    tovik::test::userChoose(w.mnuFile[4]);
+
+    EXPECT_EQ(prompts.records.size(), 2u);
+    const QStringList names =
+        kFixtureNames + QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Cy Moss")};
+    EXPECT_EQ(tableNames(), names);
+    EXPECT_EQ(gContacts[6].Comments, QStringLiteral("first line\r\nsecond line, more"));
+    EXPECT_EQ(gContacts[7].Comments, QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(w.lvContacts->contactModel()->rowCount(), 7);
+    EXPECT_FALSE(w.windowTitle().endsWith(QStringLiteral(" * ")));
+}
+
+TEST_F(FileCommandsTest, ImportOfANativeFileWithoutContactsLeavesNothingToSave) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    writeContactsFile(QStringLiteral("Empty.lis"), {});
+    prompts.answer(MsgAnswer::Yes);
+    prompts.answerFile(path(QStringLiteral("Empty.lis")));
+    prompts.answer(MsgAnswer::OK); // "Successfully imported  0 records"
+    tovik::test::userChoose(w.mnuFile[4]);
+
+    ASSERT_EQ(prompts.records.size(), 3u);
+    EXPECT_EQ(prompts.records[2].text, QStringLiteral("Successfully imported  0 records"));
+    EXPECT_EQ(tableNames(), kFixtureNames);
+    EXPECT_FALSE(gContactsChanged);
+    EXPECT_FALSE(w.windowTitle().endsWith(QStringLiteral(" * ")));
+    // Nothing is offered for saving on the way out.
+    bool noEnd = true;
+    EXPECT_TRUE(w.ExitTOVIK(noEnd));
+    EXPECT_EQ(prompts.records.size(), 3u);
+}

@@ -1,7 +1,9 @@
+#include "FileSizeLimit.h"
 #include "TestPlatform.h"
 #include "TextCodec.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 
 using namespace tovik;
@@ -110,6 +112,32 @@ TEST_F(TextFiles, FailedRewriteKeepsTheOldFile) {
     EXPECT_FALSE(writeTextFile(path("nofolder/keep.txt"), {QStringLiteral("new")}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readFile("keep.txt"), QByteArray("old\r\n"));
+}
+
+TEST_F(TextFiles, RewriteThatCannotWriteEveryByteKeepsTheOldFile) {
+    // Sizes that stay within one buffered write and that take several writes.
+    for (const qsizetype size : {qsizetype(10000), qsizetype(3 << 20)}) {
+        SCOPED_TRACE(size);
+        writeFile("keep.txt", "old\r\n");
+        const QStringList lines(size / 100, QString(98, QLatin1Char('x')));
+        const auto result = test::runWithFileSizeLimit(1024, [&] {
+            QString error;
+            return writeTextFile(path("keep.txt"), lines, &error) ? QStringLiteral("written") : error;
+        });
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, "File too large");
+        EXPECT_EQ(readFile("keep.txt"), QByteArray("old\r\n"));
+        EXPECT_EQ(QDir(platform::context().folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"keep.txt"});
+    }
+    // Within the limit the same rewrite goes through.
+    const auto result = test::runWithFileSizeLimit(1024, [&] {
+        FileRewriter out(path("keep.txt"));
+        const bool ok = out.open() && out.writeLine(QStringLiteral("new")) && out.commit();
+        return ok ? QStringLiteral("written") : out.errorString();
+    });
+    EXPECT_EQ(result.value_or(QString()), "written");
+    EXPECT_EQ(readFile("keep.txt"), QByteArray("new\r\n"));
 }
 
 TEST_F(TextFiles, MissingFileIsAnError) {

@@ -1,0 +1,272 @@
+// CSV files shaped as address books and spreadsheets write them, each imported through File > Import
+// into the same small contacts file: no contact may lose a value and no junk contact may appear.
+#include "ExchangeTestSupport.h"
+
+#include "modExport.h"
+
+#include <QDir>
+#include <map>
+#include <vector>
+
+using namespace tovik;
+using namespace tovik::exchangetest;
+
+namespace {
+
+using Fields = std::vector<std::pair<int, QString>>;
+
+// The contacts file every case imports into. Each ID already ends in its position, so the merge's
+// renumbering leaves it as it is.
+QVector<ContactRecord> fixtureContacts() {
+    return {
+        makeContact({{cfID, "C202501010001"},
+                     {cfKnownAs, "Ann Lee"},
+                     {cfFirstName, "Ann"},
+                     {cfLastName, "Lee"},
+                     {cfWorkEmail, "ann@x.com"},
+                     {cfHomeStreet, "1 Long Rd\r\nFlat 2"},
+                     {cfHomeNotes, "likes tea"},
+                     {cfComments, "met at the fair"},
+                     {cfIsCustomer, "VIP;Golf;"},
+                     {cfBalance, "100"},
+                     {cfFirstDate, "2025-01-10"},
+                     {cfLastDate, "2026-03-01"},
+                     {cfNextDate, "2026-04-01"}}),
+        // A contact nobody has named yet: only a phone number.
+        makeContact({{cfID, "C202501010002"},
+                     {cfWorkPhone, "555 0000"},
+                     {cfComments, "no name yet"},
+                     {cfIsCustomer, "VIP;Golf;"},
+                     {cfBalance, "100"},
+                     {cfFirstDate, "2025-02-02"},
+                     {cfLastDate, "2025-02-03"}}),
+        makeContact({{cfID, "C202501010003"},
+                     {cfKnownAs, "Bob Stone"},
+                     {cfFirstName, "Bob"},
+                     {cfLastName, "Stone"},
+                     {cfCompanyName, "Stone & Co"},
+                     {cfHomeEmail, "bob@stone.com"},
+                     {cfFirstProductID, "met at the expo"},
+                     {cfComments, "pays late"},
+                     {cfIsCustomer, "Customers;"},
+                     {cfBalance, "-25.50"},
+                     {cfFirstDate, "2024-12-24"},
+                     {cfLastDate, "2026-01-15"}}),
+    };
+}
+
+QByteArray utf16(const QString& text, bool bigEndian, bool byteOrderMark) {
+    QByteArray out;
+    if (byteOrderMark) out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8);
+        const char lo = char(c.unicode() & 0xFF);
+        out.append(bigEndian ? hi : lo);
+        out.append(bigEndian ? lo : hi);
+    }
+    return out;
+}
+
+struct CorpusCase {
+    const char* name;
+    QByteArray csv;                 // empty: the CSV export of the fixture itself
+    bool unknownHeadingBox = false; // the box for the first title that is not an alias
+    bool refused = false;           // the file is no text: nothing is merged
+    std::map<int, Fields> changes;  // by index: the fields of fixture contacts the merge updates
+    std::vector<Fields> added;      // the contacts added, in order
+    QString report;                 // how the report line starts
+    QStringList unknownTitles = {}; // the lines of merge_error.txt
+};
+
+const QByteArray kMultiLineRows = "Ann,Lee,ann@x.com,\"first line\r\nsecond line, more\"\r\n"
+                                  "Cara,Moss,cara@x.com,\"call after 5\r\n\r\nnot Mondays\"\r\n"
+                                  "Dan,Reed,dan@x.com,plain\r\n";
+
+QByteArray lfOnly(QByteArray bytes) {
+    return bytes.replace("\r\n", "\n");
+}
+
+std::vector<CorpusCase> corpus() {
+    const Fields cara = {{cfKnownAs, "Cara Moss"}, {cfComments, "call after 5\r\n\r\nnot Mondays"}};
+    const Fields dan = {{cfKnownAs, "Dan Reed"}, {cfComments, "plain"}};
+    const std::map<int, Fields> annNotes = {{1, {{cfComments, "first line\r\nsecond line, more"}}}};
+    const QString multiLineReport = "2\t of 3\t added (1 merged) \ttot=5\t";
+    return {
+        {"quoted notes over several lines, CR LF",
+         "First Name,Last Name,E-mail Address,Notes\r\n" + kMultiLineRows,
+         false,
+         false,
+         annNotes,
+         {cara, dan},
+         multiLineReport},
+        {"quoted notes over several lines, LF only",
+         lfOnly("First Name,Last Name,E-mail Address,Notes\r\n" + kMultiLineRows),
+         false,
+         false,
+         annNotes,
+         {cara, dan},
+         multiLineReport},
+        {"a lone LF inside a cell of a CR LF file",
+         "Name,Home Street,Email\r\nEve Hart,\"12 High St\nSuite 4\",eve@x.com\r\n",
+         false,
+         false,
+         {},
+         {{{cfKnownAs, "Eve Hart"}, {cfHomeStreet, "12 High St\r\nSuite 4"}}},
+         "1\t of 1\t added (0 merged) \ttot=4\t"},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "First Name,Last Name,Email\r\nZo\xC3\xAB,Kim,zoe@x.com\r\n",
+         false,
+         false,
+         {},
+         {{{cfKnownAs, "Zo\u00EB Kim"}, {cfFirstName, "Zo\u00EB"}}},
+         "1\t of 1\t added (0 merged) \ttot=4\t"},
+        {"Windows-1252 with a note over two lines",
+         "Name,Email,Notes\r\nJos\xE9 Garc\xED"
+         "a,jose@x.com,\"caf\xE9 owner\r\n\x93"
+         "best\x94 table\"\r\n",
+         false,
+         false,
+         {},
+         {{{cfKnownAs, "Jos\u00E9 Garc\u00EDa"}, {cfComments, "caf\u00E9 owner\r\n\u201Cbest\u201D table"}}},
+         "1\t of 1\t added (0 merged) \ttot=4\t"},
+        {"UTF-16 LE tab-separated, as spreadsheets save Unicode text",
+         utf16("First Name\tLast Name\tE-mail Address\tNotes\r\nFay\tNg\tfay@x.com\t\"two\r\nlines\"\r\n",
+               false, true),
+         false,
+         false,
+         {},
+         {{{cfKnownAs, "Fay Ng"}, {cfWorkEmail, "fay@x.com"}, {cfComments, "two\r\nlines"}}},
+         "1\t of 1\t added (0 merged) \ttot=4\t"},
+        {"UTF-16 BE comma-separated",
+         utf16("Name,Email\r\nGus Park,gus@x.com\r\nAnn Lee,\r\n", true, true),
+         false,
+         false,
+         {},
+         {{{cfKnownAs, "Gus Park"}, {cfWorkEmail, "gus@x.com"}}},
+         "1\t of 2\t added (1 merged) \ttot=4\t"},
+        {"rows of only commas at the end",
+         "Name,Email,Phone\r\nHal Poe,hal@x.com,555 1111\r\n,,\r\n, ,\r\n\"\",\"\",\"\"\r\n",
+         false,
+         false,
+         {},
+         {{{cfKnownAs, "Hal Poe"}, {cfWorkPhone, "555 1111"}}},
+         "1\t of 4\t added (0 merged, 3 empty rows skipped) \ttot=4\t"},
+        {"a row without a name",
+         "Business Phone,Balance\r\n555 1234,0\r\n",
+         true,
+         false,
+         {},
+         {{{cfKnownAs, ""}, {cfWorkPhone, "555 1234"}, {cfBalance, "0"}}},
+         "1\t of 1\t added (0 merged) \ttot=4\t",
+         {"BALANCE"}},
+        {"work and business names",
+         "Name,Work Name,Business Name\r\nIvy Cole,Acme,Acme Ltd\r\n",
+         true,
+         false,
+         {},
+         {{{cfKnownAs, "Ivy Cole"}, {cfCompanyName, ""}}},
+         "1\t of 1\t added (0 merged) \ttot=4\t",
+         {"WORK NAME", "BUSINESS NAME"}},
+        // The contact without a name comes back as a new one: a row without a name matches nobody,
+        // since IDs alone repeat between contacts files.
+        {"the program's own CSV export",
+         QByteArray(),
+         true,
+         false,
+         {},
+         {{{cfKnownAs, ""}, {cfWorkPhone, "555 0000"}, {cfComments, "no name yet"}, {cfBalance, "100"}}},
+         "1\t of 3\t added (2 merged) \ttot=4\t"},
+        {"UTF-16 without a byte-order mark",
+         utf16("Name,Email\r\nKim Lo,kim@x.com\r\n", false, false),
+         false,
+         true,
+         {},
+         {},
+         QString()},
+    };
+}
+
+class ImportCorpusTest : public ExchangeTest {
+protected:
+    void importCase(const CorpusCase& c);
+};
+
+// Imports the case's file through File > Import into the fixture's contacts file and checks the result.
+void ImportCorpusTest::importCase(const CorpusCase& c) {
+    const QByteArray fixtureFile = contactsFileBytes(fixtureContacts());
+    const QDir folder(platform::context().folder);
+    for (const QString& name : folder.entryList(QDir::Files))
+        QFile::remove(folder.filePath(name));
+    prompts.records.clear();
+    writeFile("Contacts.lis", fixtureFile);
+    gDataFile = path("Contacts.lis");
+    ASSERT_TRUE(LoadContactsData());
+    gContactsChanged = false;
+
+    if (c.csv.isEmpty()) {
+        prompts.answerInput(path("import.csv"));
+        prompts.answer(MsgAnswer::OK);
+        ExportContactsToCSV(false);
+        prompts.records.clear();
+    } else {
+        writeFile("import.csv", c.csv);
+    }
+    prompts.answer(MsgAnswer::Yes);
+    prompts.answerFile(path("import.csv"));
+    if (c.unknownHeadingBox || c.refused) prompts.answer(MsgAnswer::OK);
+    ImportContactsData();
+    // An answer a case queued but no prompt took must not answer the next case.
+    EXPECT_EQ(prompts.pending(), 0u);
+    prompts.clearPending();
+
+    ASSERT_EQ(prompts.records.size(), c.unknownHeadingBox || c.refused ? 3u : 2u)
+        << prompts.messageTexts().join(" | ").toStdString();
+    if (c.unknownHeadingBox) {
+        EXPECT_EQ(prompts.records[2].title, "Dont know how to Parse this Field Heading");
+    }
+    if (c.refused) {
+        EXPECT_EQ(prompts.records[2].title, "Error converting the CSV File");
+        EXPECT_TRUE(prompts.records[2].text.contains("is not a text file"))
+            << prompts.records[2].text.toStdString();
+        EXPECT_EQ(readFile("Contacts.lis"), fixtureFile);
+        EXPECT_FALSE(fileExists("mergeReport-2026-03-15.TXT"));
+    } else {
+        EXPECT_TRUE(logLines("mergeReport-2026-03-15.TXT").value(0).startsWith(c.report))
+            << logLines("mergeReport-2026-03-15.TXT").value(0).toStdString();
+    }
+    QStringList unknown;
+    for (const QString& title : c.unknownTitles)
+        unknown.append(auditPrefix() + "Unknown Field in ParseCSVHeader :" + title);
+    if (!c.unknownTitles.isEmpty()) {
+        EXPECT_EQ(logLines("merge_error.txt"), unknown);
+    }
+
+    // The fixture's contacts keep every value but those the case updates.
+    QVector<ContactRecord> expected = fixtureContacts();
+    for (const auto& [index, fields] : c.changes)
+        for (const auto& [f, value] : fields)
+            expected[index - 1].field(f) = value;
+    ASSERT_EQ(gNumContacts, expected.size() + qsizetype(c.added.size()));
+    for (int i = 1; i <= expected.size(); ++i)
+        EXPECT_EQ(gContacts[i], expected[i - 1]) << "contact " << i;
+    // The added contacts are the rows of the file, each with its values.
+    for (size_t j = 0; j < c.added.size(); ++j) {
+        const ContactRecord& r = gContacts[int(expected.size() + j + 1)];
+        for (const auto& [f, value] : c.added[j])
+            EXPECT_EQ(r.field(f), value) << "added " << j << ", field " << contactFieldName(f).toStdString();
+    }
+    for (int i = 1; i <= gNumContacts; ++i)
+        for (int f = 0; f < kContactFieldCount; ++f)
+            EXPECT_FALSE(gContacts[i].field(f).contains(QChar(0))) << "contact " << i;
+    EXPECT_FALSE(gContactsChanged);
+}
+
+TEST_F(ImportCorpusTest, NoContactLosesAValueAndNoJunkContactAppears) {
+    for (const CorpusCase& c : corpus()) {
+        SCOPED_TRACE(c.name);
+        importCase(c);
+    }
+}
+
+} // namespace
