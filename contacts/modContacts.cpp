@@ -40,22 +40,42 @@ bool gStartingUp = false;
 namespace {
 
 // The contacts file whose last load failed, as it was then. Saving must not replace it with a table
-// that did not come from it, as long as nobody else has rewritten it since.
+// that did not come from it, as long as nobody else has rewritten it since, unless it held no contact.
 struct FailedLoad {
     QString path;
     bool existed = false;
+    bool heldNothing = false; // read in full, it held only blanks and line ends
     qint64 size = 0;
     QDateTime modified;
 };
 FailedLoad s_failedLoad;
 
+// A file that reads in full as blanks and line ends only (0 bytes included) holds no contact.
+bool holdsNothing(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    char buffer[4096];
+    for (;;) {
+        const qint64 got = file.read(buffer, sizeof buffer);
+        if (got < 0) return false;
+        if (got == 0) return file.error() == QFileDevice::NoError;
+        for (qint64 i = 0; i < got; ++i) {
+            const char c = buffer[i];
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+        }
+    }
+}
+
 void rememberFailedLoad(const QString& path) {
     const QFileInfo info(path);
-    s_failedLoad = FailedLoad{path, info.exists(), info.size(), info.lastModified()};
+    s_failedLoad =
+        FailedLoad{path, info.exists(), info.exists() && holdsNothing(path), info.size(), info.lastModified()};
 }
 
 bool isUnreadFile(const QString& path) {
-    if (s_failedLoad.path.isEmpty() || path != s_failedLoad.path || !s_failedLoad.existed) return false;
+    if (s_failedLoad.path.isEmpty() || path != s_failedLoad.path || !s_failedLoad.existed ||
+        s_failedLoad.heldNothing)
+        return false;
     const QFileInfo info(path);
     return info.exists() && info.size() == s_failedLoad.size && info.lastModified() == s_failedLoad.modified;
 }

@@ -51,8 +51,9 @@ bool LoadContactsData();
 bool LoadContactsData(int spareContacts);
 // Writes the table to gDataFile through QSaveFile and rewrites the name list. A contact without an ID
 // but with a name (KnownAs, FirstName, LastName or CompanyName) gets a new ID first; one without
-// either is left out. A file whose last load failed is not overwritten. Clears gContactsChanged after
-// the contacts file is written. True when both files were written.
+// either is left out. A file whose last load failed is not overwritten, unless it held no contact (0
+// bytes, or blanks and line ends only). Clears gContactsChanged after the contacts file is written.
+// True when both files were written.
 bool SaveContactsData();
 // Mode 0 sorts contacts 1 to gNumContacts by ID, mode 1 by KnownAs, then saves; other modes only show
 // the warning box. The current index is left alone.
