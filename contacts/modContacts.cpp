@@ -415,6 +415,40 @@ QString searchResultName(int i) {
     return gContacts.field(i, cfFirstName) + QLatin1Char(' ') + gContacts.field(i, cfLastName);
 }
 
+// The lines of a data file one at a time, by the line rule of its kind.
+class DataLineSource {
+public:
+    DataLineSource(const QString& path, DataFileLines rule) : m_file(path), m_rule(rule) {}
+    bool open() {
+        if (!m_file.open(QIODevice::ReadOnly)) return false;
+        if (m_rule == DataFileLines::Text) {
+            m_reader.emplace(&m_file);
+            return true;
+        }
+        // Month files are small: read whole, then cut by their own rule.
+        m_content = m_file.readAll();
+        m_error = m_file.error() != QFileDevice::NoError;
+        m_lines = SplitMonthFileLines(m_content);
+        return true;
+    }
+    bool next(QByteArrayView& line) {
+        if (m_reader) return m_reader->readLineView(line);
+        if (m_next >= m_lines.size()) return false;
+        line = m_lines.at(m_next++);
+        return true;
+    }
+    bool error() const { return m_reader ? m_reader->error() : m_error; }
+
+private:
+    QFile m_file;
+    DataFileLines m_rule;
+    std::optional<LineReader> m_reader;
+    QByteArray m_content;
+    QList<QByteArrayView> m_lines;
+    qsizetype m_next = 0;
+    bool m_error = false;
+};
+
 } // namespace
 
 void ResetContactTable() {
@@ -576,16 +610,11 @@ QString GetContactRecordText(const ContactRecord& record) {
     return recordText(text, record);
 }
 
-QString GetUniqueID(const QString& file, const QDate& date, const QString& separator) {
-    QFile in(file);
-    // Each line is looked at where the reader holds it, until the next line is read.
+QString GetUniqueID(const QString& file, const QDate& date, const QString& separator, DataFileLines rule) {
+    // Each line is looked at where the source holds it, until the next line is read.
+    DataLineSource lines(file, rule);
     QByteArrayView raw;
-    std::optional<LineReader> reader;
-    if (in.open(QIODevice::ReadOnly)) {
-        reader.emplace(&in);
-        if (!reader->readLineView(raw)) reader.reset();
-    }
-    if (!reader) {
+    if (!lines.open() || !lines.next(raw)) {
         platform::prompts().message(QStringLiteral("Cant open filename '") + file + QStringLiteral("'"),
                                     MsgButtons::OK);
         return QString();
@@ -629,9 +658,9 @@ QString GetUniqueID(const QString& file, const QDate& date, const QString& separ
             bestFallback = std::max(bestFallback, leadingNumber(QStringView(h).mid(fallbackKey.size())));
     };
     scan(raw);
-    while (reader->readLineView(raw))
+    while (lines.next(raw))
         scan(raw);
-    if (reader->error()) {
+    if (lines.error()) {
         gLog.log(QStringLiteral("Diary File is blank (no big deal')  ") + file + QStringLiteral("'"), 0);
     }
 

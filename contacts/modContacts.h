@@ -63,11 +63,18 @@ void SortContacts(int mode);
 // upper-cased.
 QString GetContactRecordText(const ContactRecord& record);
 
+// How the lines of a data file end. A contacts file is read as every text file: a line ends at CR LF
+// or a lone CR, or at LF when the file's first line end is a lone LF. A diary month file keeps its own
+// rule (SplitMonthFileLines): lines end at CR only, and a lone LF is text within its line.
+enum class DataFileLines { Text, MonthFile };
+
 // The next free ID for the data file and date: the prefix, the date as yyyymmdd and a running number
 // of at least four digits. "" when the file cannot be read (after the "Cant open filename" box).
-QString GetUniqueID(const QString& file, const QDate& date, const QString& separator);
-inline QString GetUniqueID(const QString& file, const QDateTime& date, const QString& separator) {
-    return GetUniqueID(file, date.date(), separator);
+QString GetUniqueID(const QString& file, const QDate& date, const QString& separator,
+                    DataFileLines lines = DataFileLines::Text);
+inline QString GetUniqueID(const QString& file, const QDateTime& date, const QString& separator,
+                           DataFileLines lines = DataFileLines::Text) {
+    return GetUniqueID(file, date.date(), separator, lines);
 }
 // The ID after oldID for the date: the same prefix, the date, and the running number one above
 // oldID's when oldID is of that date, else 0001. "" when oldID is empty.
