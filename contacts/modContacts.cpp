@@ -68,8 +68,8 @@ bool holdsNothing(const QString& path) {
 
 void rememberFailedLoad(const QString& path) {
     const QFileInfo info(path);
-    s_failedLoad =
-        FailedLoad{path, info.exists(), info.exists() && holdsNothing(path), info.size(), info.lastModified()};
+    s_failedLoad = FailedLoad{path, info.exists(), info.exists() && holdsNothing(path), info.size(),
+                              info.lastModified()};
 }
 
 bool isUnreadFile(const QString& path) {

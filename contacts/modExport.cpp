@@ -233,7 +233,8 @@ void CreateGroupEmailLists(bool silent) {
                                             kCRLF + QStringLiteral("Err = ") + error,
                                         MsgButtons::OK);
             noList += QStringLiteral("No list for the group ") + name +
-                      QStringLiteral(": its file could not be written (") + error + QStringLiteral(")") + kCRLF;
+                      QStringLiteral(": its file could not be written (") + error + QStringLiteral(")") +
+                      kCRLF;
             continue;
         }
         ++listsWritten;

@@ -7,8 +7,8 @@
 
 #include <QDir>
 #include <QTimer>
-#include <functional>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace tovik;
@@ -258,8 +258,9 @@ TEST_F(TextFile, IgnoreInTheReadErrorBoxEndsTheReadLoops) {
         EXPECT_EQ(c.read(), c.result) << c.loop;
         ASSERT_EQ(prompts.records.size(), 1u) << c.loop;
         EXPECT_EQ(prompts.records[0].title, QStringLiteral("Error reading from File"));
-        EXPECT_TRUE(prompts.records[0].text.startsWith(QStringLiteral("An error occurred reading from the file ") +
-                                                       path("bad.txt") + QStringLiteral("\r\nErr = ")));
+        EXPECT_TRUE(
+            prompts.records[0].text.startsWith(QStringLiteral("An error occurred reading from the file ") +
+                                               path("bad.txt") + QStringLiteral("\r\nErr = ")));
     }
     EXPECT_TRUE(exitRequests.empty());
 }

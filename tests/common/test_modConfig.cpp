@@ -218,9 +218,10 @@ TEST_F(ConfigTest, AFolderThatCannotTakeTheTestFileIsLoggedAndShown) {
                               "' \nIt may not exist, or you may not have write permissions to it.\nAnother "
                               "reason could be that the temporary file \n(" +
                               testFile + ")\n is in use by another application.");
-        EXPECT_TRUE(readFile(QStringLiteral("TOVIK.log"))
-                        .contains(("There was an error creating the file in the directory '" + folder + "' ")
-                                      .toUtf8()));
+        EXPECT_TRUE(
+            readFile(QStringLiteral("TOVIK.log"))
+                .contains(
+                    ("There was an error creating the file in the directory '" + folder + "' ").toUtf8()));
     }
     QString missing = path(QStringLiteral("missing"));
     prompts.answer(MsgAnswer::OK);

@@ -153,7 +153,8 @@ TEST_F(ExportTest, SearchResultListThatCannotBeWrittenGivesNoPath) {
 }
 
 TEST_F(ExportTest, GroupListsFollowTheGroupNames) {
-    for (const char* name : {"Friends", "Old Friends", "friends", " ", "../evil", "NoAddr", "Club\\Golf", "Blocked"})
+    for (const char* name :
+         {"Friends", "Old Friends", "friends", " ", "../evil", "NoAddr", "Club\\Golf", "Blocked"})
         gGroups.append(GroupRecord{QString(), QString::fromUtf8(name), QString()});
     gNumGroups = int(gGroups.size());
     setTable({

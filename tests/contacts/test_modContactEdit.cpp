@@ -114,8 +114,8 @@ TEST_F(ContactEditTest, NewIdsAreUniqueAgainstTheUnsavedContactsToo) {
     // file), so it is only in the table. Two more adds follow, their saves failing too.
     const QString sep = contactFileSeparator();
     writeFile("Contacts.lis",
-              (FormatContactRecordToText(GetContactHeaderRecord(), sep) + "\r\nC202603150001" + sep + "A" + sep +
-               "\r\nC202603150002" + sep + "B" + sep + "\r\n")
+              (FormatContactRecordToText(GetContactHeaderRecord(), sep) + "\r\nC202603150001" + sep + "A" +
+               sep + "\r\nC202603150002" + sep + "B" + sep + "\r\n")
                   .toUtf8());
     gDataFile = path("Contacts.lis");
     setTable({"A", "B", "C"});

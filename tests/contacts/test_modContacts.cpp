@@ -253,7 +253,8 @@ TEST_F(ContactTableFile, AFileThatFailedToLoadButHeldNoContactIsSavedInto) {
         const char* what;
         QByteArray content;
         bool loads;
-    } cases[] = {{"0 bytes", "", false}, {"blanks only", "   ", true}, {"empty lines only", "\r\n\r\n", true}};
+    } cases[] = {
+        {"0 bytes", "", false}, {"blanks only", "   ", true}, {"empty lines only", "\r\n\r\n", true}};
     for (const auto& c : cases) {
         ResetContactTable();
         writeFile(QStringLiteral("start.lis"), c.content);

@@ -62,8 +62,8 @@ TEST_F(DiaryFiles, AFolderSettingOfAnotherSystemIsNotValidHere) {
     // Carried over from Windows: no folder here. Used as one, its files would land in the working
     // folder under names such as "C:\Diary\D202603.dat".
     const QString setting = QStringLiteral("C:\\Diary\\");
-    const QStringList strayNames = {"C:\\Diary\\TOVIK.tmp", "C:\\Diary\\D202603.dat",
-                                    "D:\\Data\\TOVIK.tmp", "D:\\Data\\D202603.dat"};
+    const QStringList strayNames = {"C:\\Diary\\TOVIK.tmp", "C:\\Diary\\D202603.dat", "D:\\Data\\TOVIK.tmp",
+                                    "D:\\Data\\D202603.dat"};
     const struct {
         const char* what;
         std::optional<QString> answer;

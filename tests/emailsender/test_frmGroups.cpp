@@ -284,8 +284,9 @@ TEST_F(GroupsEditorTest, SavingAnOpenedListUnderItsNameReplacesItsFile) {
     });
     w.EditSelectedGroup();
     // The lines left alone go back as they were; changed and new ones end with the delimiter.
-    EXPECT_EQ(readFile(QStringLiteral("Friends.EmailList")),
-              "Ann,ann@example.com\r\nBob,bob@example.org,\r\nOld,old@example.com,\r\nCy,cy@example.com,\r\n");
+    EXPECT_EQ(
+        readFile(QStringLiteral("Friends.EmailList")),
+        "Ann,ann@example.com\r\nBob,bob@example.org,\r\nOld,old@example.com,\r\nCy,cy@example.com,\r\n");
     EXPECT_FALSE(fileExists(QStringLiteral("Friends.emailList")));
     EXPECT_EQ(itemTexts(w.lvGroups).count(QStringLiteral("Friends")), 1);
 }
