@@ -69,6 +69,7 @@ bool cFileIO::openFile(const QString& mode, bool quiet) {
     m_readFailed = false;
     m_writeFailed = false;
     m_quiet = quiet;
+    m_linesRead = 0;
 
     const QString upper = mode.toUpper();
     Mode wanted;
@@ -191,12 +192,17 @@ QString cFileIO::getLine() {
         QString description;
         if (m_isOpen && m_mode == Mode::Input && m_reader) {
             QString line;
-            if (m_reader->readLine(line)) return line;
+            if (m_reader->readLine(line)) {
+                ++m_linesRead;
+                return line;
+            }
             if (!m_reader->error()) {
                 m_moreData = false;
                 return QString();
             }
             description = m_file->errorString();
+        } else if (m_isOpen && m_mode == Mode::Input) {
+            description = m_retryError; // a Retry could not open the file again
         } else {
             description =
                 m_isOpen ? QStringLiteral("Bad file mode") : QStringLiteral("Bad file name or number");
@@ -205,15 +211,36 @@ QString cFileIO::getLine() {
             QStringLiteral("An error occurred reading from the file ") + m_fname + lineBreak() +
                 QStringLiteral("Err = ") + description + QStringLiteral("Click OK to resume"),
             MsgButtons::AbortRetryIgnore, MsgIcon::None, QStringLiteral("Error reading from File"));
-        if (answer == MsgAnswer::Retry) continue;
+        if (answer == MsgAnswer::Retry) {
+            if (m_isOpen && m_mode == Mode::Input) reopenForRetry();
+            continue;
+        }
+        // Both other answers end the read, so that the read loops of the callers end too.
+        m_moreData = false;
         if (answer == MsgAnswer::Abort) {
-            // The read stops here and what was read counts as incomplete; the program then ends
-            // through its ordinary way out.
+            // What was read counts as incomplete; the program then ends through its ordinary way out.
             m_readFailed = true;
-            m_moreData = false;
             platform::requestExit(1);
         }
+        // Ignore: what was read so far stands as the file's content.
         return QString();
+    }
+}
+
+void cFileIO::reopenForRetry() {
+    // The reader stops for good at a read error, and the handle may have gone bad with the file's
+    // storage, so the file is opened afresh and read up to the line where the error came.
+    m_reader.reset();
+    m_file = std::make_unique<QFile>(m_fname);
+    if (!m_file->open(QIODevice::ReadOnly)) {
+        m_retryError = m_file->errorString();
+        m_file.reset();
+        return;
+    }
+    m_reader = std::make_unique<LineReader>(m_file.get());
+    QByteArrayView skipped;
+    for (qint64 i = 0; i < m_linesRead; ++i) {
+        if (!m_reader->readLineView(skipped)) break;
     }
 }
 

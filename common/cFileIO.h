@@ -35,7 +35,9 @@ public:
     void appendLine(const QString& text, bool quiet = false);
     // Appends prefix + element for elements 1 .. last that are not blank (element 0 is skipped).
     void dumpArray(const QStringList& lines, bool quiet = false, const QString& prefix = QString());
-    // The next line; the empty text at the end of the file, which also turns moreData false.
+    // The next line; the empty text at the end of the file, which also turns moreData false. A read
+    // error shows the Abort/Retry/Ignore box: Retry opens the file again and goes on at the line that
+    // failed; Ignore and Abort end the read (moreData false), Abort also asks the program to end.
     QString getLine();
     void closeFile();
     // Deletes the file; every error is ignored.
@@ -48,12 +50,14 @@ public:
 
     bool isOpen() const { return m_isOpen; }
     // True once a read was abandoned through the read-error box's Abort: what was read is incomplete.
+    // After Ignore, what was read stands as the file's content.
     bool readFailed() const { return m_readFailed; }
 
 private:
     enum class Mode { None, Input, Output, Append };
     void reportWriteFailure(const QString& what, const QString& description, bool quiet);
     bool writeLine(const QString& text, QString& errorText);
+    void reopenForRetry();
 
     QString m_fname;
     int m_handle = 0;
@@ -62,6 +66,8 @@ private:
     bool m_readFailed = false;
     bool m_writeFailed = false;
     bool m_quiet = false;
+    qint64 m_linesRead = 0; // lines getLine has given since the file was opened
+    QString m_retryError;
     Mode m_mode = Mode::None;
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<FileRewriter> m_saveFile;

@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -171,11 +172,15 @@ bool IsPathWritable(QString& folder) {
     if (folder.trimmed().isEmpty()) return false;
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
     const QString testFile = folder + platform::context().exeName.trimmed() + QStringLiteral(".tmp");
-    QFile::remove(testFile);
+    // A folder that is none on this system, such as "C:\Diary\" carried over from Windows, fails
+    // here: written anyway, the test file's whole path would become one file name in the working
+    // folder, and so would every file later put into that "folder".
+    const bool isFolder = QFileInfo(folder).isDir();
+    if (isFolder) QFile::remove(testFile);
     const QStringList lines = {QStringLiteral("this is a temp file to check the datapath   "),
                                QStringLiteral("You can delete it to save space (wow - 100 bytes!)"),
                                QString()};
-    if (writeTextFile(testFile, lines)) return true;
+    if (isFolder && writeTextFile(testFile, lines)) return true;
     gLog.log(QStringLiteral("There was an error creating the file in the directory '") + folder +
                  QStringLiteral("' "),
              0);

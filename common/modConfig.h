@@ -59,8 +59,8 @@ void LoadFormPosition(QWidget* window, const QString& iniFile, bool screenDefaul
 void SaveFormPosition(QWidget* window, const QString& iniFile);
 
 // Writes the test file "<program name>.tmp" into the folder. Appends a "/" to the caller's folder when
-// it ends in no separator. False for an empty or blank folder (no message) and when writing fails
-// (logged and shown).
+// it ends in no separator. False for an empty or blank folder (no message), and, logged and shown, for
+// a folder that does not exist on this system (such as "C:\Diary\") and when writing fails.
 bool IsPathWritable(QString& folder);
 
 // False when the trimmed text is "", "0" or "N"; true otherwise.

@@ -197,6 +197,22 @@ QString RemoveCarriageReturns(const QString& text) {
     return out;
 }
 
+QList<QByteArrayView> SplitMonthFileLines(QByteArrayView content) {
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        const qsizetype cr = content.indexOf('\r', start);
+        if (cr < 0) {
+            lines.append(content.sliced(start));
+            break;
+        }
+        lines.append(content.sliced(start, cr - start));
+        start = cr + 1;
+        if (start < content.size() && content[start] == '\n') ++start;
+    }
+    return lines;
+}
+
 QString StripNull(const QString& text) {
     const qsizetype p = text.indexOf(QChar(0));
     return p < 0 ? text : text.left(p);

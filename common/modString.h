@@ -1,6 +1,8 @@
 // Text, line and time-text routines shared by both programs, and program launching.
 #pragma once
 
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +46,12 @@ QString RecordTextToWidget(const QString& text);
 QString WidgetTextToRecord(const QString& text);
 // Index of the first element that is empty or blank; the element count when there is none.
 int CountNonBlankEntries(const QStringList& words);
+
+// The lines of a diary month file's bytes, by the month files' own line rule: a line ends at CR, an
+// LF right after a CR belongs to that line end, and any other LF is text within its line. A last line
+// without a line end is still a line; content that ends with a line end has no empty last line. The
+// views point into content.
+QList<QByteArrayView> SplitMonthFileLines(QByteArrayView content);
 
 // Opens a web or mailto address or a document with the desktop's handler, or starts a program from the
 // program folder with parameters as one argument. Failures are logged and shown; the caller is not told.

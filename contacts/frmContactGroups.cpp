@@ -5,6 +5,7 @@
 #include "modContactGroups.h"
 #include "modFirstRun.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -79,7 +80,8 @@ frmContactGroups::frmContactGroups(QWidget* parent) : QDialog(parent) {
 }
 
 void frmContactGroups::Form_Load() {
-    LoadGroups(gGroupsFile, lstGroups);
+    // A missing file holds no groups to lose; the loader has told the user either way.
+    m_unreadFile = !LoadGroups(gGroupsFile, lstGroups) && QFileInfo::exists(gGroupsFile);
 }
 
 void frmContactGroups::cmdAddGroup_Click() {
@@ -94,7 +96,8 @@ void frmContactGroups::cmdAddGroup_Click() {
         const char* message;
     } refused[] = {{QLatin1Char(','), "You cant have a group name containing commas"},
                    {QLatin1Char(';'), "You cant have a group name containing semicolons"},
-                   {QLatin1Char('/'), "You cant have a group name containing slashes"}};
+                   {QLatin1Char('/'), "You cant have a group name containing slashes"},
+                   {QLatin1Char('\\'), "You cant have a group name containing backslashes"}};
     for (const auto& rule : refused) {
         if (answer->contains(rule.character)) {
             platform::prompts().message(QString::fromLatin1(rule.message), MsgButtons::OK, MsgIcon::None,
@@ -121,6 +124,16 @@ void frmContactGroups::cmdDeleteGroup_Click() {
 }
 
 void frmContactGroups::cmdOK_Click() {
+    if (m_unreadFile) {
+        platform::prompts().message(
+            QStringLiteral("The groups were not saved: the file containing the group details '") +
+                gGroupsFile +
+                QStringLiteral("' could not be read, and saving this list would replace the groups it "
+                               "holds."),
+            MsgButtons::OK, MsgIcon::Exclamation);
+        reject();
+        return;
+    }
     // The pseudo items are written too; the loader skips them.
     QStringList names;
     for (int row = 0; row < lstGroups->topLevelItemCount(); ++row)

@@ -1,5 +1,6 @@
 // The group editor: adds and deletes group names, shows a group's members, and writes the list back
-// to the groups file on OK. Closing the window any other way discards the changes.
+// to the groups file on OK. Closing the window any other way discards the changes. A groups file that
+// exists but could not be read when the window loaded is never written over.
 #pragma once
 
 #include <QDialog>
@@ -24,6 +25,9 @@ public:
     void lstGroups_Click();
 
 private:
+    // The groups file exists but could not be read when the window loaded: the list does not hold
+    // its groups, so OK must not write the list over it.
+    bool m_unreadFile = false;
     QTreeWidget* lstGroups;
     QLineEdit* txtName;
     QLineEdit* txtDescription;

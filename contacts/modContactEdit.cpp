@@ -17,15 +17,36 @@ void writeAuditLine(const QString& text) {
     LogToFile(auditLog, text, kLogFormatAudit, 0);
 }
 
+// IDs of one prefix and day in their order: a longer running number is the greater.
+bool idBefore(const QString& a, const QString& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The file's next ID, moved above every ID of the same prefix and day in the table. Contacts added
+// since the last save are only in the table, and after a failed save they stay there, so the file
+// alone may give an ID that a contact already has.
+QString aboveTableIDs(const QString& fileID, const QDateTime& now) {
+    if (fileID.size() < 10) return fileID;
+    const QString key = fileID.left(9);
+    QString greatest;
+    for (int i = 1; i <= gNumContacts && i < gContacts.size(); ++i) {
+        const QString id = gContacts.field(i, cfID);
+        if (id.startsWith(key) && (greatest.isEmpty() || idBefore(greatest, id))) greatest = id;
+    }
+    if (greatest.isEmpty() || idBefore(greatest, fileID)) return fileID;
+    return createNextID(now, greatest);
+}
+
 } // namespace
 
 void AddNewContact() {
     ++gNumContacts;
     gContacts.resize(gNumContacts + 1);
 
-    // The ID comes from the file on disk, so the caller saves the table after every addition.
+    // The ID continues the file's IDs, and those of the table that are not saved yet.
     ContactRecord contact = GetEmptyContactRecord();
-    contact.ID = GetUniqueID(gDataFile, platform::clock().now(), contactFileSeparator());
+    const QDateTime now = platform::clock().now();
+    contact.ID = aboveTableIDs(GetUniqueID(gDataFile, now, contactFileSeparator()), now);
     gContacts[gNumContacts] = contact;
     gCurrentIndex = gNumContacts;
     gCurrentContact = contact;

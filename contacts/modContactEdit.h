@@ -21,8 +21,9 @@ struct ContactCardHook {
 };
 extern ContactCardHook gContactCardHook;
 
-// Appends an empty contact with a new ID from gDataFile, makes it current, lets the user fill it in on
-// the card and writes the audit line. A card closed without saving leaves the contact with its ID only.
+// Appends an empty contact with a new ID from gDataFile, above the IDs of the same day that the table
+// holds too, makes it current, lets the user fill it in on the card and writes the audit line. A card
+// closed without saving leaves the contact with its ID only.
 void AddNewContact();
 
 // Appends the contact at index to the deleted-contacts archive, writes the audit line and removes it

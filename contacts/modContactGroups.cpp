@@ -133,11 +133,13 @@ void addCheckableItem(QListWidget* list, const QString& text) {
     item->setCheckState(Qt::Unchecked);
 }
 
-template <typename List> void loadGroupsInto(const QString& groupsFile, List* list) {
-    if (!readGroupsFile(groupsFile) || !list) return;
+template <typename List> bool loadGroupsInto(const QString& groupsFile, List* list) {
+    if (!readGroupsFile(groupsFile)) return false;
+    if (!list) return true;
     list->clear();
     for (const QString& text : groupListItems())
         addCheckableItem(list, text);
+    return true;
 }
 
 template <typename List> void checkGroups(List* list, const ContactRecord& contact) {
@@ -182,11 +184,11 @@ bool GroupListNamesGroup(const QString& groupList, const QString& groupName) {
     return !groupName.isEmpty() && SplitGroupList(groupList).contains(groupName);
 }
 
-void LoadGroups(const QString& groupsFile, QTreeWidget* list) {
-    loadGroupsInto(groupsFile, list);
+bool LoadGroups(const QString& groupsFile, QTreeWidget* list) {
+    return loadGroupsInto(groupsFile, list);
 }
-void LoadGroups(const QString& groupsFile, QListWidget* list) {
-    loadGroupsInto(groupsFile, list);
+bool LoadGroups(const QString& groupsFile, QListWidget* list) {
+    return loadGroupsInto(groupsFile, list);
 }
 
 int ShowGroupDetails(const QString& groupName, QListWidget* members, QLineEdit* nameBox,

@@ -52,9 +52,10 @@ bool GroupListNamesGroup(const QString& groupList, const QString& groupName);
 
 // Reloads the group table from the file and refills the list: "<All Groups>", "<Search Results>"
 // while search results are shown, then every name that is not blank. Items are checkable. When the
-// file cannot be read, the user is told, the table keeps what was read and the list is left alone.
-void LoadGroups(const QString& groupsFile, QTreeWidget* list);
-void LoadGroups(const QString& groupsFile, QListWidget* list);
+// file cannot be read, the user is told, the table keeps what was read, the list is left alone and
+// the result is false.
+bool LoadGroups(const QString& groupsFile, QTreeWidget* list);
+bool LoadGroups(const QString& groupsFile, QListWidget* list);
 
 // Shows the group of that exact name in the boxes and lists its members. Returns its table index,
 // or -1 when no loaded group has that name (nothing is then changed).

@@ -39,22 +39,42 @@ bool gStartingUp = false;
 namespace {
 
 // The contacts file whose last load failed, as it was then. Saving must not replace it with a table
-// that did not come from it, as long as nobody else has rewritten it since.
+// that did not come from it, as long as nobody else has rewritten it since, unless it held no contact.
 struct FailedLoad {
     QString path;
     bool existed = false;
+    bool heldNothing = false; // read in full, it held only blanks and line ends
     qint64 size = 0;
     QDateTime modified;
 };
 FailedLoad s_failedLoad;
 
+// A file that reads in full as blanks and line ends only (0 bytes included) holds no contact.
+bool holdsNothing(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    char buffer[4096];
+    for (;;) {
+        const qint64 got = file.read(buffer, sizeof buffer);
+        if (got < 0) return false;
+        if (got == 0) return file.error() == QFileDevice::NoError;
+        for (qint64 i = 0; i < got; ++i) {
+            const char c = buffer[i];
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+        }
+    }
+}
+
 void rememberFailedLoad(const QString& path) {
     const QFileInfo info(path);
-    s_failedLoad = FailedLoad{path, info.exists(), info.size(), info.lastModified()};
+    s_failedLoad = FailedLoad{path, info.exists(), info.exists() && holdsNothing(path), info.size(),
+                              info.lastModified()};
 }
 
 bool isUnreadFile(const QString& path) {
-    if (s_failedLoad.path.isEmpty() || path != s_failedLoad.path || !s_failedLoad.existed) return false;
+    if (s_failedLoad.path.isEmpty() || path != s_failedLoad.path || !s_failedLoad.existed ||
+        s_failedLoad.heldNothing)
+        return false;
     const QFileInfo info(path);
     return info.exists() && info.size() == s_failedLoad.size && info.lastModified() == s_failedLoad.modified;
 }
@@ -394,6 +414,40 @@ QString searchResultName(int i) {
     return gContacts.field(i, cfFirstName) + QLatin1Char(' ') + gContacts.field(i, cfLastName);
 }
 
+// The lines of a data file one at a time, by the line rule of its kind.
+class DataLineSource {
+public:
+    DataLineSource(const QString& path, DataFileLines rule) : m_file(path), m_rule(rule) {}
+    bool open() {
+        if (!m_file.open(QIODevice::ReadOnly)) return false;
+        if (m_rule == DataFileLines::Text) {
+            m_reader.emplace(&m_file);
+            return true;
+        }
+        // Month files are small: read whole, then cut by their own rule.
+        m_content = m_file.readAll();
+        m_error = m_file.error() != QFileDevice::NoError;
+        m_lines = SplitMonthFileLines(m_content);
+        return true;
+    }
+    bool next(QByteArrayView& line) {
+        if (m_reader) return m_reader->readLineView(line);
+        if (m_next >= m_lines.size()) return false;
+        line = m_lines.at(m_next++);
+        return true;
+    }
+    bool error() const { return m_reader ? m_reader->error() : m_error; }
+
+private:
+    QFile m_file;
+    DataFileLines m_rule;
+    std::optional<LineReader> m_reader;
+    QByteArray m_content;
+    QList<QByteArrayView> m_lines;
+    qsizetype m_next = 0;
+    bool m_error = false;
+};
+
 } // namespace
 
 void ResetContactTable() {
@@ -555,16 +609,11 @@ QString GetContactRecordText(const ContactRecord& record) {
     return recordText(text, record);
 }
 
-QString GetUniqueID(const QString& file, const QDate& date, const QString& separator) {
-    QFile in(file);
-    // Each line is looked at where the reader holds it, until the next line is read.
+QString GetUniqueID(const QString& file, const QDate& date, const QString& separator, DataFileLines rule) {
+    // Each line is looked at where the source holds it, until the next line is read.
+    DataLineSource lines(file, rule);
     QByteArrayView raw;
-    std::optional<LineReader> reader;
-    if (in.open(QIODevice::ReadOnly)) {
-        reader.emplace(&in);
-        if (!reader->readLineView(raw)) reader.reset();
-    }
-    if (!reader) {
+    if (!lines.open() || !lines.next(raw)) {
         platform::prompts().message(QStringLiteral("Cant open filename '") + file + QStringLiteral("'"),
                                     MsgButtons::OK);
         return QString();
@@ -608,9 +657,9 @@ QString GetUniqueID(const QString& file, const QDate& date, const QString& separ
             bestFallback = std::max(bestFallback, leadingNumber(QStringView(h).mid(fallbackKey.size())));
     };
     scan(raw);
-    while (reader->readLineView(raw))
+    while (lines.next(raw))
         scan(raw);
-    if (reader->error()) {
+    if (lines.error()) {
         gLog.log(QStringLiteral("Diary File is blank (no big deal')  ") + file + QStringLiteral("'"), 0);
     }
 

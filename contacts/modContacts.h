@@ -51,8 +51,9 @@ bool LoadContactsData();
 bool LoadContactsData(int spareContacts);
 // Writes the table to gDataFile through QSaveFile and rewrites the name list. A contact without an ID
 // but with a name (KnownAs, FirstName, LastName or CompanyName) gets a new ID first; one without
-// either is left out. A file whose last load failed is not overwritten. Clears gContactsChanged after
-// the contacts file is written. True when both files were written.
+// either is left out. A file whose last load failed is not overwritten, unless it held no contact (0
+// bytes, or blanks and line ends only). Clears gContactsChanged after the contacts file is written.
+// True when both files were written.
 bool SaveContactsData();
 // Mode 0 sorts contacts 1 to gNumContacts by ID, mode 1 by KnownAs, then saves; other modes only show
 // the warning box. The current index is left alone.
@@ -62,11 +63,18 @@ void SortContacts(int mode);
 // upper-cased.
 QString GetContactRecordText(const ContactRecord& record);
 
+// How the lines of a data file end. A contacts file is read as every text file: a line ends at CR LF
+// or a lone CR, or at LF when the file's first line end is a lone LF. A diary month file keeps its own
+// rule (SplitMonthFileLines): lines end at CR only, and a lone LF is text within its line.
+enum class DataFileLines { Text, MonthFile };
+
 // The next free ID for the data file and date: the prefix, the date as yyyymmdd and a running number
 // of at least four digits. "" when the file cannot be read (after the "Cant open filename" box).
-QString GetUniqueID(const QString& file, const QDate& date, const QString& separator);
-inline QString GetUniqueID(const QString& file, const QDateTime& date, const QString& separator) {
-    return GetUniqueID(file, date.date(), separator);
+QString GetUniqueID(const QString& file, const QDate& date, const QString& separator,
+                    DataFileLines lines = DataFileLines::Text);
+inline QString GetUniqueID(const QString& file, const QDateTime& date, const QString& separator,
+                           DataFileLines lines = DataFileLines::Text) {
+    return GetUniqueID(file, date.date(), separator, lines);
 }
 // The ID after oldID for the date: the same prefix, the date, and the running number one above
 // oldID's when oldID is of that date, else 0001. "" when oldID is empty.

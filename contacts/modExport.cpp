@@ -183,6 +183,8 @@ void CreateGroupEmailLists(bool silent) {
     QString summary = QStringLiteral("Creating Email Lists on ") +
                       englishDateTime(QStringLiteral("ddd, d-MMM-yyyy HH:mm:ss")) + kCRLF + kCRLF;
     qint64 listsWritten = 0;
+    // Groups that should have had a list and got none, each with the reason.
+    QString noList;
     for (int g = 0; g < gNumGroups && g < gGroups.size(); ++g) {
         const QString name = gGroups.at(g).Name;
         if (name.trimmed().isEmpty()) continue;
@@ -190,6 +192,8 @@ void CreateGroupEmailLists(bool silent) {
             LogMessage(QStringLiteral("CreateGroupEmailLists : skipped the group '") + name +
                            QStringLiteral("', whose name cannot be a file name in the program folder"),
                        0);
+            noList += QStringLiteral("No list for the group ") + name +
+                      QStringLiteral(": its name cannot be a file name in the program folder") + kCRLF;
             continue;
         }
         const QString path = platform::programFile(name + QStringLiteral(".emailList"));
@@ -211,6 +215,9 @@ void CreateGroupEmailLists(bool silent) {
             platform::prompts().message(QStringLiteral("An error occurred appending to file ") + path +
                                             kCRLF + QStringLiteral("Err = ") + error,
                                         MsgButtons::OK);
+            noList += QStringLiteral("No list for the group ") + name +
+                      QStringLiteral(": its file could not be written (") + error + QStringLiteral(")") +
+                      kCRLF;
             continue;
         }
         ++listsWritten;
@@ -220,6 +227,7 @@ void CreateGroupEmailLists(bool silent) {
     }
 
     if (silent) return;
+    if (!noList.isEmpty()) summary += kCRLF + noList;
     const QString done = QStringLiteral("Finished creating ") + leadingBlank(listsWritten) +
                          QStringLiteral(" email lists") + kCRLF + kCRLF + summary + kCRLF + kCRLF +
                          QStringLiteral("Would you like to launch the email program to view the lists?");

@@ -18,7 +18,8 @@ QString SaveContactListForEmail(QString& folder);
 
 // Writes one "<group>.emailList" file per group into the program folder, listing the members (group
 // list holds the name, same case) that have an e-mail address. Unless silent, asks first and offers
-// to start the email program afterwards.
+// to start the email program afterwards; its summary names each group whose list could not be made
+// (a name that cannot be a file name, a file that could not be written) and why.
 void CreateGroupEmailLists(bool silent);
 
 // The "KnownAs,address" line of an e-mail list. Commas and line breaks in the name, and line breaks

@@ -9,6 +9,7 @@
 #include "modString.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace tovik {
 
@@ -49,6 +50,17 @@ DiaryRecord storableRecord(const DiaryRecord& e) {
                        storable(e.Priority),  storable(e.status),     storable(e.ActionToPerform)};
 }
 
+// True when the file's last line has no line end: the file is not empty and ends in neither CR LF
+// nor a lone CR. A lone LF is text within a month-file line, so it ends no line.
+bool endsInsideALine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file.size();
+    if (size <= 0 || !file.seek(std::max<qint64>(0, size - 2))) return false;
+    const QByteArray last = file.read(2);
+    return !last.isEmpty() && !last.endsWith('\r') && !last.endsWith("\r\n");
+}
+
 } // namespace
 
 bool AddDiaryRecord(DiaryRecord& event) {
@@ -65,7 +77,7 @@ bool AddDiaryRecord(DiaryRecord& event) {
 
     const QDate date = eventDate(record.DateEvent);
     gDiaryFile = GetDiaryFileNameForDate(date);
-    QString id = GetUniqueID(gDiaryFile, date, QString(kFieldEnd));
+    QString id = GetUniqueID(gDiaryFile, date, QString(kFieldEnd), DataFileLines::MonthFile);
     if (id.endsWith(kFieldEnd)) id.chop(1);
     event.ID = id;
 
@@ -80,7 +92,10 @@ bool AddDiaryRecord(DiaryRecord& event) {
     gLog.log(QStringLiteral("AddDiaryRecord (File Append) to ") + gDiaryFile + QStringLiteral(" - ") + text,
              3);
     QString error;
-    if (appendTextLine(gDiaryFile, text, &error)) return true;
+    // A last line left without its line end (by another program, or cut short) keeps its own line:
+    // the event goes behind a CR LF, in the same single write.
+    const QString lineBreak = endsInsideALine(gDiaryFile) ? QStringLiteral("\r\n") : QString();
+    if (appendTextLine(gDiaryFile, lineBreak + text, &error)) return true;
 
     // The event would be lost unseen: say so.
     gLog.log(QStringLiteral("AddDiaryRecord - cant write to ") + gDiaryFile + QStringLiteral(" : ") + error,
@@ -134,17 +149,8 @@ bool ReadDiaryFileLines(const QString& path, QStringList& lines) {
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
 
-    qsizetype start = 0;
-    while (start < content.size()) {
-        qsizetype cr = content.indexOf('\r', start);
-        if (cr < 0) {
-            lines.append(decodeLine(QByteArrayView(content).sliced(start)));
-            break;
-        }
-        lines.append(decodeLine(QByteArrayView(content).sliced(start, cr - start)));
-        start = cr + 1;
-        if (start < content.size() && content[start] == '\n') ++start;
-    }
+    for (const QByteArrayView line : SplitMonthFileLines(content))
+        lines.append(decodeLine(line));
     return true;
 }
 

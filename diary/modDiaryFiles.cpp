@@ -55,7 +55,10 @@ void InitDiaryPaths(const QString& iniFile) {
     const QString ini = iniFile.isEmpty() ? gIniFile : iniFile;
     gDiaryDataPath = ReadINI(ini, kDiarySection, kDataPathKey);
     CheckDiaryDataPath(gDiaryDataPath);
-    if (gDiaryDataPath.isEmpty()) gDiaryDataPath = platform::context().folder;
+    // A setting that names no folder here, even after the question, is used as an empty one: month
+    // files put into it would land in the working folder under names such as "C:\Diary\D200507.dat".
+    if (gDiaryDataPath.trimmed().isEmpty() || !QFileInfo(gDiaryDataPath).isDir())
+        gDiaryDataPath = platform::context().folder;
     if (!endsWithSeparator(gDiaryDataPath)) gDiaryDataPath += QLatin1Char('/');
     gDiaryFile = GetDiaryFileNameForDate(platform::clock().now());
 }

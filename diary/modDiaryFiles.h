@@ -17,8 +17,9 @@ namespace tovik {
 extern QString gDiaryFile;
 
 // Reads the diary folder from section "diary", key "dataPath" of iniFile (gIniFile when empty), checks
-// it (asking the user when it is unusable), falls back to the program folder, ends it with "/" and
-// makes gDiaryFile this month's file, created when missing.
+// it (asking the user when it is unusable), falls back to the program folder when it is empty or names
+// no folder on this system, ends it with "/" and makes gDiaryFile this month's file, created when
+// missing.
 void InitDiaryPaths(const QString& iniFile = QString());
 
 // Leaves a writable folder alone (with "/" appended). Otherwise asks for a folder, the program folder by

@@ -1,6 +1,7 @@
 #include "frmGroups.h"
 
 #include "Platform.h"
+#include "TextCodec.h"
 #include "modConfig.h"
 #include "modControlHandling.h"
 #include "modControlListBox.h"
@@ -112,11 +113,19 @@ void frmGroups::OpenList(const QString& listName) {
     const QString path = GroupListPath(listName);
     if (path.isEmpty()) return;
     lvSelected->clear();
-    LoadFileToListBox(lvSelected, FindFileIgnoringCase(platform::context().folder,
-                                                       path.mid(platform::context().folder.size() + 1)));
-    // Entries of the editor carry no tick.
-    for (int i = 0; i < lvSelected->topLevelItemCount(); ++i)
-        lvSelected->topLevelItem(i)->setData(0, Qt::CheckStateRole, QVariant());
+    const QString file =
+        FindFileIgnoringCase(platform::context().folder, path.mid(platform::context().folder.size() + 1));
+    LoadFileToListBox(lvSelected, file);
+    // Each entry keeps the line it was read from, so that OK writes the entries the user did not
+    // change back as they were.
+    QStringList lines;
+    if (readTextFile(file, lines)) lines.removeAll(QString());
+    const bool sourcesFit = lines.size() == lvSelected->topLevelItemCount();
+    for (int i = 0; i < lvSelected->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lvSelected->topLevelItem(i);
+        item->setData(0, Qt::CheckStateRole, QVariant()); // entries of the editor carry no tick
+        if (sourcesFit) item->setData(0, kSourceLineRole, lines.at(i));
+    }
 }
 
 void frmGroups::Form_Load() {
@@ -209,9 +218,11 @@ void frmGroups::OKButton_Click() {
         txtGroupName->setText(txtGroupName->text() + QStringLiteral(".emailList"));
     // A list saved under its own name replaces its file, whatever the letter case of the file's name,
     // rather than making a second list of the same name.
-    SaveListboxToFile(lvSelected,
-                      FindFileIgnoringCase(platform::context().folder, QFileInfo(path).fileName()),
-                      QStringLiteral(","));
+    // A list that could not be saved stays open with the user's changes; the failure has been shown.
+    if (!SaveListboxToFile(lvSelected,
+                           FindFileIgnoringCase(platform::context().folder, QFileInfo(path).fileName()),
+                           QStringLiteral(",")))
+        return;
     accept();
 }
 

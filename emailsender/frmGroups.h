@@ -1,6 +1,7 @@
 // The group-list editor: a group list of e-mail entries is put together from the master list
 // "ALL EMAILS.txt", new entries are added to both, and the group is saved as an e-mail list file of
-// the program folder, so that the main window lists it among its lists.
+// the program folder, so that the main window lists it among its lists. A group that cannot be saved
+// keeps the editor open with the user's changes.
 #pragma once
 
 #include <QDialog>
@@ -18,7 +19,8 @@ public:
     // Builds the window and runs its load (the master list).
     explicit frmGroups(QWidget* parent = nullptr);
 
-    // Sets the group name to the list's name and loads its entries from the list file.
+    // Sets the group name to the list's name and loads its entries from the list file; OK writes the
+    // entries the user leaves unchanged back as the lines they were read from.
     void OpenList(const QString& listName);
 
     // The file a group name is saved to: "<program folder>/<name>.emailList", the name trimmed and

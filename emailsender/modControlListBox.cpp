@@ -9,10 +9,10 @@
 
 namespace tovik {
 
-void SaveListboxToFile(QWidget* control, const QString& fileName, const QString& delimiter) {
+bool SaveListboxToFile(QWidget* control, const QString& fileName, const QString& delimiter) {
     if (fileName.isEmpty()) {
         LogMessage(QStringLiteral("Cant save listbox because a filename wasnt specified"), 3);
-        return;
+        return false;
     }
     QByteArray content;
     auto addLine = [&content](const QString& line) {
@@ -25,6 +25,13 @@ void SaveListboxToFile(QWidget* control, const QString& fileName, const QString&
     } else if (auto* view = qobject_cast<QTreeWidget*>(control)) {
         for (int i = 0; i < view->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = view->topLevelItem(i);
+            // A line the user did not change goes back as it was read, such as the "name,address"
+            // lines of the contact manager's lists, which have no delimiter at the end.
+            const QString source = item->data(0, kSourceLineRole).toString();
+            if (!source.isEmpty() && (item->text(0) == source || item->text(0) + delimiter == source)) {
+                addLine(source);
+                continue;
+            }
             QString line = item->text(0);
             if (item->columnCount() > 1 && !item->text(1).isEmpty()) line += delimiter + item->text(1);
             addLine(line + delimiter);
@@ -35,7 +42,7 @@ void SaveListboxToFile(QWidget* control, const QString& fileName, const QString&
     bool ok = file.open();
     if (ok) ok = file.write(content);
     if (ok) ok = file.commit();
-    if (ok) return;
+    if (ok) return true;
     const QString number = QString::number(file.error());
     const QString description = file.errorString();
     platform::prompts().message(QStringLiteral("An Error occurred in SaveListboxToFile: ") + number +
@@ -43,6 +50,7 @@ void SaveListboxToFile(QWidget* control, const QString& fileName, const QString&
                                     fileName + QLatin1Char('\''),
                                 MsgButtons::OK);
     LogMessage(QStringLiteral("ErrorSaveListboxToFile: ") + number + QStringLiteral(" = ") + description, 0);
+    return false;
 }
 
 } // namespace tovik

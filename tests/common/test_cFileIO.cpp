@@ -2,10 +2,13 @@
 #include "TestPlatform.h"
 #include "cFileIO.h"
 #include "cLog.h"
+#include "clsArray.h"
 #include "modLog.h"
 
 #include <QDir>
+#include <QTimer>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace tovik;
@@ -222,6 +225,72 @@ TEST_F(TextFile, ReadErrorBoxRetryThenIgnore) {
     }
     EXPECT_TRUE(exitRequests.empty());
     EXPECT_FALSE(f.readFailed());
+}
+
+// Points name at a file that opens but cannot be read, as on a failing disk or a share that went away:
+// the process's own memory, whose first page is never mapped.
+void makeUnreadable(const QString& name) {
+    QFile::remove(name);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), name));
+}
+
+TEST_F(TextFile, IgnoreInTheReadErrorBoxEndsTheReadLoops) {
+    makeUnreadable(path("bad.txt"));
+    const struct {
+        const char* loop;
+        std::function<QString()> read;
+        QString result;
+    } cases[] = {
+        {"LoadFileToString", [&] { return cFileIO(path("bad.txt")).LoadFileToString(QStringLiteral(",")); },
+         QStringLiteral(",")},
+        {"clsArray::LoadFromDisk",
+         [&] {
+             clsArray list;
+             const int count = list.LoadFromDisk(path("bad.txt"), false);
+             return QString::number(count) + QLatin1Char('/') + QString::number(list.Count());
+         },
+         QStringLiteral("1/1")},
+    };
+    for (const auto& c : cases) {
+        prompts.records.clear();
+        prompts.answer(MsgAnswer::Ignore);
+        // Only this one box may come: a second would be answered Abort and fail the test.
+        EXPECT_EQ(c.read(), c.result) << c.loop;
+        ASSERT_EQ(prompts.records.size(), 1u) << c.loop;
+        EXPECT_EQ(prompts.records[0].title, QStringLiteral("Error reading from File"));
+        EXPECT_TRUE(
+            prompts.records[0].text.startsWith(QStringLiteral("An error occurred reading from the file ") +
+                                               path("bad.txt") + QStringLiteral("\r\nErr = ")));
+    }
+    EXPECT_TRUE(exitRequests.empty());
+}
+
+TEST_F(TextFile, RetryInTheReadErrorBoxReadsTheFileAgain) {
+    writeFile("back.txt", "x\r\ny\r\n");
+    makeUnreadable(path("w.txt"));
+    // While the box is open, the file becomes readable again.
+    QTimer::singleShot(0, [&] {
+        QFile::remove(path("w.txt"));
+        QFile::link(path("back.txt"), path("w.txt"));
+    });
+    prompts.openForMs = 20;
+    prompts.answer(MsgAnswer::Retry);
+    cFileIO f(path("w.txt"));
+    EXPECT_EQ(f.LoadFileToString(QStringLiteral(",")), QStringLiteral("x,y,,"));
+    EXPECT_EQ(prompts.records.size(), 1u);
+    EXPECT_FALSE(f.readFailed());
+
+    // A Retry while the file still cannot be read shows the box again.
+    makeUnreadable(path("w.txt"));
+    prompts.openForMs = 0;
+    prompts.records.clear();
+    prompts.answer(MsgAnswer::Retry);
+    prompts.answer(MsgAnswer::Ignore);
+    cFileIO again(path("w.txt"));
+    again.openFile(QStringLiteral("INPUT"));
+    EXPECT_EQ(again.getLine(), QString());
+    EXPECT_EQ(prompts.records.size(), 2u);
+    EXPECT_FALSE(again.moreData());
 }
 
 TEST_F(TextFile, ReadErrorAbortStopsTheReadAndAsksTheProgramToEnd) {

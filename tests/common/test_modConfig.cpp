@@ -4,6 +4,8 @@
 #include "modLog.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -194,24 +196,37 @@ TEST_F(ConfigTest, TestsWhetherAFolderIsWritable) {
     EXPECT_EQ(withSlash, folder);
 }
 
-TEST_F(ConfigTest, AnUnwritableFolderIsLoggedAndShown) {
+TEST_F(ConfigTest, AFolderThatCannotTakeTheTestFileIsLoggedAndShown) {
     gLog.setLogFile(path(QStringLiteral("TOVIK.log")));
-    QString folder = path(QStringLiteral("missing"));
+    // A missing folder, and folders of another system that name no folder here: written anyway, the
+    // test file would become a file "C:\Diary\TOVIK.tmp" in the working folder.
+    const QString cases[] = {path(QStringLiteral("missing")), QStringLiteral("C:\\Diary\\"),
+                             QStringLiteral("Diary\\")};
+    for (const QString& given : cases) {
+        QString folder = given;
+        prompts.records.clear();
+        prompts.answer(MsgAnswer::OK);
+        EXPECT_FALSE(IsPathWritable(folder)) << given.toStdString();
+        const QString testFile = folder + QStringLiteral("TOVIK.tmp");
+        EXPECT_FALSE(QFileInfo::exists(testFile)) << testFile.toStdString();
+        QFile::remove(testFile);
+        ASSERT_EQ(prompts.records.size(), 1u);
+        const auto& r = prompts.records[0];
+        EXPECT_EQ(r.title, "Problem writing to Directory");
+        EXPECT_EQ(r.icon, MsgIcon::Critical);
+        EXPECT_EQ(r.text, "There was an error writing to the directory '" + folder +
+                              "' \nIt may not exist, or you may not have write permissions to it.\nAnother "
+                              "reason could be that the temporary file \n(" +
+                              testFile + ")\n is in use by another application.");
+        EXPECT_TRUE(
+            readFile(QStringLiteral("TOVIK.log"))
+                .contains(
+                    ("There was an error creating the file in the directory '" + folder + "' ").toUtf8()));
+    }
+    QString missing = path(QStringLiteral("missing"));
     prompts.answer(MsgAnswer::OK);
-    EXPECT_FALSE(IsPathWritable(folder));
-    EXPECT_EQ(folder, path(QStringLiteral("missing/")));
-    ASSERT_EQ(prompts.records.size(), 1u);
-    const auto& r = prompts.records[0];
-    EXPECT_EQ(r.title, "Problem writing to Directory");
-    EXPECT_EQ(r.icon, MsgIcon::Critical);
-    EXPECT_EQ(r.text,
-              "There was an error writing to the directory '" + folder +
-                  "' \nIt may not exist, or you may not have write permissions to it.\nAnother reason could "
-                  "be that the temporary file \n(" +
-                  folder + "TOVIK.tmp)\n is in use by another application.");
-    EXPECT_TRUE(
-        readFile(QStringLiteral("TOVIK.log"))
-            .contains(("There was an error creating the file in the directory '" + folder + "' ").toUtf8()));
+    IsPathWritable(missing);
+    EXPECT_EQ(missing, path(QStringLiteral("missing/")));
 }
 
 TEST_F(ConfigTest, TellsTrueFromFalseFlagTexts) {

@@ -152,7 +152,8 @@ TEST_F(ExportTest, SearchResultListThatCannotBeWrittenGivesNoPath) {
 }
 
 TEST_F(ExportTest, GroupListsFollowTheGroupNames) {
-    for (const char* name : {"Friends", "Old Friends", "friends", " ", "../evil", "NoAddr"})
+    for (const char* name :
+         {"Friends", "Old Friends", "friends", " ", "../evil", "NoAddr", "Club\\Golf", "Blocked"})
         gGroups.append(GroupRecord{QString(), QString::fromUtf8(name), QString()});
     gNumGroups = int(gGroups.size());
     setTable({
@@ -161,10 +162,14 @@ TEST_F(ExportTest, GroupListsFollowTheGroupNames) {
         makeContact({{cfKnownAs, "Three"}, {cfWorkEmail, "3@x.com"}, {cfIsCustomer, "friends;"}}),
         makeContact({{cfKnownAs, "Four"}, {cfIsCustomer, "Friends;NoAddr;"}}),
         makeContact({{cfKnownAs, "Five"}, {cfWorkEmail, "5@x.com"}, {cfIsCustomer, "../evil;"}}),
+        makeContact({{cfKnownAs, "Six"}, {cfWorkEmail, "6@x.com"}, {cfIsCustomer, "Club\\Golf;Blocked;"}}),
     });
     writeFile("NoAddr.emailList", "stale\r\n");
+    // A folder where the list file should go: the list cannot be written.
+    ASSERT_TRUE(QDir(programDir.path()).mkdir("Blocked.emailList"));
 
     prompts.answer(MsgAnswer::Yes);
+    prompts.answer(MsgAnswer::OK); // the write failure of Blocked
     prompts.answer(MsgAnswer::Yes);
     CreateGroupEmailLists(false);
 
@@ -174,8 +179,13 @@ TEST_F(ExportTest, GroupListsFollowTheGroupNames) {
     EXPECT_FALSE(fileExists("NoAddr.emailList")); // members without addresses: the old list goes
     EXPECT_FALSE(QFile::exists(path("../evil.emailList")));
     EXPECT_TRUE(logLines("TOVIK.log").filter("'../evil'").size() == 1);
+    EXPECT_TRUE(QDir(programDir.path()).entryList({"Club*"}).isEmpty());
 
-    ASSERT_EQ(prompts.records.size(), 2u);
+    ASSERT_EQ(prompts.records.size(), 3u);
+    EXPECT_TRUE(prompts.records[1].text.startsWith("An error occurred appending to file " +
+                                                   path("Blocked.emailList") + "\r\nErr = "));
+    const QString writeError = prompts.records[1].text.section("\r\nErr = ", 1);
+    prompts.records.erase(prompts.records.begin() + 1);
     EXPECT_EQ(prompts.records[0].title, "About to create Email List");
     EXPECT_EQ(prompts.records[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(prompts.records[0].text, "This function will create a separate email list for each\r\n"
@@ -188,7 +198,13 @@ TEST_F(ExportTest, GroupListsFollowTheGroupNames) {
               "Extracted  2 emails from  3 contacts in the group Friends\r\n"
               "Extracted  1 emails from  1 contacts in the group Old Friends\r\n"
               "Extracted  1 emails from  1 contacts in the group friends\r\n"
-              "\r\n\r\nWould you like to launch the email program to view the lists?");
+              "\r\n"
+              "No list for the group ../evil: its name cannot be a file name in the program folder\r\n"
+              "No list for the group Club\\Golf: its name cannot be a file name in the program folder\r\n"
+              "No list for the group Blocked: its file could not be written (" +
+                  writeError +
+                  ")\r\n"
+                  "\r\n\r\nWould you like to launch the email program to view the lists?");
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].program, path("email"));
     EXPECT_TRUE(launcher.launches[0].arguments.isEmpty());

@@ -1,4 +1,5 @@
 #include "TestPlatform.h"
+#include "UnreadableFile.h"
 
 #include "ContactRecord.h"
 #include "frmContactGroups.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -123,7 +125,8 @@ TEST_F(GroupEditorTest, AddRefusesSeparatorsAndSlashes) {
         const char* message;
     } cases[] = {{"a,b", "You cant have a group name containing commas"},
                  {"a;b", "You cant have a group name containing semicolons"},
-                 {"../b", "You cant have a group name containing slashes"}};
+                 {"../b", "You cant have a group name containing slashes"},
+                 {"a\\b", "You cant have a group name containing backslashes"}};
     for (const auto& c : cases) {
         prompts.records.clear();
         prompts.answerInput(QString::fromLatin1(c.name));
@@ -199,6 +202,42 @@ TEST_F(GroupEditorTest, OkThatCannotWriteKeepsTheWindowOpen) {
     ASSERT_EQ(prompts.records.size(), 2u);
     EXPECT_TRUE(prompts.records[1].text.startsWith(
         "There was a problem saving the file containing the group details '" + gGroupsFile + "'"));
+}
+
+TEST_F(GroupEditorTest, OkAfterAFailedLoadLeavesTheGroupsFileAlone) {
+    editor.reset();
+    {
+        UnreadableFile unreadable(path("Groups.txt"));
+        prompts.answer(MsgAnswer::OK); // the loader's report
+        frmContactGroups failed;
+        failed.show();
+        EXPECT_EQ(control<QTreeWidget>(&failed, "lstGroups")->topLevelItemCount(), 0);
+        prompts.answerInput(QStringLiteral("Golf Club"));
+        userClick(control<QPushButton>(&failed, "cmdAddGroup"));
+        prompts.answer(MsgAnswer::OK);
+        userClick(control<QPushButton>(&failed, "cmdOK"));
+
+        EXPECT_EQ(failed.result(), QDialog::Rejected);
+        EXPECT_FALSE(failed.isVisible());
+        ASSERT_EQ(prompts.records.size(), 3u);
+        EXPECT_EQ(prompts.records[2].text,
+                  "The groups were not saved: the file containing the group details '" + gGroupsFile +
+                      "' could not be read, and saving this list would replace the groups it holds.");
+        EXPECT_EQ(prompts.records[2].icon, MsgIcon::Exclamation);
+    }
+    EXPECT_EQ(readFile("Groups.txt"), kFile);
+
+    // A missing file holds no groups to lose: OK creates it.
+    QFile::remove(path("Groups.txt"));
+    prompts.records.clear();
+    prompts.answer(MsgAnswer::OK); // the loader's report
+    frmContactGroups fresh;
+    fresh.show();
+    prompts.answerInput(QStringLiteral("Golf Club"));
+    userClick(control<QPushButton>(&fresh, "cmdAddGroup"));
+    userClick(control<QPushButton>(&fresh, "cmdOK"));
+    EXPECT_EQ(fresh.result(), QDialog::Accepted);
+    EXPECT_EQ(readFile("Groups.txt"), "Golf Club\r\n");
 }
 
 TEST_F(GroupEditorTest, ShownModallyOkClosesIt) {

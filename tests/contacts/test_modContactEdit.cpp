@@ -94,8 +94,9 @@ TEST_F(ContactEditTest, CancelledCardLeavesTheIdOnlyContactWhichTheNextSaveWrite
 
     AddNewContact();
 
+    // A holds C202603150001 in the table, though not yet in the file.
     ContactRecord expected = GetEmptyContactRecord();
-    expected.ID = "C202603150001";
+    expected.ID = "C202603150002";
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(gNumContacts, 2);
     EXPECT_EQ(gCurrentIndex, 2);
@@ -104,8 +105,35 @@ TEST_F(ContactEditTest, CancelledCardLeavesTheIdOnlyContactWhichTheNextSaveWrite
     EXPECT_EQ(readFile("audit.log"), auditLine("Added contact "));
 
     ASSERT_TRUE(SaveContactsData());
-    const QByteArray lastLine = "C202603150001" + QByteArray(82, '\x1f') + "\r\n";
+    const QByteArray lastLine = "C202603150002" + QByteArray(82, '\x1f') + "\r\n";
     EXPECT_TRUE(readFile("Contacts.lis").endsWith(lastLine));
+}
+
+TEST_F(ContactEditTest, NewIdsAreUniqueAgainstTheUnsavedContactsToo) {
+    // The file holds two contacts of today; a third was added but its save failed (a read-only
+    // file), so it is only in the table. Two more adds follow, their saves failing too.
+    const QString sep = contactFileSeparator();
+    writeFile("Contacts.lis",
+              (FormatContactRecordToText(GetContactHeaderRecord(), sep) + "\r\nC202603150001" + sep + "A" +
+               sep + "\r\nC202603150002" + sep + "B" + sep + "\r\n")
+                  .toUtf8());
+    gDataFile = path("Contacts.lis");
+    setTable({"A", "B", "C"});
+
+    AddNewContact();
+    AddNewContact();
+
+    EXPECT_EQ(gNumContacts, 5);
+    QStringList ids;
+    for (int i = 1; i <= gNumContacts; ++i)
+        ids.append(gContacts[i].ID);
+    EXPECT_EQ(ids, (QStringList{"C202603150001", "C202603150002", "C202603150003", "C202603150004",
+                                "C202603150005"}));
+
+    // IDs of another day in the table do not matter.
+    clock.time = QDateTime(QDate(2026, 3, 16), QTime(9, 0));
+    AddNewContact();
+    EXPECT_EQ(gContacts[6].ID, "C202603160001");
 }
 
 TEST_F(ContactEditTest, AddWithAnUnreadableFileStillAddsTheContactWithoutId) {

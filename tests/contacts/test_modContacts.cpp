@@ -1,5 +1,6 @@
 // The contact table and its file: loading, saving, the name list and sorting.
 #include "TestPlatform.h"
+#include "UnreadableFile.h"
 #include "modContacts.h"
 #include "modLog.h"
 
@@ -216,16 +217,20 @@ TEST_F(ContactTableFile, FailedLoadIsNotFollowedByAnOverwrite) {
     ASSERT_TRUE(load(QStringLiteral("a.lis")));
 
     // The table still holds a.lis; a save must not put it into the file that failed to load.
-    writeFile(QStringLiteral("b.lis"), "");
-    prompts.answer(MsgAnswer::OK);
-    ASSERT_FALSE(load(QStringLiteral("b.lis")));
-    gContactsChanged = true;
-    prompts.answer(MsgAnswer::OK);
-    EXPECT_FALSE(SaveContactsData());
+    writeContacts(QStringLiteral("b.lis"), {contact("C9", "only in b")});
+    const QByteArray b = readFile(QStringLiteral("b.lis"));
+    {
+        test::UnreadableFile unreadable(path(QStringLiteral("b.lis")));
+        prompts.answer(MsgAnswer::OK);
+        ASSERT_FALSE(load(QStringLiteral("b.lis")));
+        gContactsChanged = true;
+        prompts.answer(MsgAnswer::OK);
+        EXPECT_FALSE(SaveContactsData());
+    }
     EXPECT_TRUE(prompts.records.back().text.startsWith(
         QStringLiteral("An error occurred while saving the contacts file \r\n") +
         path(QStringLiteral("b.lis")) + "\r\n"));
-    EXPECT_EQ(readFile(QStringLiteral("b.lis")), QByteArray());
+    EXPECT_EQ(readFile(QStringLiteral("b.lis")), b);
     EXPECT_TRUE(gContactsChanged);
     EXPECT_FALSE(fileExists(QStringLiteral("names.txt")));
     EXPECT_TRUE(programLog().contains(QStringLiteral("An error occurred while saving the contacts file ")));
@@ -240,6 +245,29 @@ TEST_F(ContactTableFile, FailedLoadIsNotFollowedByAnOverwrite) {
     ASSERT_FALSE(load(QStringLiteral("new.lis")));
     EXPECT_TRUE(SaveContactsData());
     EXPECT_TRUE(readFile(QStringLiteral("new.lis")).contains("from a"));
+}
+
+TEST_F(ContactTableFile, AFileThatFailedToLoadButHeldNoContactIsSavedInto) {
+    // A start on such a file: the load fails, the user adds contacts, and they must be savable there.
+    const struct {
+        const char* what;
+        QByteArray content;
+        bool loads;
+    } cases[] = {
+        {"0 bytes", "", false}, {"blanks only", "   ", true}, {"empty lines only", "\r\n\r\n", true}};
+    for (const auto& c : cases) {
+        ResetContactTable();
+        writeFile(QStringLiteral("start.lis"), c.content);
+        prompts.records.clear();
+        if (!c.loads) prompts.answer(MsgAnswer::OK);
+        EXPECT_EQ(load(QStringLiteral("start.lis")), c.loads) << c.what;
+        EXPECT_EQ(prompts.records.size(), c.loads ? 0u : 1u) << c.what;
+        setTable({contact("C202603150001", "Added")});
+        gContactsChanged = true;
+        EXPECT_TRUE(SaveContactsData()) << c.what;
+        EXPECT_FALSE(gContactsChanged) << c.what;
+        EXPECT_TRUE(readFile(QStringLiteral("start.lis")).contains("Added")) << c.what;
+    }
 }
 
 TEST_F(ContactTableFile, SaveGivesNamedContactsAnIDAndLeavesOutTheRest) {

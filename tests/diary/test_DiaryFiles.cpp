@@ -2,6 +2,8 @@
 #include "DiaryWriteTest.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <optional>
 
 namespace tovik::test {
 namespace {
@@ -54,6 +56,47 @@ TEST_F(DiaryFiles, AFolderThatDoesNotExistKeepsTheOldOne) {
     EXPECT_EQ(ReadINI(gIniFile, "diary", "dataPath"), "");
     EXPECT_EQ(gDiaryDataPath, folder() + "/");
     EXPECT_TRUE(fileExists("D202603.dat"));
+}
+
+TEST_F(DiaryFiles, AFolderSettingOfAnotherSystemIsNotValidHere) {
+    // Carried over from Windows: no folder here. Used as one, its files would land in the working
+    // folder under names such as "C:\Diary\D202603.dat".
+    const QString setting = QStringLiteral("C:\\Diary\\");
+    const QStringList strayNames = {"C:\\Diary\\TOVIK.tmp", "C:\\Diary\\D202603.dat", "D:\\Data\\TOVIK.tmp",
+                                    "D:\\Data\\D202603.dat"};
+    const struct {
+        const char* what;
+        std::optional<QString> answer;
+        QString stored; // the setting afterwards
+    } cases[] = {
+        {"cancelled: the program folder", std::nullopt, folder() + "/"},
+        {"another such folder: not valid", QStringLiteral("D:\\Data\\"), setting},
+    };
+    for (const auto& c : cases) {
+        WriteINI("diary", "dataPath", setting, gIniFile);
+        prompts.records.clear();
+        prompts.answer(MsgAnswer::OK); // "Problem writing to Directory" for the setting
+        prompts.answerInput(c.answer);
+        if (c.answer) {
+            prompts.answer(MsgAnswer::OK); // the same for the answer
+            prompts.answer(MsgAnswer::OK); // "Path not valid - run Config"
+        }
+        InitDiaryPaths();
+
+        for (const QString& name : strayNames) {
+            for (const QString& where : {QDir::currentPath(), folder()}) {
+                const QString stray = where + "/" + name;
+                EXPECT_FALSE(QFileInfo::exists(stray)) << c.what << ": " << stray.toStdString();
+                QFile::remove(stray);
+            }
+        }
+        ASSERT_GE(prompts.records.size(), 2u) << c.what;
+        EXPECT_EQ(prompts.records[0].title, "Problem writing to Directory") << c.what;
+        EXPECT_EQ(prompts.records[1].title, kAskTitle) << c.what;
+        EXPECT_EQ(ReadINI(gIniFile, "diary", "dataPath"), c.stored) << c.what;
+        EXPECT_EQ(gDiaryDataPath, folder() + "/") << c.what;
+        EXPECT_EQ(gDiaryFile, folder() + "/D202603.dat") << c.what;
+    }
 }
 
 TEST_F(DiaryFiles, AWritableSettingIsUsedWithoutAQuestion) {

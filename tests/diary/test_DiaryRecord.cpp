@@ -158,6 +158,52 @@ TEST_F(DiaryRecordLines, AFailedAppendIsReportedNotLost) {
     EXPECT_TRUE(logText().contains("AddDiaryRecord - cant write to"));
 }
 
+TEST_F(DiaryRecordLines, AnEventGoesOnItsOwnLineWhateverTheFileEndsWith) {
+    const QString dir = useDiaryFolder();
+    DiaryRecord first = phoneNote("first", "20260315", "0900");
+    first.ID = "D202603150001";
+    const QByteArray firstLine = FormatDiaryRecordToText(first, S).toUtf8();
+    const struct {
+        const char* ending;
+        QByteArray content;
+        QByteArray before; // what goes between the old content and the new line
+    } cases[] = {
+        {"no line end", "\r\n" + firstLine, "\r\n"},
+        {"a lone LF, which is text in a month file", "\r\n" + firstLine + "\n", "\r\n"},
+        {"CR LF", "\r\n" + firstLine + "\r\n", ""},
+        {"a lone CR", "\r\n" + firstLine + "\r", ""},
+    };
+    for (const auto& c : cases) {
+        writeFile("diary/D202603.dat", c.content);
+        DiaryRecord e = phoneNote("second", "20260315", "1000");
+        ASSERT_TRUE(AddDiaryRecord(e)) << c.ending;
+        EXPECT_EQ(e.ID, "D202603150002") << c.ending;
+        EXPECT_EQ(readFile("diary/D202603.dat"),
+                  c.content + c.before + FormatDiaryRecordToText(e, S).toUtf8() + "\r\n")
+            << c.ending;
+        // The next event is numbered after it.
+        DiaryRecord next = phoneNote("third", "20260315", "1100");
+        ASSERT_TRUE(AddDiaryRecord(next)) << c.ending;
+        EXPECT_EQ(next.ID, "D202603150003") << c.ending;
+        QStringList lines;
+        ASSERT_TRUE(ReadDiaryFileLines(dir + "D202603.dat", lines));
+        lines.removeAll(QString());
+        EXPECT_EQ(lines.size(), 3) << c.ending;
+    }
+}
+
+TEST_F(DiaryRecordLines, IdsAreReadByTheMonthFilesLineRule) {
+    useDiaryFolder();
+    // Written by the diary program, the file begins with an event whose note holds an LF. The LF is
+    // text within that line, so what follows it is no ID, however it starts.
+    DiaryRecord first = phoneNote("order placed\nD202603159999 is its number", "20260315", "0900");
+    first.ID = "D202603150001";
+    writeFile("diary/D202603.dat", (FormatDiaryRecordToText(first, S) + "\r\n").toUtf8());
+    DiaryRecord e = phoneNote("called", "20260315", "1000");
+    ASSERT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(e.ID, "D202603150002");
+}
+
 TEST_F(DiaryRecordLines, DiaryLinesEndAtCarriageReturns) {
     writeFile("x.dat", "a\nb\r\nc\rd\r\n\r\ne");
     QStringList lines;

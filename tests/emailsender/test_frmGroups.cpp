@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 
 namespace tovik {
 namespace {
@@ -249,7 +251,7 @@ TEST_F(GroupsEditorTest, EditingTheSelectedListOfTheMainWindow) {
     test::click(&w, QStringLiteral("mnuContactEditGroup"));
     EXPECT_EQ(seen, (QStringList{"Friends", "Ann,ann@example.com"}));
     EXPECT_EQ(readFile(QStringLiteral("Close Friends.emailList")),
-              "Ann,ann@example.com,\r\nBob,bob@example.com,\r\n");
+              "Ann,ann@example.com\r\nBob,bob@example.com,\r\n");
     EXPECT_EQ(readFile(QStringLiteral("Friends.EmailList")), "Ann,ann@example.com\r\n");
     EXPECT_NE(itemNamed(w.lvGroups, QStringLiteral("Close Friends")), nullptr);
 
@@ -261,22 +263,49 @@ TEST_F(GroupsEditorTest, EditingTheSelectedListOfTheMainWindow) {
 
 TEST_F(GroupsEditorTest, SavingAnOpenedListUnderItsNameReplacesItsFile) {
     makeDir(QStringLiteral("letters"));
-    writeFile(QStringLiteral("Friends.EmailList"), "Ann,ann@example.com\r\n");
-    writeFile(QStringLiteral("ALL EMAILS.txt"), "Bob,bob@example.com\r\n");
+    // A list the contact manager wrote (no delimiter at the end), with one line of an earlier save.
+    writeFile(QStringLiteral("Friends.EmailList"),
+              "Ann,ann@example.com\r\nBob,bob@example.com\r\n\r\nOld,old@example.com,\r\n");
+    writeFile(QStringLiteral("ALL EMAILS.txt"), "Cy,cy@example.com\r\n");
     frmMain w;
     select(w.lvGroups, QStringLiteral("Friends"));
     test::onNextModal([&](QWidget* modal) {
         auto* editor = qobject_cast<frmGroups*>(modal);
         ASSERT_NE(editor, nullptr);
-        test::click(editor, QStringLiteral("cmdAdd"));
+        QTreeWidgetItem* bob = editor->lvSelected->topLevelItem(1);
+        ASSERT_NE(bob, nullptr);
+        prompts.answerInput(QStringLiteral("Bob,bob@example.org"));
+        const QPoint at = editor->lvSelected->visualItemRect(bob).center();
+        QTest::mouseClick(editor->lvSelected->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(editor->lvSelected->viewport(), Qt::LeftButton, {}, at);
+        test::userClick(editor->cmdAdd);
         prompts.answer(MsgAnswer::OK);
-        test::click(editor, QStringLiteral("OKButton"));
+        test::userClick(editor->OKButton);
     });
     w.EditSelectedGroup();
-    EXPECT_EQ(readFile(QStringLiteral("Friends.EmailList")),
-              "Ann,ann@example.com,\r\nBob,bob@example.com,\r\n");
+    // The lines left alone go back as they were; changed and new ones end with the delimiter.
+    EXPECT_EQ(
+        readFile(QStringLiteral("Friends.EmailList")),
+        "Ann,ann@example.com\r\nBob,bob@example.org,\r\nOld,old@example.com,\r\nCy,cy@example.com,\r\n");
     EXPECT_FALSE(fileExists(QStringLiteral("Friends.emailList")));
     EXPECT_EQ(itemTexts(w.lvGroups).count(QStringLiteral("Friends")), 1);
+}
+
+TEST_F(GroupsEditorTest, AGroupThatCannotBeSavedKeepsTheEditorOpenWithItsEntries) {
+    // A folder where the list file should go: the save fails.
+    makeDir(QStringLiteral("Club.emailList"));
+    frmGroups editor;
+    editor.show();
+    addEntries(editor.lvSelected, {QStringLiteral("Ann,ann@example.com")});
+    editor.txtGroupName->setText(QStringLiteral("Club"));
+    prompts.answer(MsgAnswer::OK); // "SAVING GROUPS..."
+    prompts.answer(MsgAnswer::OK); // the failure
+    test::userClick(editor.OKButton);
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_TRUE(prompts.records[1].text.startsWith("An Error occurred in SaveListboxToFile: "));
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(itemTexts(editor.lvSelected), QStringList{"Ann,ann@example.com"});
 }
 
 } // namespace
