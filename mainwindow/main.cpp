@@ -6,7 +6,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    tovik::platform::setContext(tovik::contextOfRunningProgram(QStringLiteral("TOVIK"), 1, 0, 0));
+    tovik::platform::setContext(
+        tovik::contextOfRunningProgram(QStringLiteral("TOVIK"), tovik::kTovikVersion));
     const tovik::ProgramContext& program = tovik::platform::context();
     // Taken once for the whole run; the splash window only reads the result.
     tovik::SetPrevInstance(!tovik::takeInstanceLock(program.folder, program.exeName));

@@ -189,14 +189,14 @@ quint32 valueFromColor(const QColor& color) {
     return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
 }
 
-ProgramContext contextOfRunningProgram(const QString& title, int major, int minor, int revision) {
+ProgramContext contextOfRunningProgram(const QString& title, const ProgramVersion& version) {
     ProgramContext c;
     c.folder = QDir::fromNativeSeparators(QCoreApplication::applicationDirPath());
     c.exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     c.title = title;
-    c.major = major;
-    c.minor = minor;
-    c.revision = revision;
+    c.major = version.major;
+    c.minor = version.minor;
+    c.revision = version.revision;
     return c;
 }
 

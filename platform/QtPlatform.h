@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform.h"
+#include "ProgramVersions.h"
 
 #include <QColor>
 
@@ -54,8 +55,8 @@ public:
 QColor colorFromValue(quint32 value);
 quint32 valueFromColor(const QColor& color);
 
-// The program context of the running executable: its folder and its file name.
-ProgramContext contextOfRunningProgram(const QString& title, int major, int minor, int revision);
+// The program context of the running executable: its folder, its file name and its version.
+ProgramContext contextOfRunningProgram(const QString& title, const ProgramVersion& version);
 
 // Takes the single-instance lock in the program folder once at process start. A stale lock left by
 // a crashed run is recovered. Returns false when another instance holds it.

@@ -606,7 +606,7 @@ TEST_F(MenuCommands, OtherProductsOpensTheCatalogueModally) {
             modal->close();
         });
         w.mnuHelpZelmoProducts->trigger();
-        EXPECT_EQ(caption, QStringLiteral("Catalog v1.0  [Zelmo Softwares Products]"));
+        EXPECT_EQ(caption, QStringLiteral("Catalog v3.1  [Zelmo Softwares Products]"));
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(StartUpTest, FirstStartWritesItsFilesAndOpensOnTheLastSampleContact) {
 
     for (const char* file : {"TOVIK.ini", "Example.lis", "Groups.txt", "history.txt"})
         EXPECT_TRUE(fileExists(QString::fromLatin1(file))) << file;
-    EXPECT_EQ(countLines(QStringLiteral(",Starting TOVIK v1.0   (build 0) - no inifile - creating ") +
+    EXPECT_EQ(countLines(QStringLiteral(",Starting TOVIK v3.1   (build 203) - no inifile - creating ") +
                          path(QStringLiteral("TOVIK.ini"))),
               1);
     EXPECT_EQ(countLines(kDashLine), 2) << "one dash line per logger initialisation";

@@ -42,10 +42,6 @@ protected:
 } // namespace
 
 TEST_F(ZelmoShowCase, OpensOnTheWelcomeEntryWithTheProgramsVersionInTheCaption) {
-    ProgramContext program = platform::context();
-    program.major = 3;
-    program.minor = 1;
-    platform::setContext(program);
     frmZelmoShowCase c;
     EXPECT_EQ(c.windowTitle(), QStringLiteral("Catalog v3.1  [Zelmo Softwares Products]"));
     EXPECT_EQ(boldButtons(c), std::vector<int>({frmZelmoShowCase::kWelcomeEntry}));
