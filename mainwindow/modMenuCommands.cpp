@@ -1,6 +1,7 @@
 #include "modMenuCommands.h"
 
 #include "ContactListModel.h"
+#include "MenuShortcuts.h"
 #include "Platform.h"
 #include "frmContactAddNote.h"
 #include "frmContactHistory.h"
@@ -376,6 +377,9 @@ void ConnectMenuCommands(frmMainContacts& w) {
                      [&w](int key, Qt::KeyboardModifiers) { lvContacts_KeyDown(w, key); });
     QObject::connect(w.lvContacts, &QAbstractItemView::doubleClicked, &w,
                      [&w](const QModelIndex&) { cmdEdit_Click(w); });
+
+    // Ctrl+A adds a note also while the search box, which would select its text, has the focus.
+    LetMenuShortcutsWin(&w);
 }
 
 } // namespace tovik

@@ -503,6 +503,26 @@ TEST_F(MenuCommands, HistoryOpensANewWindowEachTimeAndNoteOpensTheDialogModally)
     }
 }
 
+// A menu shortcut runs its item also where the focused control has a use of its own for the keys.
+TEST_F(MenuCommands, CtrlAAddsANoteAlsoFromTheSearchBox) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtSearch->setPlainText(QStringLiteral("acme"));
+    w.txtSearch->setFocus();
+    ASSERT_TRUE(w.txtSearch->hasFocus());
+    QString opened;
+    tovik::test::onNextModal([&](QWidget* modal) {
+        opened = modal->objectName();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::keyClick(w.txtSearch, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(opened, QStringLiteral("frmContactAddNote"));
+    EXPECT_FALSE(w.txtSearch->textCursor().hasSelection()) << "the box's own select-all did not run";
+    EXPECT_EQ(w.txtSearch->toPlainText(), QStringLiteral("acme"));
+}
+
 TEST_F(MenuCommands, PrintAndPreviewPrintTheMatchingContacts) {
     frmMainContacts& w = openWindow();
     prompts.answer(MsgAnswer::OK); // every contact becomes a search result first
