@@ -42,12 +42,14 @@ QString captionFor(const QString& dataFile, bool changed) {
 
 enum class SaveAnswer { Cancel, Saved, NotSaved, SaveFailed };
 
-// The save question of the shut-down, also asked before another file replaces the table.
-SaveAnswer askToSave() {
+// The save question: the shut-down's, and before another file replaces the table one that names the
+// command at hand.
+const QString kSaveBeforeExit = QStringLiteral("Do you want to save the database before exiting ?");
+
+SaveAnswer askToSave(const QString& question) {
     if (!gContactsChanged) return SaveAnswer::NotSaved;
-    const MsgAnswer a =
-        platform::prompts().message(QStringLiteral("Do you want to save the database before exiting ?"),
-                                    MsgButtons::YesNoCancel, MsgIcon::None, QStringLiteral("Save Work?"));
+    const MsgAnswer a = platform::prompts().message(question, MsgButtons::YesNoCancel, MsgIcon::None,
+                                                    QStringLiteral("Save Work?"));
     if (a == MsgAnswer::Cancel) return SaveAnswer::Cancel;
     if (a != MsgAnswer::Yes) return SaveAnswer::NotSaved;
     {
@@ -67,23 +69,23 @@ QString SplitterPositionText(float twips) {
     return v < 0 ? digits : QLatin1Char(' ') + digits;
 }
 
-bool OfferToSaveChanges() {
-    const SaveAnswer a = askToSave();
+bool OfferToSaveChanges(const QString& question) {
+    const SaveAnswer a = askToSave(question);
     return a == SaveAnswer::Saved || a == SaveAnswer::NotSaved;
 }
 
 bool ExitTOVIK(frmMainContacts& w, bool noEnd) {
-    SaveFormPosition(&w, gIniFile);
     // Stored before the save question, so they are kept even when the user cancels.
     const MainLayout& layout = w.layout();
     // After one failed write the user has been told; the others would only repeat it.
-    if (WriteINI(QStringLiteral("display"), QStringLiteral("FieldList"), gFieldList, gIniFile) &&
+    if (SaveFormPosition(&w, gIniFile) &&
+        WriteINI(QStringLiteral("display"), QStringLiteral("FieldList"), gFieldList, gIniFile) &&
         WriteINI(QStringLiteral("Screen"), QStringLiteral("HorzSplit"),
                  SplitterPositionText(layout.rect[MainLayout::picSplitter].left), gIniFile))
         WriteINI(QStringLiteral("Screen"), QStringLiteral("VertSplit"),
                  SplitterPositionText(layout.rect[MainLayout::picVert].top), gIniFile);
 
-    switch (askToSave()) {
+    switch (askToSave(kSaveBeforeExit)) {
     case SaveAnswer::Cancel:
         return false;
     case SaveAnswer::SaveFailed:
@@ -107,7 +109,8 @@ void Form_Unload(frmMainContacts& w, QCloseEvent* event) {
 }
 
 void NewContactsFile(frmMainContacts& w) {
-    if (!OfferToSaveChanges()) return;
+    if (!OfferToSaveChanges(QStringLiteral("Do you want to save the database before starting a new one ?")))
+        return;
     const std::optional<QString> name =
         platform::prompts().input(QStringLiteral("Enter a name for the new Contacts File"),
                                   QStringLiteral("Creating New File"), QStringLiteral("MyContacts.lis"));
@@ -171,7 +174,8 @@ void NewContactsFile(frmMainContacts& w) {
 }
 
 void OpenContactsFile(frmMainContacts& w) {
-    if (!OfferToSaveChanges()) return;
+    if (!OfferToSaveChanges(QStringLiteral("Do you want to save the database before opening another one ?")))
+        return;
     const QString oldFile = gDataFile;
     const QString oldCaption = w.windowTitle();
     const QString oldKey = ReadINI(gIniFile, kContactsSection, kDataFileKey);
