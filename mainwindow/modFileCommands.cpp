@@ -198,7 +198,9 @@ void OpenContactsFile(frmMainContacts& w) {
         return;
     }
     gCurrentIndex = gNumContacts;
-    gCurrentContact = gContacts[gCurrentIndex];
+    // A file without contacts has only its heading line in element 0: an empty record is current then,
+    // as after a new file, never the heading.
+    gCurrentContact = gNumContacts >= 1 ? gContacts[gCurrentIndex] : GetEmptyContactRecord();
     gContactsChanged = false;
     FillContactList(w.lvContacts, QString(), QString());
     RefreshMainWindow(&w);

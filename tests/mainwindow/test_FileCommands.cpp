@@ -307,6 +307,30 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFileAndRemembersIt) {
     EXPECT_EQ(busy.depth, 0);
 }
 
+// A file made by New without samples holds no contact: an empty record is current, not its heading line.
+TEST_F(FileCommandsTest, OpenAFileWithoutContactsShowsAnEmptyRecord) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    writeContactsFile(QStringLiteral("Empty.lis"), {});
+    prompts.answerFile(path(QStringLiteral("Empty.lis")));
+    test::userClick(w.cmdOpen);
+
+    EXPECT_EQ(gNumContacts, 0);
+    EXPECT_EQ(gCurrentContact, GetEmptyContactRecord());
+    EXPECT_EQ(w.lblContactHeading->text(), QString());
+    EXPECT_EQ(w.panelText(1), QStringLiteral("0 of 0 contacts"));
+
+    // Email and Webpage find no address to act on.
+    prompts.answer(MsgAnswer::OK);
+    prompts.answer(MsgAnswer::OK);
+    test::userClick(w.cmdEmail);
+    test::userClick(w.cmdWeb);
+    ASSERT_EQ(prompts.records.size(), 3u);
+    EXPECT_EQ(prompts.records[1].title, QStringLiteral("No Email address"));
+    EXPECT_EQ(prompts.records[2].title, QStringLiteral("No Webpage entered"));
+    EXPECT_TRUE(launcher.launches.empty());
+}
+
 TEST_F(FileCommandsTest, OpenThatFailsOrIsCancelledLeavesTableAndFileAlone) {
     frmMainContacts& w = openWindow();
     w.setWindowTitle(QStringLiteral("TOVIK - before"));

@@ -221,4 +221,6 @@ TEST_F(LoadSequenceTest, EmptyContactsFileLoadsWithNothingSelected) {
     EXPECT_EQ(w.lvContacts->selectedRow(), -1);
     EXPECT_EQ(w.panelText(1), QStringLiteral("0 of 0 contacts"));
     EXPECT_EQ(w.panelText(3), QStringLiteral("0 contacts in ") + path(QStringLiteral("Mine.lis")));
+    // The heading line of the file is not shown as a contact.
+    EXPECT_EQ(gCurrentContact, GetEmptyContactRecord());
 }
