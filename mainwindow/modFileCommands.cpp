@@ -3,6 +3,7 @@
 #include "ContactListModel.h"
 #include "ContactRecord.h"
 #include "Platform.h"
+#include "PrintTarget.h"
 #include "TextCodec.h"
 #include "frmMainContacts.h"
 #include "frmPrintPreview.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -218,6 +220,13 @@ void SaveContactsFile(frmMainContacts& w) {
     FillContactList(w.lvContacts, QString(), QString());
 }
 
+void ShowWherePrinted(frmMainContacts& w) {
+    const PrinterTarget& printer = Printer();
+    if (printer.failed() || printer.lastPdfFile().isEmpty()) return;
+    w.setPanelText(3,
+                   QStringLiteral(" Printed to the file ") + QDir::toNativeSeparators(printer.lastPdfFile()));
+}
+
 namespace {
 
 // The contact at the current index; none (and a beep) when there is no current contact, which would
@@ -230,9 +239,12 @@ const ContactRecord* contactToPrint() {
     return &gContacts[gCurrentIndex];
 }
 
-void PrintCurrentContact() {
+void PrintCurrentContact(frmMainContacts& w) {
     BusyCursor busy;
-    if (const ContactRecord* contact = contactToPrint()) PrintContactDetails(*contact, Printer());
+    if (const ContactRecord* contact = contactToPrint()) {
+        PrintContactDetails(*contact, Printer());
+        ShowWherePrinted(w);
+    }
 }
 
 void PreviewCurrentContact() {
@@ -272,7 +284,7 @@ void mnuFile_Click(frmMainContacts& w, int index) {
         ExportContactsToCSV(false);
         break;
     case 7:
-        PrintCurrentContact();
+        PrintCurrentContact(w);
         break;
     case 9:
         PreviewCurrentContact();

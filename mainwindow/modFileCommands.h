@@ -32,6 +32,10 @@ void OpenContactsFile(frmMainContacts& window);
 // File > Save: writes the table and relists every contact; the caption then shows the saved state.
 void SaveContactsFile(frmMainContacts& window);
 
+// After a print on the system printer: when the document went to a PDF file (there is no printer),
+// the third status panel names that file.
+void ShowWherePrinted(frmMainContacts& window);
+
 // The File menu's entries by index: 0 New, 1 Open, 2 Save, 4 Import, 5 Export, 7 Print the current
 // contact's details on the printer, 9 the same on a new print preview.
 void mnuFile_Click(frmMainContacts& window, int index);

@@ -209,6 +209,7 @@ void mnuReportPrint_Click(frmMainContacts& w) {
     PrintContactList(printer, true, w.lvContacts);
     // The page goes out at once.
     printer.EndDoc();
+    ShowWherePrinted(w);
 }
 
 void mnuReportPrintPreview_Click(frmMainContacts& w) {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -541,6 +542,23 @@ TEST_F(MenuCommands, PrintAndPreviewPrintTheMatchingContacts) {
         EXPECT_FALSE(p->isHidden());
     }
     EXPECT_EQ(prompts.records.size(), 1u);
+}
+
+// Without a printer each print is a PDF file in the program folder; the status bar names it.
+TEST_F(MenuCommands, PrintingWithoutAPrinterSaysWhereThePdfWent) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is set up here";
+    Printer().setOutputFile(QString());
+    frmMainContacts& w = openWindow();
+    w.show();
+    test::userChoose(&w, QStringLiteral("mnuFile_7"));
+    EXPECT_EQ(w.panelText(3), QStringLiteral(" Printed to the file ") +
+                                  QDir::toNativeSeparators(path(QStringLiteral("print-20260315-103000.pdf"))));
+    EXPECT_TRUE(readFile(QStringLiteral("print-20260315-103000.pdf")).contains("%%EOF"));
+
+    prompts.answer(MsgAnswer::OK); // every contact becomes a search result first
+    test::userChoose(&w, QStringLiteral("mnuReportPrint"));
+    EXPECT_EQ(w.panelText(3), QStringLiteral(" Printed to the file ") +
+                                  QDir::toNativeSeparators(path(QStringLiteral("print-20260315-103000-2.pdf"))));
 }
 
 // File > Print and Print Preview print the current contact's details; without one nothing is printed.
