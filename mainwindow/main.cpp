@@ -8,9 +8,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tovik::platform::setContext(
         tovik::contextOfRunningProgram(QStringLiteral("TOVIK"), tovik::kTovikVersion));
-    const tovik::ProgramContext& program = tovik::platform::context();
     // Taken once for the whole run; the splash window only reads the result.
-    tovik::SetPrevInstance(!tovik::takeInstanceLock(program.folder, program.exeName));
+    tovik::CheckPrevInstance();
     tovik::Main();
     const int code = app.exec();
     tovik::UnloadStartUp();

@@ -59,7 +59,9 @@ quint32 valueFromColor(const QColor& color);
 ProgramContext contextOfRunningProgram(const QString& title, const ProgramVersion& version);
 
 // Takes the single-instance lock in the program folder once at process start. A stale lock left by
-// a crashed run is recovered. Returns false when another instance holds it.
-bool takeInstanceLock(const QString& programFolder, const QString& exeName);
+// a crashed run is recovered. HeldByAnother only when another running copy holds it; a lock that
+// cannot be made at all (a folder that cannot be written) is Unavailable, which is no other copy.
+enum class InstanceLock { Taken, HeldByAnother, Unavailable };
+InstanceLock takeInstanceLock(const QString& programFolder, const QString& exeName);
 
 } // namespace tovik
