@@ -153,6 +153,57 @@ TEST_F(MenuCommands, DeleteYesRemovesTheContactMarksTheTableChangedAndWritesNoFi
     EXPECT_FALSE(QString::fromUtf8(readFile(QStringLiteral("Contacts.lis"))).contains(QStringLiteral("Bob")));
 }
 
+// After a delete the list, the details and the status bar name the same contact, and the status bar
+// counts the contacts that are left.
+struct DeleteCase {
+    const char* deleted;
+    bool sorted;
+    const char* current; // the contact shown afterwards
+};
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.deleted << (c.sorted ? " from the sorted list" : "");
+}
+class DeleteFromTheList : public MenuCommands, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteFromTheList, LeavesListDetailsAndStatusBarOnOneContact) {
+    const DeleteCase& c = GetParam();
+    frmMainContacts& w = openWindow();
+    w.show();
+    ContactListModel* model = w.lvContacts->contactModel();
+    if (c.sorted) {
+        model->setSortState(true, 0, 0);
+        model->sortRows();
+    }
+    // The user clicks the contact's row, then Delete.
+    const int row = static_cast<int>(column(0).indexOf(QString::fromLatin1(c.deleted)));
+    ASSERT_GE(row, 0);
+    const QModelIndex cell = model->index(row, 0);
+    w.lvContacts->scrollTo(cell);
+    QTest::mouseClick(w.lvContacts->viewport(), Qt::LeftButton, {}, w.lvContacts->visualRect(cell).center());
+    ASSERT_EQ(gCurrentContact.KnownAs, QString::fromLatin1(c.deleted));
+    prompts.answer(MsgAnswer::Yes);
+    test::userClick(w.cmdDelete);
+
+    const QString current = QString::fromLatin1(c.current);
+    EXPECT_EQ(gNumContacts, 4);
+    EXPECT_EQ(gCurrentContact.KnownAs, current);
+    const int selected = w.lvContacts->selectedRow();
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(model->row(selected).tableIndex, gCurrentIndex);
+    EXPECT_EQ(column(0).value(selected), current);
+    EXPECT_EQ(w.lblContactHeading->text(), current);
+    EXPECT_EQ(w.panelText(1), QStringLiteral("Record  %1 of  4").arg(selected + 1));
+    EXPECT_EQ(w.panelText(2), QStringLiteral("Viewing ") + current);
+    EXPECT_EQ(w.panelText(3), QStringLiteral("  4 contacts in ") + gDataFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuCommands, DeleteFromTheList,
+                         ::testing::Values(
+                             // the one before it in the table, wherever the sorted list puts it
+                             DeleteCase{"Bob", true, "amy"},
+                             // the first: the next one moves up into its place
+                             DeleteCase{"Zed", false, "amy"}, DeleteCase{"Dee", false, "Carl"}));
+
 TEST_F(MenuCommands, DeleteDoesNothingWithoutACurrentContactOrWhileTheButtonIsDisabled) {
     frmMainContacts& w = openWindow();
     // The Delete key reaches the command whatever the buttons show.
