@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
+#include <limits>
 
 namespace tovik {
 
@@ -133,6 +134,15 @@ QLabel* dateLabel(QWidget* parent, const QString& name, int left, int top) {
     return l;
 }
 
+// What the user types in a box of the card is what Save and Close stores: the combo boxes complete
+// nothing (Qt's completion would turn "d" into "Dr"), and no single-line box cuts a long value.
+void keepTypedTextAsTyped(QWidget* card) {
+    for (QComboBox* c : card->findChildren<QComboBox*>())
+        if (c->isEditable()) c->setCompleter(nullptr);
+    for (QLineEdit* e : card->findChildren<QLineEdit*>())
+        e->setMaxLength(std::numeric_limits<int>::max());
+}
+
 } // namespace
 
 frmContactCard::frmContactCard(QWidget* parent) : QDialog(parent) {
@@ -141,6 +151,7 @@ frmContactCard::frmContactCard(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     createControls();
+    keepTypedTextAsTyped(this);
     connectHandlers();
     resize(px(kDesignInnerWidth), px(kDesignInnerHeight));
     // Key preview: the card sees key strokes before the control that has the focus.

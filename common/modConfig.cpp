@@ -148,8 +148,8 @@ void LoadFormPosition(QWidget* window, const QString& iniFile, bool screenDefaul
     window->resize(p.width / kTwipsPerPixel, p.height / kTwipsPerPixel);
 }
 
-void SaveFormPosition(QWidget* window, const QString& iniFile) {
-    if (!window) return;
+bool SaveFormPosition(QWidget* window, const QString& iniFile) {
+    if (!window) return true;
     const Qt::WindowStates state = window->windowState();
     int stateValue = 0;
     if (state & Qt::WindowMinimized)
@@ -165,7 +165,9 @@ void SaveFormPosition(QWidget* window, const QString& iniFile) {
     }
     keys.emplace_back(QStringLiteral("WindowState"), QString::number(stateValue));
     QString errorText;
-    if (!writeKeys(iniFile, window->objectName(), keys, &errorText)) reportWriteFailure(iniFile, errorText);
+    if (writeKeys(iniFile, window->objectName(), keys, &errorText)) return true;
+    reportWriteFailure(iniFile, errorText);
+    return false;
 }
 
 bool IsPathWritable(QString& folder) {

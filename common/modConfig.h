@@ -55,8 +55,8 @@ FormPosition ComputeFormPosition(const StoredFormPosition& stored, int screenWid
 // Restores a top-level window from the section named after its objectName.
 void LoadFormPosition(QWidget* window, const QString& iniFile, bool screenDefault);
 // Saves Height, Width, Left and Top when the window is in its normal state, and always WindowState
-// (0 normal, 1 minimized, 2 maximized).
-void SaveFormPosition(QWidget* window, const QString& iniFile);
+// (0 normal, 1 minimized, 2 maximized). False, after telling the user, when the file cannot be written.
+bool SaveFormPosition(QWidget* window, const QString& iniFile);
 
 // Writes the test file "<program name>.tmp" into the folder. Appends a "/" to the caller's folder when
 // it ends in no separator. False for an empty or blank folder (no message), and, logged and shown, for

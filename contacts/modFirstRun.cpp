@@ -399,7 +399,11 @@ void LoadContactSettings() {
 
     LoadContactsData();
     gCurrentIndex = gNumContacts;
-    if (gCurrentIndex >= 0 && gCurrentIndex < gContacts.size()) gCurrentContact = gContacts[gCurrentIndex];
+    // Without contacts, element 0 holds the file's heading line: an empty record is current instead.
+    if (gCurrentIndex >= 1 && gCurrentIndex < gContacts.size())
+        gCurrentContact = gContacts[gCurrentIndex];
+    else
+        gCurrentContact = GetEmptyContactRecord();
 }
 
 void ResetContactSettings() {

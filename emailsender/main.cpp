@@ -9,7 +9,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tovik::InstallProgramFont();
-    tovik::platform::setContext(tovik::contextOfRunningProgram(QStringLiteral("email"), 1, 0, 0));
+    tovik::platform::setContext(
+        tovik::contextOfRunningProgram(QStringLiteral("email"), tovik::kEmailVersion));
     // Connect, Sign Off and the two sends of the main window.
     tovik::InstallMailCommands();
     // Every start is a new, independent window: there is no single-instance test here.

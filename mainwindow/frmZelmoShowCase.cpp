@@ -5,6 +5,7 @@
 #include "modString.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -215,8 +216,9 @@ QPixmap drawPicture(const Product& p) {
 }
 
 // Prints the image on one page of the system printer, scaled to the page width at most; without a
-// printer the page goes to a PDF file in the program folder. The error text, or "" when printed.
-QString printWindowImage(const QPixmap& image) {
+// printer the page goes to a PDF file in the program folder, named in pdfFile. The error text, or ""
+// when printed.
+QString printWindowImage(const QPixmap& image, QString* pdfFile) {
     QPrinter printer(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -234,6 +236,7 @@ QString printWindowImage(const QPixmap& image) {
                Qt::KeepAspectRatio);
     painter.drawPixmap(QRect(QPoint(0, 0), size), image);
     if (!painter.end()) return QStringLiteral("Printer error: the page could not be finished");
+    if (pdfFile) *pdfFile = printer.outputFileName();
     return QString();
 }
 
@@ -512,8 +515,17 @@ void frmZelmoShowCase::Form_Resize() {
 }
 
 void frmZelmoShowCase::mnuFilePrint_Click() {
-    const QString error = printWindowImage(grab());
-    if (error.isEmpty()) return;
+    QString pdfFile;
+    const QString error = printWindowImage(grab(), &pdfFile);
+    if (error.isEmpty()) {
+        // Without a printer the user is told where the page went.
+        if (!pdfFile.isEmpty())
+            platform::prompts().message(QStringLiteral("There is no printer: the page was saved as\r\n") +
+                                            QDir::toNativeSeparators(pdfFile),
+                                        MsgButtons::OK, MsgIcon::Information,
+                                        QStringLiteral("Print this page"));
+        return;
+    }
     platform::prompts().message(
         QStringLiteral("There was a problem printing the page\r\nErr# 482 = ") + error, MsgButtons::OK,
         MsgIcon::Critical, QStringLiteral("An Error occurred while trying to print this page"));

@@ -7,10 +7,10 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tovik::InstallProgramFont();
-    tovik::platform::setContext(tovik::contextOfRunningProgram(QStringLiteral("TOVIK"), 1, 0, 0));
-    const tovik::ProgramContext& program = tovik::platform::context();
+    tovik::platform::setContext(
+        tovik::contextOfRunningProgram(QStringLiteral("TOVIK"), tovik::kTovikVersion));
     // Taken once for the whole run; the splash window only reads the result.
-    tovik::SetPrevInstance(!tovik::takeInstanceLock(program.folder, program.exeName));
+    tovik::CheckPrevInstance();
     tovik::Main();
     const int code = app.exec();
     tovik::UnloadStartUp();

@@ -51,7 +51,11 @@ void mnuOptions_Click(frmMainContacts& w, int index) {
             logChoiceError(kCancelError);
             return;
         }
-        gForeColor = font->color;
+        // The font dialog has no colour section: the text colour is chosen next, in the colour dialog.
+        // Cancelling that one keeps the text colour and still takes the font.
+        const std::optional<quint32> color =
+            platform::prompts().chooseColor(font->color, QStringLiteral("Choose Text Colour"));
+        gForeColor = color.value_or(font->color);
         if (!font->name.isEmpty()) gFontName = font->name;
         gFontSize = QString::number(font->points, 'g', 15);
         gFontBold = font->bold;

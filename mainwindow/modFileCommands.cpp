@@ -3,6 +3,7 @@
 #include "ContactListModel.h"
 #include "ContactRecord.h"
 #include "Platform.h"
+#include "PrintTarget.h"
 #include "TextCodec.h"
 #include "frmMainContacts.h"
 #include "frmPrintPreview.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -42,12 +44,14 @@ QString captionFor(const QString& dataFile, bool changed) {
 
 enum class SaveAnswer { Cancel, Saved, NotSaved, SaveFailed };
 
-// The save question of the shut-down, also asked before another file replaces the table.
-SaveAnswer askToSave() {
+// The save question: the shut-down's, and before another file replaces the table one that names the
+// command at hand.
+const QString kSaveBeforeExit = QStringLiteral("Do you want to save the database before exiting ?");
+
+SaveAnswer askToSave(const QString& question) {
     if (!gContactsChanged) return SaveAnswer::NotSaved;
-    const MsgAnswer a =
-        platform::prompts().message(QStringLiteral("Do you want to save the database before exiting ?"),
-                                    MsgButtons::YesNoCancel, MsgIcon::None, QStringLiteral("Save Work?"));
+    const MsgAnswer a = platform::prompts().message(question, MsgButtons::YesNoCancel, MsgIcon::None,
+                                                    QStringLiteral("Save Work?"));
     if (a == MsgAnswer::Cancel) return SaveAnswer::Cancel;
     if (a != MsgAnswer::Yes) return SaveAnswer::NotSaved;
     {
@@ -67,23 +71,23 @@ QString SplitterPositionText(float twips) {
     return v < 0 ? digits : QLatin1Char(' ') + digits;
 }
 
-bool OfferToSaveChanges() {
-    const SaveAnswer a = askToSave();
+bool OfferToSaveChanges(const QString& question) {
+    const SaveAnswer a = askToSave(question);
     return a == SaveAnswer::Saved || a == SaveAnswer::NotSaved;
 }
 
 bool ExitTOVIK(frmMainContacts& w, bool noEnd) {
-    SaveFormPosition(&w, gIniFile);
     // Stored before the save question, so they are kept even when the user cancels.
     const MainLayout& layout = w.layout();
     // After one failed write the user has been told; the others would only repeat it.
-    if (WriteINI(QStringLiteral("display"), QStringLiteral("FieldList"), gFieldList, gIniFile) &&
+    if (SaveFormPosition(&w, gIniFile) &&
+        WriteINI(QStringLiteral("display"), QStringLiteral("FieldList"), gFieldList, gIniFile) &&
         WriteINI(QStringLiteral("Screen"), QStringLiteral("HorzSplit"),
                  SplitterPositionText(layout.rect[MainLayout::picSplitter].left), gIniFile))
         WriteINI(QStringLiteral("Screen"), QStringLiteral("VertSplit"),
                  SplitterPositionText(layout.rect[MainLayout::picVert].top), gIniFile);
 
-    switch (askToSave()) {
+    switch (askToSave(kSaveBeforeExit)) {
     case SaveAnswer::Cancel:
         return false;
     case SaveAnswer::SaveFailed:
@@ -107,7 +111,8 @@ void Form_Unload(frmMainContacts& w, QCloseEvent* event) {
 }
 
 void NewContactsFile(frmMainContacts& w) {
-    if (!OfferToSaveChanges()) return;
+    if (!OfferToSaveChanges(QStringLiteral("Do you want to save the database before starting a new one ?")))
+        return;
     const std::optional<QString> name =
         platform::prompts().input(QStringLiteral("Enter a name for the new Contacts File"),
                                   QStringLiteral("Creating New File"), QStringLiteral("MyContacts.lis"));
@@ -171,7 +176,8 @@ void NewContactsFile(frmMainContacts& w) {
 }
 
 void OpenContactsFile(frmMainContacts& w) {
-    if (!OfferToSaveChanges()) return;
+    if (!OfferToSaveChanges(QStringLiteral("Do you want to save the database before opening another one ?")))
+        return;
     const QString oldFile = gDataFile;
     const QString oldCaption = w.windowTitle();
     const QString oldKey = ReadINI(gIniFile, kContactsSection, kDataFileKey);
@@ -194,7 +200,9 @@ void OpenContactsFile(frmMainContacts& w) {
         return;
     }
     gCurrentIndex = gNumContacts;
-    gCurrentContact = gContacts[gCurrentIndex];
+    // A file without contacts has only its heading line in element 0: an empty record is current then,
+    // as after a new file, never the heading.
+    gCurrentContact = gNumContacts >= 1 ? gContacts[gCurrentIndex] : GetEmptyContactRecord();
     gContactsChanged = false;
     FillContactList(w.lvContacts, QString(), QString());
     RefreshMainWindow(&w);
@@ -212,6 +220,13 @@ void SaveContactsFile(frmMainContacts& w) {
     FillContactList(w.lvContacts, QString(), QString());
 }
 
+void ShowWherePrinted(frmMainContacts& w) {
+    const PrinterTarget& printer = Printer();
+    if (printer.failed() || printer.lastPdfFile().isEmpty()) return;
+    w.setPanelText(3,
+                   QStringLiteral(" Printed to the file ") + QDir::toNativeSeparators(printer.lastPdfFile()));
+}
+
 namespace {
 
 // The contact at the current index; none (and a beep) when there is no current contact, which would
@@ -224,9 +239,12 @@ const ContactRecord* contactToPrint() {
     return &gContacts[gCurrentIndex];
 }
 
-void PrintCurrentContact() {
+void PrintCurrentContact(frmMainContacts& w) {
     BusyCursor busy;
-    if (const ContactRecord* contact = contactToPrint()) PrintContactDetails(*contact, Printer());
+    if (const ContactRecord* contact = contactToPrint()) {
+        PrintContactDetails(*contact, Printer());
+        ShowWherePrinted(w);
+    }
 }
 
 void PreviewCurrentContact() {
@@ -268,7 +286,7 @@ void mnuFile_Click(frmMainContacts& w, int index) {
         ExportContactsToCSV(false);
         break;
     case 7:
-        PrintCurrentContact();
+        PrintCurrentContact(w);
         break;
     case 9:
         PreviewCurrentContact();

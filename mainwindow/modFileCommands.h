@@ -18,9 +18,10 @@ bool ExitTOVIK(frmMainContacts& window, bool noEnd);
 // The user closes the window: it stays open, and the shut-down runs.
 void Form_Unload(frmMainContacts& window, QCloseEvent* event);
 
-// Offers to save unsaved changes before the open table is given up. True to go on: saved, nothing to
-// save, or the user chose not to save. False after Cancel, or when the save failed.
-bool OfferToSaveChanges();
+// Offers to save unsaved changes before the open table is given up, asking the question given (which
+// names the command at hand) under the title "Save Work?". True to go on: saved, nothing to save, or
+// the user chose not to save. False after Cancel, or when the save failed.
+bool OfferToSaveChanges(const QString& question);
 
 // Asks for a name, creates "<name>.lis" in the program folder, with sample contacts when the user
 // wants them, and makes it the open contacts file. Nothing changes when the file cannot be created.
@@ -30,6 +31,10 @@ void NewContactsFile(frmMainContacts& window);
 void OpenContactsFile(frmMainContacts& window);
 // File > Save: writes the table and relists every contact; the caption then shows the saved state.
 void SaveContactsFile(frmMainContacts& window);
+
+// After a print on the system printer: when the document went to a PDF file (there is no printer),
+// the third status panel names that file.
+void ShowWherePrinted(frmMainContacts& window);
 
 // The File menu's entries by index: 0 New, 1 Open, 2 Save, 4 Import, 5 Export, 7 Print the current
 // contact's details on the printer, 9 the same on a new print preview.

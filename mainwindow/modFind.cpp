@@ -176,8 +176,10 @@ void cmdAlphabet_Click(frmMainContacts& w, int index) {
     const int rows = model->rowCount();
     int target = rows - 1;
     for (int r = 0; r < rows; ++r) {
-        const QString first = model->row(r).cells.value(0).left(1).toUpper();
-        if (!first.isEmpty() && first >= letter) {
+        // Compared as the list sorts its names, case-folded: "_" and "[" sort before the letters there,
+        // as they would not by their codes against the upper-case letter.
+        const QString first = model->row(r).cells.value(0).left(1);
+        if (!first.isEmpty() && QString::compare(first, letter, Qt::CaseInsensitive) >= 0) {
             target = r;
             break;
         }

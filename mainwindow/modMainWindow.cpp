@@ -52,8 +52,9 @@ QString PaddedNumber(int n) {
 
 void LoadCurrentContact() {
     gShowingContact = true;
-    gCurrentContact =
-        gCurrentIndex >= 0 && gCurrentIndex < gContacts.size() ? gContacts[gCurrentIndex] : ContactRecord();
+    // Index 0 names no contact: element 0 is the file's heading line, never shown as a contact.
+    gCurrentContact = gCurrentIndex >= 1 && gCurrentIndex < gContacts.size() ? gContacts[gCurrentIndex]
+                                                                             : GetEmptyContactRecord();
     gShowingContact = false;
 }
 

@@ -16,7 +16,7 @@ QString PaddedNumber(int n);
 void Beep();
 
 // Copies the contact at gCurrentIndex into gCurrentContact (an empty record when the index names no
-// element of the table).
+// contact: 0, the file's heading line, or past the end of the table).
 void LoadCurrentContact();
 // Shows gCurrentContact in the visible detail view and sets the caption, the status bar, the
 // buttons, the slider, the heading and the group list.

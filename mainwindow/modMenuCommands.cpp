@@ -1,6 +1,7 @@
 #include "modMenuCommands.h"
 
 #include "ContactListModel.h"
+#include "MenuShortcuts.h"
 #include "Platform.h"
 #include "frmContactAddNote.h"
 #include "frmContactHistory.h"
@@ -63,6 +64,18 @@ void showHelpPage(frmMainContacts& w, const QString& heading, const QString& fil
     }
 }
 
+// Selects, by program, the list row made from table element tableIndex; none when no row is.
+void selectRowOfContact(ContactListView* list, int tableIndex) {
+    const ContactListModel* model = list->contactModel();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (model->row(r).tableIndex == tableIndex) {
+            list->selectRow(r, true);
+            return;
+        }
+    }
+    list->clearSelection();
+}
+
 // A trailing "\" (or "/") of a typed folder, once.
 QString withoutTrailingSeparator(const QString& folder) {
     if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) return folder.chopped(1);
@@ -101,15 +114,20 @@ void cmdDelete_Click(frmMainContacts& w) {
         MsgButtons::YesNo, MsgIcon::None,
         QStringLiteral("Deleting Contact") + element.FirstName + element.LastName);
     if (answer != MsgAnswer::Yes) return;
-    {
-        BusyCursor busy;
-        if (!DeleteContact(gCurrentIndex)) return;
-        // The contact before the deleted one is now current: its copy is what the window shows.
-        LoadCurrentContact();
-        RefreshMainWindow(&w);
-        gContactsChanged = true;
-    }
+    BusyCursor busy;
+    if (!DeleteContact(gCurrentIndex)) return;
+    // The contact before the deleted one is now current: its copy is what the window shows. After the
+    // first contact, the one that took its place is current: the index is 0 only when none is left.
+    if (gCurrentIndex < 1 && gNumContacts >= 1) gCurrentIndex = 1;
+    LoadCurrentContact();
+    // The list is refilled before the refresh, with the current contact's row selected, so that the
+    // status bar counts the rows that are left and the list, the details and the status bar all name
+    // the same contact.
     FillContactList(w.lvContacts, QString(), QString());
+    selectRowOfContact(w.lvContacts, gCurrentIndex);
+    RefreshMainWindow(&w);
+    // Set after the refresh: the caption shows the changed mark from the next refresh on.
+    gContactsChanged = true;
 }
 
 void cmdApply_Click(frmMainContacts& w) {
@@ -208,6 +226,7 @@ void mnuReportPrint_Click(frmMainContacts& w) {
     PrintContactList(printer, true, w.lvContacts);
     // The page goes out at once.
     printer.EndDoc();
+    ShowWherePrinted(w);
 }
 
 void mnuReportPrintPreview_Click(frmMainContacts& w) {
@@ -376,6 +395,9 @@ void ConnectMenuCommands(frmMainContacts& w) {
                      [&w](int key, Qt::KeyboardModifiers) { lvContacts_KeyDown(w, key); });
     QObject::connect(w.lvContacts, &QAbstractItemView::doubleClicked, &w,
                      [&w](const QModelIndex&) { cmdEdit_Click(w); });
+
+    // Ctrl+A adds a note also while the search box, which would select its text, has the focus.
+    LetMenuShortcutsWin(&w);
 }
 
 } // namespace tovik

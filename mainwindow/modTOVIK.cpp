@@ -2,6 +2,7 @@
 
 #include "ContactListModel.h"
 #include "Platform.h"
+#include "QtPlatform.h"
 #include "cLog.h"
 #include "frmContactCard.h"
 #include "frmContactsSplash.h"
@@ -49,6 +50,11 @@ void SetPrevInstance(bool running) {
 }
 bool PrevInstance() {
     return s_prevInstance;
+}
+
+void CheckPrevInstance() {
+    const ProgramContext& program = platform::context();
+    SetPrevInstance(takeInstanceLock(program.folder, program.exeName) == InstanceLock::HeldByAnother);
 }
 
 frmMainContacts* MainContacts() {

@@ -10,6 +10,10 @@ class frmMainContacts;
 // lock is taken once, before Main; the splash window only reads the result.
 void SetPrevInstance(bool running);
 bool PrevInstance();
+// Takes the single-instance lock in the program folder and records whether another running copy
+// holds it. A lock that cannot be made (a folder that cannot be written) is no other copy: the
+// program then runs without the lock.
+void CheckPrevInstance();
 
 // The start procedure. Returns once the main window is shown, or early when another copy is running
 // (the program is then ending).

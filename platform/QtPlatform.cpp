@@ -205,29 +205,31 @@ void InstallProgramFont() {
     QApplication::setFont(font);
 }
 
-ProgramContext contextOfRunningProgram(const QString& title, int major, int minor, int revision) {
+ProgramContext contextOfRunningProgram(const QString& title, const ProgramVersion& version) {
     ProgramContext c;
     c.folder = QDir::fromNativeSeparators(QCoreApplication::applicationDirPath());
     c.exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     c.title = title;
-    c.major = major;
-    c.minor = minor;
-    c.revision = revision;
+    c.major = version.major;
+    c.minor = version.minor;
+    c.revision = version.revision;
     return c;
 }
 
-bool takeInstanceLock(const QString& programFolder, const QString& exeName) {
+InstanceLock takeInstanceLock(const QString& programFolder, const QString& exeName) {
     // Held for the life of the process; released by the operating system if the process dies, and
     // recovered as stale by the next start.
     static std::unique_ptr<QLockFile> lock;
-    if (lock) return true;
+    if (lock) return InstanceLock::Taken;
     auto candidate =
         std::make_unique<QLockFile>(programFolder + QLatin1Char('/') + exeName + QStringLiteral(".lock"));
     // Never stale while its owner runs; a lock whose owner process is gone is recovered by tryLock.
     candidate->setStaleLockTime(0);
-    if (!candidate->tryLock(0)) return false;
+    if (!candidate->tryLock(0))
+        return candidate->error() == QLockFile::LockFailedError ? InstanceLock::HeldByAnother
+                                                                 : InstanceLock::Unavailable;
     lock = std::move(candidate);
-    return true;
+    return InstanceLock::Taken;
 }
 
 } // namespace tovik

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform.h"
+#include "ProgramVersions.h"
 
 #include <QColor>
 
@@ -63,11 +64,13 @@ void InstallProgramFont();
 extern const char* const kProgramFontFamily;
 constexpr int kProgramFontPixels = 11;
 
-// The program context of the running executable: its folder and its file name.
-ProgramContext contextOfRunningProgram(const QString& title, int major, int minor, int revision);
+// The program context of the running executable: its folder, its file name and its version.
+ProgramContext contextOfRunningProgram(const QString& title, const ProgramVersion& version);
 
 // Takes the single-instance lock in the program folder once at process start. A stale lock left by
-// a crashed run is recovered. Returns false when another instance holds it.
-bool takeInstanceLock(const QString& programFolder, const QString& exeName);
+// a crashed run is recovered. HeldByAnother only when another running copy holds it; a lock that
+// cannot be made at all (a folder that cannot be written) is Unavailable, which is no other copy.
+enum class InstanceLock { Taken, HeldByAnother, Unavailable };
+InstanceLock takeInstanceLock(const QString& programFolder, const QString& exeName);
 
 } // namespace tovik

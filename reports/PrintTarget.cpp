@@ -253,6 +253,8 @@ QPainter* PrinterTarget::painterForText() {
     if (failed() && m_documentFailed) return nullptr;
     clearFailure();
     clearPrinted();
+    // Named again once this document has started, so a document that cannot start names no file.
+    m_lastPdf.clear();
     QPrinter& p = printer();
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(&p)) {

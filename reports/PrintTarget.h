@@ -161,7 +161,7 @@ public:
     // A fixed PDF file for every later document; "" returns to the system printer.
     void setOutputFile(const QString& path);
     QString outputFile() const { return m_outputFile; }
-    // The PDF file of the current or last document; "" when it went to a printer.
+    // The PDF file of the current or last document; "" when it went to a printer or could not start.
     QString lastPdfFile() const { return m_lastPdf; }
     // Width of the whole page in twips.
     double PageWidth();

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -223,6 +224,33 @@ TEST_F(CardTest, LoadRestoresTheStoredPlace) {
     EXPECT_EQ(card.width() * kTwipsPerPixel, 9900);
     EXPECT_EQ(card.height() * kTwipsPerPixel, 7500);
     EXPECT_EQ(card.pos(), QPoint(100, 80));
+}
+
+// --- What the user types ---
+
+TEST_F(CardTest, TypedTextAndLongValuesAreStoredAsTheyAre) {
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    // Longer than a line box holds by default (32,767 characters).
+    const QString longStreet = QString(40000, QLatin1Char('s')) + QStringLiteral("end");
+    gContacts[1].workStreet = longStreet;
+    gCurrentContact = gContacts[1];
+    showCard([](frmContactCard& card) {
+        // Typed as a user types, into the box clicked: the first letters of a preset stay what was typed.
+        card.activateWindow(); // as the window manager does for the window in front
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+        test::userClick(card.cmbDear);
+        ASSERT_TRUE(card.cmbDear->lineEdit()->hasFocus());
+        QTest::keyClicks(card.cmbDear, QStringLiteral("d"));
+        QTabBar* tabs = card.tbsOptions->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center()); // "History"
+        test::userClick(card.cmbReferredBy);
+        QTest::keyClicks(card.cmbReferredBy, QStringLiteral("contact"));
+        test::userClick(card.cmdSave);
+    });
+    EXPECT_EQ(gContacts[1].Salutation, QStringLiteral("d"));
+    EXPECT_EQ(gContacts[1].ReferredBy, QStringLiteral("contact"));
+    EXPECT_EQ(gContacts[1].workStreet.size(), longStreet.size());
+    EXPECT_TRUE(gContacts[1].workStreet == longStreet);
 }
 
 // --- Tabs, keys, layout ---

@@ -134,8 +134,8 @@ TEST_F(Logger, EchoesProgramLogLinesToAListBoxAfterInit) {
 }
 
 TEST_F(Logger, VersionTextsAndFileAvailability) {
-    EXPECT_EQ(gLog.getAppVersionString(), QStringLiteral("v1.0   (build 0)"));
-    EXPECT_EQ(gLog.getAppVersionNum(), QStringLiteral("1.0.0"));
+    EXPECT_EQ(gLog.getAppVersionString(), QStringLiteral("v3.1   (build 203)"));
+    EXPECT_EQ(gLog.getAppVersionNum(), QStringLiteral("3.1.203"));
     EXPECT_TRUE(gLog.CheckFileAvailability(path("free.log")));
     EXPECT_FALSE(gLog.CheckFileAvailability(path("gone/x.log")));
 }

@@ -101,18 +101,15 @@ TEST_F(LogWriters, UnwritableTargetGivesExactlyOneFallbackLine) {
 }
 
 TEST_F(LogWriters, VersionAndNameTexts) {
-    ProgramContext c = platform::context();
-    c.major = 1;
-    c.minor = 3;
-    c.revision = 28;
-    platform::setContext(c);
-    EXPECT_EQ(GetAppVersionLong(), QStringLiteral("v1.3   (build 28)"));
-    c.major = 3;
-    c.minor = 1;
-    c.revision = 203;
-    platform::setContext(c);
+    // The fixture runs as TOVIK with its real numbers.
     EXPECT_EQ(GetAppVersion(), QStringLiteral("3.1.203"));
     EXPECT_EQ(GetAppVersionLong(), QStringLiteral("v3.1   (build 203)"));
+    ProgramContext c = platform::context();
+    c.major = kEmailVersion.major;
+    c.minor = kEmailVersion.minor;
+    c.revision = kEmailVersion.revision;
+    platform::setContext(c);
+    EXPECT_EQ(GetAppVersionLong(), QStringLiteral("v1.3   (build 28)"));
     EXPECT_EQ(GetCurrentUserName(), QStringLiteral("tester"));
     EXPECT_EQ(GetCurrentComputerName(), QStringLiteral("TESTPC"));
 }

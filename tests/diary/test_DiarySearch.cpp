@@ -259,12 +259,6 @@ TEST_F(DiarySearch, UnwritableOutputKeepsTheOldFile) {
 }
 
 TEST_F(DiarySearch, WaitWindowShowsTheProgramVersion) {
-    ProgramContext c = platform::context();
-    c.exeName = "TOVIK";
-    c.major = 3;
-    c.minor = 1;
-    c.revision = 203;
-    platform::setContext(c);
     writeFile("TOVIK", "program");
     frmWait wait;
     EXPECT_TRUE(wait.lblTitle->text().startsWith("TOVIK3.1  (build 203) - created "));

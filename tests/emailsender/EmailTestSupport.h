@@ -21,9 +21,9 @@ protected:
         ProgramContext c = platform::context();
         c.exeName = QStringLiteral("email");
         c.title = QStringLiteral("email");
-        c.major = 1;
-        c.minor = 3;
-        c.revision = 28;
+        c.major = kEmailVersion.major;
+        c.minor = kEmailVersion.minor;
+        c.revision = kEmailVersion.revision;
         platform::setContext(c);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path(QStringLiteral(".settings")));
         resetGlobals();

@@ -153,17 +153,21 @@ TEST_F(DisplaySettingsTest, CancelledDialogsStoreNothingAndLogOneLine) {
 
 TEST_F(DisplaySettingsTest, ChosenFontAndTextColourAreAppliedAndReadAtTheNextStart) {
     frmMainContacts& w = openWindow();
-    FontChoice f;
+    w.show();
+    FontChoice f; // the font dialog has no colour: it hands back the colour it was given
     f.name = QStringLiteral("Courier New");
     f.points = 12;
     f.bold = false;
     f.italic = true;
-    f.color = 0x0000FF; // red
     prompts.answerFont(f);
-    w.mnuOptions[2]->trigger();
+    prompts.answerColor(0x0000FF); // red, in the colour dialog that follows
+    test::userChoose(&w, QStringLiteral("mnuOptions_2"));
 
-    ASSERT_EQ(prompts.records.size(), 1u);
+    ASSERT_EQ(prompts.records.size(), 2u);
     EXPECT_TRUE(prompts.records[0].defaultText.isEmpty()) << "the dialog is not preset";
+    EXPECT_EQ(prompts.records[1].kind, tovik::test::PromptRecord::Kind::Color);
+    EXPECT_EQ(prompts.records[1].title, QStringLiteral("Choose Text Colour"));
+    EXPECT_EQ(prompts.records[1].defaultText, QStringLiteral("0")) << "starts at the current text colour";
     EXPECT_EQ(gFontName, QStringLiteral("Courier New"));
     EXPECT_EQ(gFontSize, QStringLiteral("12"));
     EXPECT_FALSE(gFontBold);
@@ -188,6 +192,17 @@ TEST_F(DisplaySettingsTest, ChosenFontAndTextColourAreAppliedAndReadAtTheNextSta
     EXPECT_EQ(gFontName, QStringLiteral("Courier New"));
     EXPECT_FALSE(gFontBold);
     EXPECT_TRUE(gFontItalic);
+
+    // Cancelling the colour dialog keeps the text colour and still takes the font.
+    f.name = QStringLiteral("Arial");
+    f.color = gForeColor;
+    prompts.answerFont(f);
+    prompts.answerColor(std::nullopt);
+    test::userChoose(&w, QStringLiteral("mnuOptions_2"));
+    ResetDisplaySettings();
+    LoadDisplaySettings();
+    EXPECT_EQ(gFontName, QStringLiteral("Arial"));
+    EXPECT_EQ(gForeColor, 255u);
 }
 
 TEST_F(DisplaySettingsTest, FieldChooserItemRewritesTheFontKeysUnchanged) {

@@ -4,6 +4,7 @@
 #include "modFileCommands.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTextBrowser>
@@ -139,6 +140,23 @@ TEST_F(FileCommandsTest, ExitStoresSettingsThenSavesEndsOrStaysAsAnswered) {
     }
 }
 
+TEST_F(FileCommandsTest, ExitWithASettingsFileThatCannotBeWrittenSaysSoOnce) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    ASSERT_TRUE(QDir(programDir.path()).mkdir(QStringLiteral("Locked.ini")));
+    gIniFile = path(QStringLiteral("Locked.ini")); // a folder: no key can be written to it
+    gContactsChanged = true;
+    prompts.answer(MsgAnswer::OK);
+    prompts.answer(MsgAnswer::No);
+    test::userChoose(&w, QStringLiteral("mnuFileExit"));
+
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_TRUE(prompts.records[0].text.startsWith(
+        QStringLiteral("There was an error writing the settings file '") + gIniFile + QLatin1Char('\'')));
+    EXPECT_EQ(prompts.records[1].title, QStringLiteral("Save Work?"));
+    EXPECT_EQ(exitRequests, std::vector<int>{0});
+}
+
 TEST_F(FileCommandsTest, ClosingTheWindowAndFileExitGoThroughTheShutDown) {
     frmMainContacts& w = openWindow();
     w.show();
@@ -221,15 +239,23 @@ TEST_F(FileCommandsTest, NewFileOverAnExistingOneAsksFirst) {
 
 TEST_F(FileCommandsTest, NewAndOpenOfferToSaveUnsavedChangesFirst) {
     frmMainContacts& w = openWindow();
+    w.show();
     gContactsChanged = true;
 
+    // The question names the command at hand.
     prompts.answer(MsgAnswer::Cancel);
-    NewContactsFile(w);
+    test::userChoose(&w, QStringLiteral("mnuFile_0"));
     prompts.answer(MsgAnswer::Cancel);
-    OpenContactsFile(w);
+    test::userClick(w.cmdOpen);
     ASSERT_EQ(prompts.records.size(), 2u);
-    for (const auto& r : prompts.records)
+    for (const auto& r : prompts.records) {
         EXPECT_EQ(r.title, QStringLiteral("Save Work?"));
+        EXPECT_EQ(r.buttons, MsgButtons::YesNoCancel);
+    }
+    EXPECT_EQ(prompts.records[0].text,
+              QStringLiteral("Do you want to save the database before starting a new one ?"));
+    EXPECT_EQ(prompts.records[1].text,
+              QStringLiteral("Do you want to save the database before opening another one ?"));
     EXPECT_TRUE(gContactsChanged);
     EXPECT_EQ(tableNames(), kFixtureNames);
 
@@ -279,6 +305,30 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFileAndRemembersIt) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("TOVIK - ") + other);
     EXPECT_EQ(w.panelText(3), QStringLiteral(" Loading contacts file "));
     EXPECT_EQ(busy.depth, 0);
+}
+
+// A file made by New without samples holds no contact: an empty record is current, not its heading line.
+TEST_F(FileCommandsTest, OpenAFileWithoutContactsShowsAnEmptyRecord) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    writeContactsFile(QStringLiteral("Empty.lis"), {});
+    prompts.answerFile(path(QStringLiteral("Empty.lis")));
+    test::userClick(w.cmdOpen);
+
+    EXPECT_EQ(gNumContacts, 0);
+    EXPECT_EQ(gCurrentContact, GetEmptyContactRecord());
+    EXPECT_EQ(w.lblContactHeading->text(), QString());
+    EXPECT_EQ(w.panelText(1), QStringLiteral("0 of 0 contacts"));
+
+    // Email and Webpage find no address to act on.
+    prompts.answer(MsgAnswer::OK);
+    prompts.answer(MsgAnswer::OK);
+    test::userClick(w.cmdEmail);
+    test::userClick(w.cmdWeb);
+    ASSERT_EQ(prompts.records.size(), 3u);
+    EXPECT_EQ(prompts.records[1].title, QStringLiteral("No Email address"));
+    EXPECT_EQ(prompts.records[2].title, QStringLiteral("No Webpage entered"));
+    EXPECT_TRUE(launcher.launches.empty());
 }
 
 TEST_F(FileCommandsTest, OpenThatFailsOrIsCancelledLeavesTableAndFileAlone) {

@@ -218,6 +218,29 @@ TEST_F(Find, QuickJump) {
     EXPECT_EQ(currentName(), QStringLiteral("Bob"));
 }
 
+// Names that start with a sign between the upper- and the lower-case letters in the code table: the
+// jump compares as the list sorts, so each letter lands on its own names, not on the signs.
+TEST_F(Find, QuickJumpPastNamesStartingWithSigns) {
+    for (const char* name : {"_Sam", "[Bo", "\\Al", "]Ed", "^Hi", "`Ty", "Pat", "Fay"})
+        addContact(name, "", "", "", "", "", "");
+    frmMainContacts& w = openWindow();
+    w.show();
+    prompts.answer(MsgAnswer::OK); // sort by name first
+    const struct {
+        int button;
+        const char* letter;
+        const char* lands;
+    } jumps[] = {{16, "P", "Pat"}, {6, "F", "Fay"}, {0, "A", "amy"}, {26, "Z", "Zed"}};
+    for (const auto& j : jumps) {
+        SCOPED_TRACE(j.letter);
+        ASSERT_EQ(w.cmdAlphabet[j.button]->text(), QString::fromLatin1(j.letter));
+        test::userClick(w.cmdAlphabet[j.button]);
+        EXPECT_EQ(currentName(), QString::fromLatin1(j.lands));
+        EXPECT_EQ(column(0).value(w.lvContacts->selectedRow()), QString::fromLatin1(j.lands));
+    }
+    EXPECT_EQ(column(0).mid(0, 7), QStringList({"[Bo", "\\Al", "]Ed", "^Hi", "_Sam", "`Ty", "amy"}));
+}
+
 TEST_F(Find, QuickJumpOnAnEmptyList) {
     ResetContactTable();
     frmMainContacts& w = openWindow();

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -171,6 +172,57 @@ TEST_F(MenuCommands, DeleteYesRemovesTheContactMarksTheTableChangedAndWritesNoFi
     EXPECT_EQ(w.windowTitle(), QStringLiteral("TOVIK - ") + gDataFile);
     EXPECT_FALSE(QString::fromUtf8(readFile(QStringLiteral("Contacts.lis"))).contains(QStringLiteral("Bob")));
 }
+
+// After a delete the list, the details and the status bar name the same contact, and the status bar
+// counts the contacts that are left.
+struct DeleteCase {
+    const char* deleted;
+    bool sorted;
+    const char* current; // the contact shown afterwards
+};
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.deleted << (c.sorted ? " from the sorted list" : "");
+}
+class DeleteFromTheList : public MenuCommands, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteFromTheList, LeavesListDetailsAndStatusBarOnOneContact) {
+    const DeleteCase& c = GetParam();
+    frmMainContacts& w = openWindow();
+    w.show();
+    ContactListModel* model = w.lvContacts->contactModel();
+    if (c.sorted) {
+        model->setSortState(true, 0, 0);
+        model->sortRows();
+    }
+    // The user clicks the contact's row, then Delete.
+    const int row = static_cast<int>(column(0).indexOf(QString::fromLatin1(c.deleted)));
+    ASSERT_GE(row, 0);
+    const QModelIndex cell = model->index(row, 0);
+    w.lvContacts->scrollTo(cell);
+    QTest::mouseClick(w.lvContacts->viewport(), Qt::LeftButton, {}, w.lvContacts->visualRect(cell).center());
+    ASSERT_EQ(gCurrentContact.KnownAs, QString::fromLatin1(c.deleted));
+    prompts.answer(MsgAnswer::Yes);
+    test::userClick(w.cmdDelete);
+
+    const QString current = QString::fromLatin1(c.current);
+    EXPECT_EQ(gNumContacts, 4);
+    EXPECT_EQ(gCurrentContact.KnownAs, current);
+    const int selected = w.lvContacts->selectedRow();
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(model->row(selected).tableIndex, gCurrentIndex);
+    EXPECT_EQ(column(0).value(selected), current);
+    EXPECT_EQ(w.lblContactHeading->text(), current);
+    EXPECT_EQ(w.panelText(1), QStringLiteral("Record  %1 of  4").arg(selected + 1));
+    EXPECT_EQ(w.panelText(2), QStringLiteral("Viewing ") + current);
+    EXPECT_EQ(w.panelText(3), QStringLiteral("  4 contacts in ") + gDataFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuCommands, DeleteFromTheList,
+                         ::testing::Values(
+                             // the one before it in the table, wherever the sorted list puts it
+                             DeleteCase{"Bob", true, "amy"},
+                             // the first: the next one moves up into its place
+                             DeleteCase{"Zed", false, "amy"}, DeleteCase{"Dee", false, "Carl"}));
 
 TEST_F(MenuCommands, DeleteDoesNothingWithoutACurrentContactOrWhileTheButtonIsDisabled) {
     frmMainContacts& w = openWindow();
@@ -523,6 +575,26 @@ TEST_F(MenuCommands, HistoryOpensANewWindowEachTimeAndNoteOpensTheDialogModally)
     }
 }
 
+// A menu shortcut runs its item also where the focused control has a use of its own for the keys.
+TEST_F(MenuCommands, CtrlAAddsANoteAlsoFromTheSearchBox) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtSearch->setPlainText(QStringLiteral("acme"));
+    w.txtSearch->setFocus();
+    ASSERT_TRUE(w.txtSearch->hasFocus());
+    QString opened;
+    tovik::test::onNextModal([&](QWidget* modal) {
+        opened = modal->objectName();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::keyClick(w.txtSearch, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(opened, QStringLiteral("frmContactAddNote"));
+    EXPECT_FALSE(w.txtSearch->textCursor().hasSelection()) << "the box's own select-all did not run";
+    EXPECT_EQ(w.txtSearch->toPlainText(), QStringLiteral("acme"));
+}
+
 TEST_F(MenuCommands, PrintAndPreviewPrintTheMatchingContacts) {
     frmMainContacts& w = openWindow();
     prompts.answer(MsgAnswer::OK); // every contact becomes a search result first
@@ -541,6 +613,23 @@ TEST_F(MenuCommands, PrintAndPreviewPrintTheMatchingContacts) {
         EXPECT_FALSE(p->isHidden());
     }
     EXPECT_EQ(prompts.records.size(), 1u);
+}
+
+// Without a printer each print is a PDF file in the program folder; the status bar names it.
+TEST_F(MenuCommands, PrintingWithoutAPrinterSaysWhereThePdfWent) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is set up here";
+    Printer().setOutputFile(QString());
+    frmMainContacts& w = openWindow();
+    w.show();
+    test::userChoose(&w, QStringLiteral("mnuFile_7"));
+    EXPECT_EQ(w.panelText(3), QStringLiteral(" Printed to the file ") +
+                                  QDir::toNativeSeparators(path(QStringLiteral("print-20260315-103000.pdf"))));
+    EXPECT_TRUE(readFile(QStringLiteral("print-20260315-103000.pdf")).contains("%%EOF"));
+
+    prompts.answer(MsgAnswer::OK); // every contact becomes a search result first
+    test::userChoose(&w, QStringLiteral("mnuReportPrint"));
+    EXPECT_EQ(w.panelText(3), QStringLiteral(" Printed to the file ") +
+                                  QDir::toNativeSeparators(path(QStringLiteral("print-20260315-103000-2.pdf"))));
 }
 
 // File > Print and Print Preview print the current contact's details; without one nothing is printed.
@@ -672,7 +761,7 @@ TEST_F(MenuCommands, OtherProductsOpensTheCatalogueModally) {
             modal->close();
         });
         w.mnuHelpZelmoProducts->trigger();
-        EXPECT_EQ(caption, QStringLiteral("Catalog v1.0  [Zelmo Softwares Products]"));
+        EXPECT_EQ(caption, QStringLiteral("Catalog v3.1  [Zelmo Softwares Products]"));
     }
 }
 

@@ -25,11 +25,6 @@ TEST(SplashVersion, ShowsMajorMinorAndThePaddedRevision) {
 
 TEST_F(SplashTest, LoadSetsTheVersionAndLogLevelAndStartsTheTwoSecondTimer) {
     writeSettings();
-    ProgramContext c = platform::context();
-    c.major = 3;
-    c.minor = 1;
-    c.revision = 203;
-    platform::setContext(c);
     gLogLevel = 5;
 
     frmContactsSplash* splash = frmContactsSplash::Show();

@@ -1,6 +1,7 @@
 #include "ContactListModel.h"
 #include "QtPlatform.h"
 #include "StartUpFixture.h"
+#include "UnwritableFolder.h"
 #include "frmMainContacts.h"
 #include "modContactGroups.h"
 #include "modImport.h"
@@ -84,7 +85,7 @@ TEST_F(StartUpTest, FirstStartWritesItsFilesAndOpensOnTheLastSampleContact) {
 
     for (const char* file : {"TOVIK.ini", "Example.lis", "Groups.txt", "history.txt"})
         EXPECT_TRUE(fileExists(QString::fromLatin1(file))) << file;
-    EXPECT_EQ(countLines(QStringLiteral(",Starting TOVIK v1.0   (build 0) - no inifile - creating ") +
+    EXPECT_EQ(countLines(QStringLiteral(",Starting TOVIK v3.1   (build 203) - no inifile - creating ") +
                          path(QStringLiteral("TOVIK.ini"))),
               1);
     EXPECT_EQ(countLines(kDashLine), 2) << "one dash line per logger initialisation";
@@ -131,7 +132,7 @@ TEST_F(StartUpTest, SecondStartWhileTheFirstHoldsTheLockEndsTouchingOnlyItsLog) 
     QMap<QString, QByteArray> before = folderContents(platform::context().folder);
     before.remove(QStringLiteral("TOVIK.log"));
 
-    SetPrevInstance(!takeInstanceLock(platform::context().folder, platform::context().exeName));
+    CheckPrevInstance();
     ASSERT_TRUE(PrevInstance());
     prompts.answer(MsgAnswer::OK);
     Main();
@@ -150,6 +151,30 @@ TEST_F(StartUpTest, SecondStartWhileTheFirstHoldsTheLockEndsTouchingOnlyItsLog) 
     const QString added = QString::fromUtf8(logAfter.mid(logBefore.size()));
     EXPECT_EQ(added.count(QStringLiteral("\r\n")), 1);
     EXPECT_TRUE(added.contains(kDashLine));
+}
+
+// A lock that cannot be made in a program folder that cannot be written is no other running copy: the
+// program runs, on empty settings.
+TEST_F(StartUpTest, ProgramFolderThatCannotBeWrittenStillStarts) {
+    tovik::test::UnwritableFolder locked(platform::context().folder);
+    if (!locked.refusesWrites()) GTEST_SKIP() << "no way here to make a folder refuse new files";
+    CheckPrevInstance();
+    EXPECT_FALSE(PrevInstance());
+    // Each file that cannot be made or read is reported as the start goes on: the settings (by the
+    // start and again by the splash), the contacts file (missing, then not loaded) and the groups file.
+    for (int i = 0; i < 5; ++i)
+        prompts.answer(MsgAnswer::OK);
+    Main();
+
+    ASSERT_EQ(prompts.records.size(), 5u);
+    for (const auto& r : prompts.records)
+        EXPECT_NE(r.text, QStringLiteral("Zelmo Softwares Contacts Manager is already running"));
+    EXPECT_TRUE(exitRequests.empty());
+    frmMainContacts* w = MainContacts();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(gNumContacts, 0);
+    EXPECT_FALSE(fileExists(QStringLiteral("TOVIK.ini")));
 }
 
 TEST_F(LoadSequenceTest, ViewAsWebChoosesTheDetailView) {
@@ -221,4 +246,6 @@ TEST_F(LoadSequenceTest, EmptyContactsFileLoadsWithNothingSelected) {
     EXPECT_EQ(w.lvContacts->selectedRow(), -1);
     EXPECT_EQ(w.panelText(1), QStringLiteral("0 of 0 contacts"));
     EXPECT_EQ(w.panelText(3), QStringLiteral("0 contacts in ") + path(QStringLiteral("Mine.lis")));
+    // The heading line of the file is not shown as a contact.
+    EXPECT_EQ(gCurrentContact, GetEmptyContactRecord());
 }

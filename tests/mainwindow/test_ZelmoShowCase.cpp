@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -42,10 +43,6 @@ protected:
 } // namespace
 
 TEST_F(ZelmoShowCase, OpensOnTheWelcomeEntryWithTheProgramsVersionInTheCaption) {
-    ProgramContext program = platform::context();
-    program.major = 3;
-    program.minor = 1;
-    platform::setContext(program);
     frmZelmoShowCase c;
     EXPECT_EQ(c.windowTitle(), QStringLiteral("Catalog v3.1  [Zelmo Softwares Products]"));
     EXPECT_EQ(boldButtons(c), std::vector<int>({frmZelmoShowCase::kWelcomeEntry}));
@@ -167,10 +164,17 @@ TEST_F(ZelmoShowCase, AboutCloseAndPrint) {
               QStringLiteral("Zelmo Softwares Catalog was last updated on July 14th, 2005"));
     EXPECT_EQ(prompts.records[0].icon, MsgIcon::Information);
 
-    // Without a printer the page goes to a PDF file in the program folder.
-    c.mnuFilePrint->trigger();
-    EXPECT_EQ(prompts.records.size(), 1u);
-    EXPECT_EQ(QDir(programDir.path()).entryList({QStringLiteral("catalog-*.pdf")}).size(), 1);
+    // Without a printer the page goes to a PDF file in the program folder, and the user is told which.
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is set up here";
+    c.show();
+    prompts.answer(MsgAnswer::OK);
+    test::userChoose(&c, QStringLiteral("mnuFilePrint"));
+    const QStringList pdfs = QDir(programDir.path()).entryList({QStringLiteral("catalog-*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[1].text, QStringLiteral("There is no printer: the page was saved as\r\n") +
+                                           QDir::toNativeSeparators(path(pdfs[0])));
+    EXPECT_EQ(prompts.records[1].icon, MsgIcon::Information);
 
     // A page that cannot be started is reported and the window stays.
     ProgramContext program = platform::context();
@@ -178,13 +182,12 @@ TEST_F(ZelmoShowCase, AboutCloseAndPrint) {
     platform::setContext(program);
     prompts.answer(MsgAnswer::OK);
     c.mnuFilePrint->trigger();
-    ASSERT_EQ(prompts.records.size(), 2u);
-    EXPECT_EQ(prompts.records[1].title, QStringLiteral("An Error occurred while trying to print this page"));
+    ASSERT_EQ(prompts.records.size(), 3u);
+    EXPECT_EQ(prompts.records[2].title, QStringLiteral("An Error occurred while trying to print this page"));
     EXPECT_TRUE(
-        prompts.records[1].text.startsWith(QStringLiteral("There was a problem printing the page\r\nErr# ")));
-    EXPECT_EQ(prompts.records[1].icon, MsgIcon::Critical);
+        prompts.records[2].text.startsWith(QStringLiteral("There was a problem printing the page\r\nErr# ")));
+    EXPECT_EQ(prompts.records[2].icon, MsgIcon::Critical);
 
-    c.show();
     c.mnuFileExit->trigger();
     EXPECT_FALSE(c.isVisible());
 }

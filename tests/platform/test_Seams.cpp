@@ -1,6 +1,7 @@
 #include "Platform.h"
 #include "QtPlatform.h"
 #include "TestPlatform.h"
+#include "UnwritableFolder.h"
 
 #include <QLockFile>
 #include <gtest/gtest-spi.h>
@@ -81,9 +82,15 @@ TEST(Colours, RedInTheLowestByte) {
     EXPECT_EQ(colorFromValue(0x00336699u), QColor(0x99, 0x66, 0x33));
 }
 
+TEST_F(Seams, InstanceLockThatCannotBeMadeIsNoOtherCopy) {
+    tovik::test::UnwritableFolder locked(programDir.path());
+    if (!locked.refusesWrites()) GTEST_SKIP() << "no way here to make a folder refuse new files";
+    EXPECT_EQ(takeInstanceLock(programDir.path(), "TOVIK"), InstanceLock::Unavailable);
+}
+
 TEST_F(Seams, InstanceLockIsExclusive) {
     QLockFile other(path("TOVIK.lock"));
     ASSERT_TRUE(other.tryLock(0));
-    EXPECT_FALSE(takeInstanceLock(programDir.path(), "TOVIK"));
+    EXPECT_EQ(takeInstanceLock(programDir.path(), "TOVIK"), InstanceLock::HeldByAnother);
     other.unlock();
 }

@@ -174,9 +174,10 @@ void TovikTest::SetUp() {
     c.folder = QDir::fromNativeSeparators(programDir.path());
     c.exeName = QStringLiteral("TOVIK");
     c.title = QStringLiteral("TOVIK");
-    c.major = 1;
-    c.minor = 0;
-    c.revision = 0;
+    // The numbers the program is built with, so version texts are tested as the program shows them.
+    c.major = kTovikVersion.major;
+    c.minor = kTovikVersion.minor;
+    c.revision = kTovikVersion.revision;
     platform::setContext(c);
     platform::setClock(&clock);
     platform::setSystemInfo(&sysInfo);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform.h"
+#include "ProgramVersions.h"
 
 #include <QDateTime>
 #include <QHeaderView>
