@@ -78,11 +78,38 @@ int upperIndex() {
     return std::clamp(gNumContacts, 0, int(gContacts.size()) - 1);
 }
 
-bool isBlankLine(const QString& line) {
-    for (QChar c : line) {
-        if (c != QLatin1Char(' ')) return false;
+bool isBlankLine(QByteArrayView line) {
+    for (char c : line) {
+        if (c != ' ') return false;
     }
     return true;
+}
+
+// The whole content of an open file; false on a read error.
+bool readWholeFile(QFile& file, QByteArray& content) {
+    const qint64 size = std::max<qint64>(file.size(), 0);
+    content = QByteArray(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(content.data() + got, size - got);
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += n;
+    }
+    content.resize(got);
+    // Whatever the file holds beyond the size it had when opened.
+    const QByteArray rest = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    if (!rest.isEmpty()) content.append(rest);
+    return true;
+}
+
+// About how many lines content holds, from the length of its first lines.
+qsizetype estimatedLines(const QByteArray& content) {
+    const qsizetype sample = std::min<qsizetype>(content.size(), 1 << 16);
+    const qsizetype ends = QByteArrayView(content.constData(), sample).count('\n');
+    if (ends == 0 || sample == 0) return 1;
+    return qsizetype(double(content.size()) / double(sample) * double(ends) * 1.05) + 16;
 }
 
 // The loader takes a contact with any of these set.
@@ -298,18 +325,65 @@ bool appendLineText(QString& out, const QString& line) {
     return true;
 }
 
+// The same for a line's UTF-8 bytes. False, with out unchanged, when the line holds characters
+// beyond ASCII.
+bool appendLineText(QString& out, QByteArrayView line) {
+    const UpperCaseTables& tables = upperCaseTables();
+    const qsizetype n = line.size();
+    const qsizetype old = out.size();
+    out.resize(old + n);
+    const auto* s = reinterpret_cast<const unsigned char*>(line.data());
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + old;
+    char16_t* d = begin;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time while they are printable ASCII once separators are blanks.
+    const __m128i seps = _mm_set1_epi8(31);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        v = _mm_sub_epi8(v, _mm_cmpeq_epi8(v, seps));
+        // Printable: 0x20 to 0x7E, as signed bytes above 0x1F and below 0x7F.
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
+                                                _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+        if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+        const __m128i lower =
+            _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+        v = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, zero));
+        d += 16;
+    }
+#endif
+    for (; i < n; ++i) {
+        const unsigned char u = s[i];
+        if (u == 31) {
+            *d++ = u' ';
+        } else if (u >= 0x80) {
+            out.resize(old);
+            return false;
+        } else if (const char16_t m = tables.field[u]; m < kSharpS) {
+            *d++ = m;
+        }
+    }
+    out.resize(old + (d - begin));
+    return true;
+}
+
 // The record text of row i of the table, into a reused buffer.
 const QString& rowText(QString& buffer, int i, ContactRecord& scratch) {
     if (gLogLevel < 1) {
-        if (const QString* line = gContacts.line(i)) {
+        QByteArrayView bytes;
+        if (gContacts.lineBytes(i, bytes)) {
             buffer.resize(0);
-            if (appendLineText(buffer, *line)) return buffer;
+            if (appendLineText(buffer, bytes)) return buffer;
+            if (const QString* line = gContacts.line(i); line && appendLineText(buffer, *line)) return buffer;
         }
     }
     return recordText(buffer, gContacts.view(i, scratch));
 }
 
-// Writes lines through QSaveFile in large pieces.
+// Writes lines through QSaveFile in large pieces, UTF-8 encoded.
 class LineFileWriter {
 public:
     explicit LineFileWriter(const QString& path) : m_file(path) {}
@@ -318,29 +392,33 @@ public:
         return m_file.open(QIODevice::WriteOnly);
     }
     bool add(const QString& line) {
+        m_chunk += encodeLine(line);
+        return endLine();
+    }
+    // A line that is UTF-8 already.
+    bool addBytes(QByteArrayView line) {
         m_chunk += line;
-        m_chunk += QLatin1String("\r\n");
-        return m_chunk.size() < kChunk || flush();
+        return endLine();
     }
     // Gives room to build a line in place; end it with endLine().
-    QString& buffer() { return m_chunk; }
+    QByteArray& buffer() { return m_chunk; }
     bool endLine() {
-        m_chunk += QLatin1String("\r\n");
+        m_chunk += "\r\n";
         return m_chunk.size() < kChunk || flush();
     }
     bool commit() { return flush() && m_file.commit(); }
     QString errorString() const { return m_file.errorString(); }
 
 private:
-    static constexpr qsizetype kChunk = 1 << 19;
+    static constexpr qsizetype kChunk = 1 << 20;
     bool flush() {
         if (m_chunk.isEmpty()) return true;
-        const QByteArray bytes = m_chunk.toUtf8();
+        const bool ok = m_file.write(m_chunk) == m_chunk.size();
         m_chunk.resize(0);
-        return m_file.write(bytes) == bytes.size();
+        return ok;
     }
     QSaveFile m_file;
-    QString m_chunk;
+    QByteArray m_chunk;
 };
 
 QString crlf() {
@@ -428,17 +506,23 @@ bool LoadContactsData(int spareContacts) {
     };
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return fail();
-    LineReader reader(&file);
-    QString line;
-    if (!reader.readLine(line)) return fail();
+    // The file is read whole: the rows' lines stay in the bytes read, without a text of their own.
+    QByteArray content;
+    if (!readWholeFile(file, content)) return fail();
+    file.close();
+    LineReader reader(content);
+    QByteArrayView line;
+    if (!reader.readLineView(line)) return fail();
 
     // Read into a new table so that a failed read leaves the current one alone. Lines are kept as
     // they stand; a contact becomes a record of its own fields only when something asks for one.
     ContactTable table;
+    table.adoptBlock(content);
+    table.reserve(estimatedLines(content) + spare);
     table.appendLine(line);
-    while (reader.readLine(line)) {
+    while (reader.readLineView(line)) {
         if (isBlankLine(line)) continue;
-        table.appendLine(std::move(line));
+        table.appendLine(line);
         const int last = int(table.size()) - 1;
         if (table.fieldIsEmpty(last, cfID) && !rowHasName(table, last)) {
             ContactRecord scratch;
@@ -448,8 +532,6 @@ bool LoadContactsData(int spareContacts) {
             table.removeLast();
         }
     }
-    if (reader.error()) return fail();
-    file.close();
     if (spare > 0) table.reserve(table.size() + spare);
 
     gContacts = std::move(table);
@@ -483,16 +565,17 @@ bool SaveContactsData() {
         }
         bool ok = out.add(FormatContactRecordToText(GetContactHeaderRecord(), sep));
         ContactRecord scratch;
+        QString text;
         for (int i = 1; i <= n && ok; ++i) {
-            if (const QString* line = gContacts.line(i)) {
-                // A kept line is what formatting its record gives.
-                if (gLogLevel >= 1) logFormattedContactLine(*line);
-                if (line->startsWith(sep)) {
-                    LogMessage(QStringLiteral("NOT SAVING RECORD : ") + *line, 0);
+            QByteArrayView bytes;
+            if (gContacts.lineBytes(i, bytes)) {
+                // A kept line is what formatting its record gives, and its bytes are what is written.
+                if (gLogLevel >= 1) logFormattedContactLine(*gContacts.line(i));
+                if (bytes.startsWith(char(31))) {
+                    LogMessage(QStringLiteral("NOT SAVING RECORD : ") + *gContacts.line(i), 0);
                     continue;
                 }
-                out.buffer() += *line;
-                ok = out.endLine();
+                ok = out.addBytes(bytes);
                 continue;
             }
             const ContactRecord& c = gContacts.view(i, scratch);
@@ -503,8 +586,9 @@ bool SaveContactsData() {
             if (gLogLevel >= 1) {
                 ok = out.add(FormatContactRecordToText(c, sep));
             } else {
-                appendContactLine(out.buffer(), c, sep);
-                ok = out.endLine();
+                text.resize(0);
+                appendContactLine(text, c, sep);
+                ok = out.add(text);
             }
         }
         if (!ok || !out.commit()) {
@@ -524,7 +608,9 @@ bool SaveContactsData() {
         ok = names.add(QStringLiteral("List of Contacts as at ") + when + QStringLiteral("   created by ") +
                        program.exeName + QStringLiteral("  ") + GetAppVersion());
         for (int i = 1; i <= n && ok; ++i) {
-            if (!gContacts.fieldIsEmpty(i, cfID)) ok = names.add(gContacts.field(i, cfKnownAs));
+            if (gContacts.fieldIsEmpty(i, cfID)) continue;
+            gContacts.appendFieldUtf8(i, cfKnownAs, names.buffer());
+            ok = names.endLine();
         }
         ok = ok && names.commit();
     }

@@ -36,6 +36,15 @@ public:
     void line(const QString& text) {
         if (!m_ok) return;
         m_chunk.append(encodeLine(text));
+        endLine();
+    }
+    // Gives room to build a UTF-8 line in place; end it with endLine().
+    QByteArray& buffer() { return m_chunk; }
+    void endLine() {
+        if (!m_ok) {
+            m_chunk.clear();
+            return;
+        }
         m_chunk.append("\r\n", 2);
         if (m_chunk.size() >= (1 << 20)) flush();
     }
@@ -50,7 +59,7 @@ public:
 private:
     void flush() {
         m_ok = m_file.write(m_chunk) == m_chunk.size();
-        m_chunk.clear();
+        m_chunk.resize(0);
     }
     QSaveFile m_file;
     QByteArray m_chunk;
@@ -74,6 +83,25 @@ QString csvLine(const ContactRecord& record) {
     for (int f = 0; f < kContactFieldCount; ++f)
         quoted.field(f).replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + FormatContactRecordToText(quoted, separator) + QLatin1Char('"');
+}
+
+// The CSV line of a row kept as its line, from the line's bytes: each separator closes a quoted value
+// and opens the next, and a quote inside a value is doubled. The kept line is the record formatted
+// with its line breaks encoded, so this gives csvLine's bytes.
+void appendCsvLine(QByteArray& out, QByteArrayView line) {
+    out.append('"');
+    const char* s = line.data();
+    const char* const end = s + line.size();
+    while (s < end) {
+        const char* next = s;
+        while (next < end && *next != char(31) && *next != '"')
+            ++next;
+        out.append(s, next - s);
+        if (next == end) break;
+        out.append(*next == '"' ? QByteArrayView("\"\"") : QByteArrayView("\",\""));
+        s = next + 1;
+    }
+    out.append('"');
 }
 
 bool isSameFile(const QString& a, const QString& b) {
@@ -127,10 +155,16 @@ void ExportContactsToCSV(bool searchResultsOnly) {
         out.line(csvLine(GetContactHeaderRecord()));
         ContactRecord scratch;
         for (int i = 1; i <= gNumContacts; ++i) {
-            const ContactRecord& c = gContacts.view(i, scratch);
-            if (searchResultsOnly && c.IsSearchResult != QLatin1String("Y")) continue;
-            out.line(csvLine(c));
+            if (searchResultsOnly && !gContacts.fieldEquals(i, cfIsSearchResult, u"Y")) continue;
             ++count;
+            // Each formatted line goes to the debug log at level 1, so lines are then formatted.
+            QByteArrayView bytes;
+            if (gLogLevel < 1 && gContacts.lineBytes(i, bytes)) {
+                appendCsvLine(out.buffer(), bytes);
+                out.endLine();
+                continue;
+            }
+            out.line(csvLine(gContacts.view(i, scratch)));
         }
         out.line(QString());
         out.line(QString());

@@ -93,6 +93,8 @@ QByteArray encodeLine(const QString& text) {
 
 LineReader::LineReader(QIODevice* device) : m_device(device) {}
 
+LineReader::LineReader(const QByteArray& content) : m_device(nullptr), m_buffer(content), m_eof(true) {}
+
 bool LineReader::fill() {
     if (m_eof || m_error) return false;
     // The unfinished line moves to the front and the next bytes are read in behind it.

@@ -24,6 +24,8 @@ QByteArray encodeLine(const QString& text);
 class LineReader {
 public:
     explicit LineReader(QIODevice* device);
+    // Reads the lines of content held in memory; readLineView gives views into content itself.
+    explicit LineReader(const QByteArray& content);
     // False at the end of the input or on a read error (see error()).
     bool readLine(QString& line);
     bool readRawLine(QByteArray& line);
