@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
@@ -164,6 +165,7 @@ public:
 
         say(QStringLiteral("   floors"));
         floors(f, contacts, path(QStringLiteral("floor-write.lis")), word, path(QStringLiteral("grep.out")));
+        safeWriteFloor(f, contacts, path(QStringLiteral("floor-safe.lis")));
         if (m_opt.peers) {
             say(QStringLiteral("   peer"));
             peer(f, abookFile, csv, dir, word);
@@ -221,6 +223,23 @@ private:
         f.ms["write"] = medianOf(write);
         f.ms["grep"] = medianOf(grep);
         f.grepHits = firstLine(grepOut);
+    }
+
+    // The same bytes written as a save must write them: into a temporary file that is synced to the
+    // disk and then takes the file's name (QSaveFile).
+    void safeWriteFloor(Figures& f, const QString& contacts, const QString& scratch) {
+        QFile in(contacts);
+        if (!in.open(QIODevice::ReadOnly)) return;
+        const QByteArray bytes = in.readAll();
+        std::vector<double> times;
+        for (int r = 0; r < m_opt.reps; ++r) {
+            times.push_back(timeMs([&] {
+                QSaveFile file(scratch);
+                if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) file.commit();
+            }));
+        }
+        QFile::remove(scratch);
+        f.ms["safe write"] = medianOf(times);
     }
 
     void peer(Figures& f, const QString& abookFile, const QString& csv, const QString& dir,
@@ -656,10 +675,22 @@ void addStartUpRows(std::vector<Row>& rows, const std::vector<StartUpFigures>& a
     }
 }
 
+// Save and CSV export beside writing the same bytes as safely as they write theirs.
+void addSafeWriteRows(std::vector<Row>& rows, const Figures& f) {
+    auto ms = [&](const char* key) -> std::optional<double> {
+        auto it = f.ms.find(QString::fromLatin1(key));
+        return it == f.ms.end() ? std::nullopt : it->second;
+    };
+    const QString safe = QStringLiteral("write the file safely (sync, rename)");
+    rows.push_back({f.n, "save", ms("save"), safe, ms("safe write"), ""});
+    rows.push_back({f.n, "CSV export", ms("export"), safe, ms("safe write"), ""});
+}
+
 QString verdict(bool met);
 
 void sayStartUpTargets(const std::vector<StartUpFigures>& all, const std::optional<double>& exportMs,
-                       const std::optional<double>& saveMs, const std::optional<double>& writeMs, int n) {
+                       const std::optional<double>& saveMs, const std::optional<double>& writeMs,
+                       const std::optional<double>& safeWriteMs, int n) {
     const StartUpFigures* samples = nullptr;
     for (const StartUpFigures& f : all)
         if (f.n == 15) samples = &f;
@@ -689,16 +720,25 @@ void sayStartUpTargets(const std::vector<StartUpFigures>& all, const std::option
             say(QStringLiteral("  load + save at %1 gives the file back byte for byte:  %2")
                     .arg(formatCount(f.n), verdict(*f.sameBytes)));
     }
-    if (auto r = ratio(exportMs, writeMs))
-        say(QStringLiteral("  CSV export at %1 <= 5 x write the file:     ratio %2  %3")
-                .arg(formatCount(n))
-                .arg(*r, 0, 'f', 2)
-                .arg(verdict(*r <= 5.0)));
-    if (auto r = ratio(saveMs, writeMs))
-        say(QStringLiteral("  save at %1 <= 3 x write the file:           ratio %2  %3")
-                .arg(formatCount(n))
-                .arg(*r, 0, 'f', 2)
-                .arg(verdict(*r <= 3.0)));
+    // Both write through a temporary file that is synced to the disk before it takes the file's name;
+    // the plain write does neither, so they are also set beside a write that does the same.
+    const auto writeTarget = [&](const char* what, std::optional<double> ms, double times) {
+        const auto plain = ratio(ms, writeMs);
+        const auto safe = ratio(ms, safeWriteMs);
+        if (!plain) return;
+        say(QStringLiteral("  %1 at %2 <= %3 x write the file:%4ratio %5  %6")
+                .arg(QString::fromLatin1(what), formatCount(n))
+                .arg(times, 0, 'f', 0)
+                .arg(QString(std::max<qsizetype>(1, 20 - qsizetype(qstrlen(what))), QLatin1Char(' ')))
+                .arg(*plain, 0, 'f', 2)
+                .arg(verdict(*plain <= times)));
+        if (safe)
+            say(QStringLiteral("      beside writing the same bytes safely (sync, rename):  ratio %1  %2")
+                    .arg(*safe, 0, 'f', 2)
+                    .arg(verdict(*safe <= times)));
+    };
+    writeTarget("CSV export", exportMs, 5.0);
+    writeTarget("save", saveMs, 3.0);
 }
 
 // Every start-up figure: the 15 samples and each size of the options.
@@ -789,6 +829,8 @@ int run(const Options& o) {
     for (const Figures& f : all)
         addRows(rows, f, o);
     addStartUpRows(rows, starts);
+    for (const Figures& f : all)
+        addSafeWriteRows(rows, f);
     say(QString());
     say(QStringLiteral(
             "Contact database benchmark: median of %1 run(s), wall time in ms; ratio = ours / theirs")
@@ -852,7 +894,8 @@ int run(const Options& o) {
                 .arg(mib(big.ourSearchPeakKiB), verdict(big.ourSearchPeakKiB < 1024L * 1024L)));
 
     say(QString());
-    sayStartUpTargets(starts, get(big, "export"), get(big, "save"), get(big, "write"), big.n);
+    sayStartUpTargets(starts, get(big, "export"), get(big, "save"), get(big, "write"), get(big, "safe write"),
+                      big.n);
 
     int failures = 0;
     for (const QString& failure : startFailures) {

@@ -176,17 +176,22 @@ QString pieceText(QByteArrayView piece, bool decodeBreaks) {
 }
 
 // The same, UTF-8 encoded, appended to out: the piece's bytes with each mark as CR LF.
-void appendPieceUtf8(QByteArrayView piece, bool decodeBreaks, QByteArray& out) {
-    if (!decodeBreaks || !piece.contains(kMark)) {
-        out.append(piece);
+void appendPieceUtf8(QByteArrayView piece, bool decodeBreaks, std::string& out) {
+    if (!decodeBreaks || std::memchr(piece.data(), kMark, size_t(piece.size())) == nullptr) {
+        out.append(piece.data(), size_t(piece.size()));
         return;
     }
     for (char c : piece) {
         if (c == kMark)
             out.append("\r\n", 2);
         else
-            out.append(c);
+            out.push_back(c);
     }
+}
+
+void appendUtf8(const QString& text, std::string& out) {
+    const QByteArray utf8 = text.toUtf8();
+    out.append(utf8.constData(), size_t(utf8.size()));
 }
 
 } // namespace
@@ -442,10 +447,10 @@ QString ContactTable::field(qsizetype i, ContactField f) const {
     return pieceText(b.sliced(start, n), f != cfID);
 }
 
-void ContactTable::appendFieldUtf8(qsizetype i, ContactField f, QByteArray& out) const {
+void ContactTable::appendFieldUtf8(qsizetype i, ContactField f, std::string& out) const {
     const Row& row = m_rows[size_t(i)];
     if (row.record) {
-        out.append(row.record->field(f).toUtf8());
+        appendUtf8(row.record->field(f), out);
         return;
     }
     const QByteArrayView b = bytes(row);
@@ -624,22 +629,10 @@ bool ContactTable::Fields::equals(ContactField f, QStringView text) const {
 }
 
 void ContactTable::Fields::appendUtf8(ContactField f, std::string& out) const {
-    if (!m_line) {
-        const QByteArray utf8 = m_record->field(f).toUtf8();
-        out.append(utf8.constData(), size_t(utf8.size()));
-        return;
-    }
-    const QByteArrayView p = piece(f);
-    if (f == cfID || !p.contains(kMark)) {
-        out.append(p.data(), size_t(p.size()));
-        return;
-    }
-    for (char c : p) {
-        if (c == kMark)
-            out.append("\r\n", 2);
-        else
-            out.push_back(c);
-    }
+    if (m_line)
+        appendPieceUtf8(piece(f), f != cfID, out);
+    else
+        tovik::appendUtf8(m_record->field(f), out);
 }
 
 QString ContactTable::Fields::text(ContactField f) const {

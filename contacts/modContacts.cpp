@@ -392,33 +392,34 @@ public:
         return m_file.open(QIODevice::WriteOnly);
     }
     bool add(const QString& line) {
-        m_chunk += encodeLine(line);
+        const QByteArray utf8 = encodeLine(line);
+        m_chunk.append(utf8.constData(), size_t(utf8.size()));
         return endLine();
     }
     // A line that is UTF-8 already.
     bool addBytes(QByteArrayView line) {
-        m_chunk += line;
+        m_chunk.append(line.data(), size_t(line.size()));
         return endLine();
     }
-    // Gives room to build a line in place; end it with endLine().
-    QByteArray& buffer() { return m_chunk; }
+    // Gives room to build a UTF-8 line in place; end it with endLine().
+    std::string& buffer() { return m_chunk; }
     bool endLine() {
-        m_chunk += "\r\n";
+        m_chunk.append("\r\n", 2);
         return m_chunk.size() < kChunk || flush();
     }
     bool commit() { return flush() && m_file.commit(); }
     QString errorString() const { return m_file.errorString(); }
 
 private:
-    static constexpr qsizetype kChunk = 1 << 20;
+    static constexpr size_t kChunk = 1 << 20;
     bool flush() {
-        if (m_chunk.isEmpty()) return true;
-        const bool ok = m_file.write(m_chunk) == m_chunk.size();
-        m_chunk.resize(0);
+        if (m_chunk.empty()) return true;
+        const bool ok = m_file.write(m_chunk.data(), qint64(m_chunk.size())) == qint64(m_chunk.size());
+        m_chunk.clear();
         return ok;
     }
     QSaveFile m_file;
-    QByteArray m_chunk;
+    std::string m_chunk;
 };
 
 QString crlf() {

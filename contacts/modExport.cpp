@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QtEndian>
+#include <array>
+#include <cstring>
+#include <string>
 
 namespace tovik {
 
@@ -32,24 +36,28 @@ QString englishDateTime(const QString& format) {
 // when every line was written.
 class LineFileWriter {
 public:
-    explicit LineFileWriter(const QString& path) : m_file(path) { m_ok = m_file.open(QIODevice::WriteOnly); }
+    explicit LineFileWriter(const QString& path) : m_file(path) {
+        m_ok = m_file.open(QIODevice::WriteOnly);
+        if (m_ok) m_chunk.reserve(kChunk + 4096);
+    }
     void line(const QString& text) {
         if (!m_ok) return;
-        m_chunk.append(encodeLine(text));
+        const QByteArray utf8 = encodeLine(text);
+        m_chunk.append(utf8.constData(), size_t(utf8.size()));
         endLine();
     }
     // Gives room to build a UTF-8 line in place; end it with endLine().
-    QByteArray& buffer() { return m_chunk; }
+    std::string& buffer() { return m_chunk; }
     void endLine() {
         if (!m_ok) {
             m_chunk.clear();
             return;
         }
         m_chunk.append("\r\n", 2);
-        if (m_chunk.size() >= (1 << 20)) flush();
+        if (m_chunk.size() >= kChunk) flush();
     }
     bool commit() {
-        if (m_ok && !m_chunk.isEmpty()) flush();
+        if (m_ok && !m_chunk.empty()) flush();
         if (m_ok) m_ok = m_file.commit();
         return m_ok;
     }
@@ -57,12 +65,13 @@ public:
     QString errorText() const { return m_file.errorString(); }
 
 private:
+    static constexpr size_t kChunk = 1 << 20;
     void flush() {
-        m_ok = m_file.write(m_chunk) == m_chunk.size();
-        m_chunk.resize(0);
+        m_ok = m_file.write(m_chunk.data(), qint64(m_chunk.size())) == qint64(m_chunk.size());
+        m_chunk.clear();
     }
     QSaveFile m_file;
-    QByteArray m_chunk;
+    std::string m_chunk;
     bool m_ok = false;
 };
 
@@ -88,20 +97,29 @@ QString csvLine(const ContactRecord& record) {
 // The CSV line of a row kept as its line, from the line's bytes: each separator closes a quoted value
 // and opens the next, and a quote inside a value is doubled. The kept line is the record formatted
 // with its line breaks encoded, so this gives csvLine's bytes.
-void appendCsvLine(QByteArray& out, QByteArrayView line) {
-    out.append('"');
-    const char* s = line.data();
-    const char* const end = s + line.size();
-    while (s < end) {
-        const char* next = s;
-        while (next < end && *next != char(31) && *next != '"')
-            ++next;
-        out.append(s, next - s);
-        if (next == end) break;
-        out.append(*next == '"' ? QByteArrayView("\"\"") : QByteArrayView("\",\""));
-        s = next + 1;
+void appendCsvLine(std::string& out, QByteArrayView line) {
+    // What each byte becomes: up to three bytes, and in the top byte how many. Every byte writes four
+    // and moves on by its count, so that no byte costs a branch.
+    static const auto codes = [] {
+        std::array<quint32, 256> c{};
+        for (quint32 b = 0; b < 256; ++b)
+            c[b] = b | 1u << 24;
+        c[31] = quint32('"') | quint32(',') << 8 | quint32('"') << 16 | 3u << 24;
+        c['"'] = quint32('"') | quint32('"') << 8 | 2u << 24;
+        return c;
+    }();
+    const size_t old = out.size();
+    out.resize(old + size_t(3 * line.size() + 2 + 4));
+    char* d = out.data() + old;
+    *d++ = '"';
+    for (const char b : line) {
+        const quint32 code = codes[static_cast<unsigned char>(b)];
+        const quint32 bytes = qToLittleEndian(code);
+        std::memcpy(d, &bytes, 4);
+        d += code >> 24;
     }
-    out.append('"');
+    *d++ = '"';
+    out.resize(size_t(d - out.data()));
 }
 
 bool isSameFile(const QString& a, const QString& b) {

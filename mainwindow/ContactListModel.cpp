@@ -157,14 +157,50 @@ void ContactListModel::appendCell(int row, const QString& text) {
 }
 
 std::vector<int> ContactListModel::sortedOrder() const {
-    std::vector<int> order(m_order);
-    if (!m_sorted) return order;
+    if (!m_sorted) return m_order;
     const int key = m_sortKey + 1;
     const bool ascending = m_sortOrder == 0;
-    std::stable_sort(order.begin(), order.end(), [this, key, ascending](int a, int b) {
-        const int c = compareTexts(textBytes(static_cast<size_t>(a), key), textBytes(static_cast<size_t>(b), key));
+    // Rows are sorted with the beginning of their texts beside them: up to sixteen ASCII bytes, folded,
+    // that compare as two numbers. Only rows whose beginnings are equal and go on, or are not ASCII,
+    // compare their whole texts.
+    struct Item {
+        quint64 high = 0;
+        quint64 low = 0;
+        qsizetype size = 0;
+        bool ascii = true;
+        int row = 0;
+    };
+    std::vector<Item> items(m_order.size());
+    for (size_t k = 0; k < items.size(); ++k) {
+        Item& item = items[k];
+        item.row = m_order[k];
+        const QByteArrayView text = textBytes(static_cast<size_t>(item.row), key);
+        item.size = text.size();
+        for (qsizetype j = 0; j < 16; ++j) {
+            unsigned c = j < text.size() ? static_cast<unsigned char>(text[j]) : 0u;
+            item.ascii = item.ascii && c < 0x80;
+            if (c >= 'A' && c <= 'Z') c += 32;
+            quint64& half = j < 8 ? item.high : item.low;
+            half = half << 8 | c;
+        }
+    }
+    const auto compare = [this, key](const Item& a, const Item& b) {
+        if (a.ascii && b.ascii) {
+            if (a.high != b.high) return a.high < b.high ? -1 : 1;
+            if (a.low != b.low) return a.low < b.low ? -1 : 1;
+            // The same beginning, all of both texts: a text that is a beginning of the other is first.
+            if (a.size <= 16 && b.size <= 16 && a.size != b.size) return a.size < b.size ? -1 : 1;
+            if (a.size <= 16 && a.size == b.size) return 0;
+        }
+        return compareTexts(textBytes(static_cast<size_t>(a.row), key), textBytes(static_cast<size_t>(b.row), key));
+    };
+    std::stable_sort(items.begin(), items.end(), [&compare, ascending](const Item& a, const Item& b) {
+        const int c = compare(a, b);
         return ascending ? c < 0 : c > 0;
     });
+    std::vector<int> order(items.size());
+    for (size_t k = 0; k < items.size(); ++k)
+        order[k] = items[k].row;
     return order;
 }
 

@@ -224,7 +224,7 @@ TEST_F(KeptLinesFile, LinesReadAsTheLineReaderDecodesThem) {
         {"UTF-8", "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80", ""},
         {"a byte-order mark at the start of the line", "Ann", "\xEF\xBB\xBF"},
         {"a byte-order mark inside the line", "\xEF\xBB\xBF" "Ann", ""},
-        {"Windows-1252", "Ren\xE9e \x80", ""},
+        {"Windows-1252", "Ren\xE9" "e \x80", ""},
         {"an overlong sequence", "a\xC0\xAF", ""},
         {"an encoded surrogate", "a\xED\xA0\x80", ""},
         {"a code point beyond U+10FFFF", "a\xF4\x90\x80\x80", ""},

@@ -280,6 +280,10 @@ TEST_F(MainWindowTest, RowsShowAndSortTheirRecordsTextsWhetherKeptOrParsed) {
     add({{cfKnownAs, "ZO\xC3\x8B"}, {cfFirstName, "only first"}, {cfCompanyName, ""}});
     add({{cfCompanyName, "Bob & Co"}, {cfFirstName, "Bob"}});
     add({{cfKnownAs, "Bob"}, {cfWorkEmail, "w@x.example"}, {cfHomeEmail, "h@x.example"}});
+    // Long texts that begin alike and differ only far on, or where one begins the other.
+    add({{cfKnownAs, "Christopher Columbus-Smith"}, {cfCompanyName, "Gold-Walcroft Bakery"}});
+    add({{cfKnownAs, "christopher columbus-Jones"}, {cfCompanyName, "Gold-Walcroft Bak"}});
+    add({{cfKnownAs, "Christopher Columbus"}, {cfCompanyName, "gold-walcroft bakery \xC3\xA9"}});
     QByteArray file = FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()).toUtf8() + "\r\n";
     for (const ContactRecord& r : records)
         file += FormatContactRecordToText(r, contactFileSeparator()).toUtf8() + "\r\n";
