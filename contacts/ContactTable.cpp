@@ -447,18 +447,6 @@ QString ContactTable::field(qsizetype i, ContactField f) const {
     return pieceText(b.sliced(start, n), f != cfID);
 }
 
-void ContactTable::appendFieldUtf8(qsizetype i, ContactField f, std::string& out) const {
-    const Row& row = m_rows[size_t(i)];
-    if (row.record) {
-        appendUtf8(row.record->field(f), out);
-        return;
-    }
-    const QByteArrayView b = bytes(row);
-    qsizetype start = 0;
-    qsizetype n = 0;
-    if (!b.isEmpty() && span(b, f, start, n)) appendPieceUtf8(b.sliced(start, n), f != cfID, out);
-}
-
 bool ContactTable::fieldIsEmpty(qsizetype i, ContactField f) const {
     const Row& row = m_rows[size_t(i)];
     if (row.record) return row.record->field(f).isEmpty();

@@ -91,8 +91,6 @@ public:
     const ContactRecord& view(qsizetype i, ContactRecord& scratch) const;
     // One field of row i, as the record would hold it.
     QString field(qsizetype i, ContactField f) const;
-    // The same, UTF-8 encoded, appended to out.
-    void appendFieldUtf8(qsizetype i, ContactField f, std::string& out) const;
     bool fieldIsEmpty(qsizetype i, ContactField f) const;
     // Whether field f of row i equals text exactly.
     bool fieldEquals(qsizetype i, ContactField f, QStringView text) const;

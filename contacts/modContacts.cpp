@@ -436,8 +436,12 @@ void reportSaveError(const QString& what, const QString& path, const QString& er
 void giveMissingIDs() {
     const int n = upperIndex();
     bool missing = false;
-    for (int i = 1; i <= n && !missing; ++i)
-        missing = gContacts.fieldIsEmpty(i, cfID) && rowHasName(gContacts, i);
+    ContactTable::Fields row;
+    row.want({cfID});
+    for (int i = 1; i <= n && !missing; ++i) {
+        gContacts.fields(i, row);
+        missing = row.isEmpty(cfID) && rowHasName(gContacts, i);
+    }
     if (!missing) return;
     const QString key = QStringLiteral("C") + dateKey(platform::clock().now().date());
     qint64 highest = 0;
@@ -608,9 +612,12 @@ bool SaveContactsData() {
             QLocale::c().toString(platform::clock().now(), QStringLiteral("ddd, d-MMM-yyyy HH:mm:ss"));
         ok = names.add(QStringLiteral("List of Contacts as at ") + when + QStringLiteral("   created by ") +
                        program.exeName + QStringLiteral("  ") + GetAppVersion());
+        ContactTable::Fields row;
+        row.want({cfID, cfKnownAs});
         for (int i = 1; i <= n && ok; ++i) {
-            if (gContacts.fieldIsEmpty(i, cfID)) continue;
-            gContacts.appendFieldUtf8(i, cfKnownAs, names.buffer());
+            gContacts.fields(i, row);
+            if (row.isEmpty(cfID)) continue;
+            row.appendUtf8(cfKnownAs, names.buffer());
             ok = names.endLine();
         }
         ok = ok && names.commit();
