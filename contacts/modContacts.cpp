@@ -326,44 +326,63 @@ bool appendLineText(QString& out, const QString& line) {
 }
 
 // The same for a line's UTF-8 bytes. False, with out unchanged, when the line holds characters
-// beyond ASCII.
+// beyond Latin-1.
 bool appendLineText(QString& out, QByteArrayView line) {
     const UpperCaseTables& tables = upperCaseTables();
     const qsizetype n = line.size();
     const qsizetype old = out.size();
+    // A byte gives at most one character, but for the sharp s, which takes two bytes and gives two.
     out.resize(old + n);
     const auto* s = reinterpret_cast<const unsigned char*>(line.data());
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + old;
     char16_t* d = begin;
-    qsizetype i = 0;
-#ifdef __SSE2__
-    // Sixteen bytes at a time while they are printable ASCII once separators are blanks.
-    const __m128i seps = _mm_set1_epi8(31);
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        v = _mm_sub_epi8(v, _mm_cmpeq_epi8(v, seps));
-        // Printable: 0x20 to 0x7E, as signed bytes above 0x1F and below 0x7F.
-        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
-                                                _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
-        if (_mm_movemask_epi8(printable) != 0xFFFF) break;
-        const __m128i lower =
-            _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
-        v = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, zero));
-        d += 16;
-    }
-#endif
-    for (; i < n; ++i) {
+    // One character from s[i] on; false beyond Latin-1. Kept lines are well-formed UTF-8.
+    const auto one = [&](qsizetype& i) {
         const unsigned char u = s[i];
+        char16_t c = u;
         if (u == 31) {
             *d++ = u' ';
-        } else if (u >= 0x80) {
-            out.resize(old);
-            return false;
-        } else if (const char16_t m = tables.field[u]; m < kSharpS) {
+            return true;
+        }
+        if (u >= 0x80) {
+            if (u != 0xC2 && u != 0xC3) return false;
+            c = char16_t((u & 0x1F) << 6 | (s[++i] & 0x3F));
+        }
+        if (const char16_t m = tables.field[c]; m < kSharpS) {
             *d++ = m;
+        } else if (m == kSharpS) {
+            *d++ = u'S';
+            *d++ = u'S';
+        }
+        return true;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+#ifdef __SSE2__
+        // Sixteen bytes at a time while they are printable ASCII once separators are blanks.
+        const __m128i seps = _mm_set1_epi8(31);
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            v = _mm_sub_epi8(v, _mm_cmpeq_epi8(v, seps));
+            // Printable: 0x20 to 0x7E, as signed bytes above 0x1F and below 0x7F.
+            const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
+                                                    _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+            if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+            const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                                _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+            v = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, zero));
+            d += 16;
+        }
+#endif
+        // The block that held something else, one character at a time; then blocks again.
+        for (const qsizetype stop = std::min(n, i + 16); i < stop; ++i) {
+            if (!one(i)) {
+                out.resize(old);
+                return false;
+            }
         }
     }
     out.resize(old + (d - begin));
