@@ -6,7 +6,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -84,6 +86,114 @@ ProcessResult runProcess(const ProcessSpec& spec) {
         if (errno != EINTR) return result;
     }
     result.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    result.peakKiB = usage.ru_maxrss;
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+namespace {
+// argv and envp of a spec: the program's path, its arguments, the inherited environment with the
+// spec's variables in place of ones of the same name.
+struct SpawnArguments {
+    std::vector<QByteArray> argStore;
+    std::vector<char*> argv;
+    std::vector<QByteArray> envStore;
+    std::vector<char*> envp;
+    SpawnArguments(const QString& program, const ProcessSpec& spec) {
+        argStore.push_back(QFile::encodeName(program));
+        for (const QString& a : spec.arguments)
+            argStore.push_back(a.toLocal8Bit());
+        for (QByteArray& a : argStore)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (char** e = environ; *e; ++e) {
+            const QByteArray entry(*e);
+            const QByteArray name = entry.left(entry.indexOf('=') + 1);
+            const bool replaced =
+                std::any_of(spec.extraEnvironment.begin(), spec.extraEnvironment.end(),
+                            [&](const QString& x) { return x.toLocal8Bit().startsWith(name); });
+            if (!replaced) envStore.push_back(entry);
+        }
+        for (const QString& x : spec.extraEnvironment)
+            envStore.push_back(x.toLocal8Bit());
+        for (QByteArray& e : envStore)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+};
+} // namespace
+
+SignalResult runUntilSignal(const ProcessSpec& spec, const QByteArray& signal, double timeoutMs) {
+    SignalResult result;
+    const QString program = spec.program.contains('/') ? spec.program : findProgram(spec.program);
+    if (program.isEmpty()) return result;
+    SpawnArguments args(program, spec);
+    int fds[2];
+    if (pipe(fds) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    // A group of its own, so that a time-out ends whatever the program started too.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args.argv[0], &actions, &attributes, args.argv.data(), args.envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return result;
+    }
+    result.started = true;
+    const auto elapsedMs = [&start] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+
+    // Read until the signal line, then to the end of the output, which comes when the program ends.
+    QByteArray output;
+    bool open = true;
+    double deadline = timeoutMs;
+    while (open) {
+        const double left = deadline - elapsedMs();
+        if (left <= 0) break;
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(std::min(left, 1000.0)) + 1);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        char buffer[4096];
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            open = false;
+            break;
+        }
+        output.append(buffer, got);
+        if (!result.signalled && (output.startsWith(signal) || output.contains('\n' + signal))) {
+            result.signalled = true;
+            result.signalMs = elapsedMs();
+            deadline = result.signalMs + timeoutMs;
+        }
+    }
+    close(fds[0]);
+    if (open) {
+        kill(-pid, SIGKILL);
+        result.killed = true;
+    }
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0) {
+        if (errno != EINTR) return result;
+    }
     result.peakKiB = usage.ru_maxrss;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;

@@ -33,6 +33,18 @@ struct ProcessSpec {
     QStringList extraEnvironment; // "NAME=value", replacing inherited ones of the same name
 };
 ProcessResult runProcess(const ProcessSpec& spec);
+// Starts a program in a process group of its own and times it until it writes a line that begins
+// with signal on its standard output; then waits for its end. When no such line comes within
+// timeoutMs, or the program does not end within timeoutMs after it, the group is killed.
+struct SignalResult {
+    bool started = false;
+    bool signalled = false; // the line came
+    bool killed = false;    // it was killed after the time-out
+    int exitCode = -1;      // -1 when it did not end normally
+    double signalMs = 0;    // from the start to the line
+    long peakKiB = 0;       // the child's peak resident set as wait4 gives it
+};
+SignalResult runUntilSignal(const ProcessSpec& spec, const QByteArray& signal, double timeoutMs);
 // The full path of a program on PATH, or empty.
 QString findProgram(const QString& name);
 

@@ -2,13 +2,18 @@
 // contacts. Prints one table of medians and where each target stands.
 //
 //   tovik_bench [--work DIR] [--sizes 10000,100000] [--reps 5] [--merge-rows 10000] [--match-share 0.3]
-//               [--no-peers] [--keep]
+//               [--no-peers] [--keep] [--large]
+//   --large      the start-up of TOVIK at 1,000,000 contacts too (generating them takes a minute)
 //   tovik_bench --smoke          a quick run on 100 contacts that only checks that every step works
 //   tovik_bench --fresh FILE WORD (internal) the first load and search of a new process
 #include "BenchData.h"
 #include "BenchDiary.h"
 #include "BenchSupport.h"
+#include "ContactListModel.h"
 #include "ContactRecord.h"
+#include "modConfig.h"
+#include "modContactList.h"
+#include "modDisplaySettings.h"
 #include "modCSVImport.h"
 #include "modColvane.h"
 #include "modContacts.h"
@@ -19,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
@@ -38,6 +44,9 @@ struct Options {
     bool peers = true;
     bool keep = false;
     bool smoke = false;
+    // Start-up of the real program: the sizes of the generated contacts files (beside the 15 samples).
+    QList<int> startSizes{100000};
+    bool large = false; // 1,000,000 contacts as well
 };
 
 QTextStream& out() {
@@ -157,6 +166,7 @@ public:
 
         say(QStringLiteral("   floors"));
         floors(f, contacts, path(QStringLiteral("floor-write.lis")), word, path(QStringLiteral("grep.out")));
+        safeWriteFloor(f, contacts, path(QStringLiteral("floor-safe.lis")));
         if (m_opt.peers) {
             say(QStringLiteral("   peer"));
             peer(f, abookFile, csv, dir, word);
@@ -214,6 +224,23 @@ private:
         f.ms["write"] = medianOf(write);
         f.ms["grep"] = medianOf(grep);
         f.grepHits = firstLine(grepOut);
+    }
+
+    // The same bytes written as a save must write them: into a temporary file that is synced to the
+    // disk and then takes the file's name (QSaveFile).
+    void safeWriteFloor(Figures& f, const QString& contacts, const QString& scratch) {
+        QFile in(contacts);
+        if (!in.open(QIODevice::ReadOnly)) return;
+        const QByteArray bytes = in.readAll();
+        std::vector<double> times;
+        for (int r = 0; r < m_opt.reps; ++r) {
+            times.push_back(timeMs([&] {
+                QSaveFile file(scratch);
+                if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) file.commit();
+            }));
+        }
+        QFile::remove(scratch);
+        f.ms["safe write"] = medianOf(times);
     }
 
     void peer(Figures& f, const QString& abookFile, const QString& csv, const QString& dir,
@@ -408,6 +435,330 @@ private:
     BenchPrompts& m_prompts;
 };
 
+// ---- Start-up of the real program ----
+//
+// TOVIK itself, started as ./run starts it (offscreen, with the malloc setting that bench/run gives
+// this driver), in a program folder of its own whose settings name the generated contacts file. With
+// TOVIK_EXIT_WHEN_IDLE set, TOVIK writes "TOVIK idle" once its start-up is done and its event loop
+// has handled what the start-up left, and ends: start to idle is the time to that line. Its peak
+// memory is taken by tovik_peakrss, uncoloured by this driver's.
+
+struct StartUpFigures {
+    int n = 0; // contacts; 15 for the samples of the first run
+    std::optional<double> idleMs;
+    long peakKiB = 0;
+    std::optional<double> abookMs;
+    long abookPeakKiB = 0;
+    qint64 fileBytes = 0;
+    // In this process, on the same file: the contact list filled and sorted by its Company column,
+    // a word search, and whether a load and a save give the file back byte for byte.
+    std::optional<double> fillMs, sortMs, searchMs, saveMs;
+    std::optional<bool> sameBytes;
+    QStringList failures;
+};
+
+class StartUpBench {
+public:
+    explicit StartUpBench(const Options& options) : m_opt(options) {}
+
+    // The program folder with TOVIK and its pages, and a first start in it, which writes the settings
+    // and the sample contacts. False, with the reason in failures, when TOVIK cannot be started.
+    bool prepare(QStringList& failures) {
+        const QDir bin(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
+        const QString built = bin.filePath(QStringLiteral("TOVIK"));
+        if (!QFileInfo(built).isExecutable()) {
+            failures << QStringLiteral("no TOVIK program at %1 (build the TOVIK target)").arg(built);
+            return false;
+        }
+        m_folder = QDir(m_opt.work).filePath(QStringLiteral("tovik-program"));
+        QDir(m_folder).removeRecursively();
+        QDir().mkpath(m_folder);
+        // The program folder is the one the program lies in, so TOVIK is copied there.
+        for (const QString& name : {QStringLiteral("TOVIK"), QStringLiteral("whatsnew.html"),
+                                    QStringLiteral("help-tovik.html"), QStringLiteral("_WELCOME.HTML")}) {
+            if (QFileInfo::exists(bin.filePath(name)) &&
+                !QFile::copy(bin.filePath(name), QDir(m_folder).filePath(name))) {
+                failures << QStringLiteral("cannot copy %1 into the program folder").arg(name);
+                return false;
+            }
+        }
+        m_program = QDir(m_folder).filePath(QStringLiteral("TOVIK"));
+        // The first start in an empty folder: settings, sample contacts, groups and note types.
+        long peak = 0;
+        if (!startOnce(failures, peak)) return false;
+        if (!QFileInfo::exists(QDir(m_folder).filePath(QStringLiteral("TOVIK.ini")))) {
+            failures << QStringLiteral("the first start of TOVIK wrote no settings");
+            return false;
+        }
+        return true;
+    }
+
+    // Starts with the 15 sample contacts of the first run.
+    StartUpFigures samples() {
+        StartUpFigures f;
+        f.n = 15;
+        starts(f);
+        return f;
+    }
+
+    StartUpFigures measure(int n) {
+        StartUpFigures f;
+        f.n = n;
+        const QString dir = QDir(m_opt.work).filePath(QStringLiteral("start-%1").arg(n));
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        const QString contacts = QDir(dir).filePath(QStringLiteral("contacts.lis"));
+        const QString abookFile = QDir(dir).filePath(QStringLiteral("contacts.abook"));
+        say(QStringLiteral("== TOVIK start-up at %1 contacts: generating").arg(formatCount(n)));
+        QString error;
+        if (!writeContactsFile(contacts, n, &error) || !writeAbookFile(abookFile, n, &error)) {
+            f.failures << error;
+            return f;
+        }
+        f.fileBytes = QFileInfo(contacts).size();
+        if (!WriteINI(QStringLiteral("Contacts"), QStringLiteral("dataFile"), contacts, settings())) {
+            f.failures << QStringLiteral("cannot name the contacts file in TOVIK.ini");
+            return f;
+        }
+        say(QStringLiteral("   starts"));
+        starts(f);
+        if (m_opt.peers) {
+            say(QStringLiteral("   abook"));
+            abook(f, abookFile, dir);
+        }
+        say(QStringLiteral("   the table in this process"));
+        table(f, contacts, QDir(dir).filePath(QStringLiteral("saved.lis")));
+        if (!m_opt.keep) QDir(dir).removeRecursively();
+        return f;
+    }
+
+private:
+    QString settings() const { return QDir(m_folder).filePath(QStringLiteral("TOVIK.ini")); }
+
+    double timeoutMs() const { return m_opt.large ? 600000.0 : 120000.0; }
+
+    // One start to idle; its time, or nothing with a failure noted.
+    std::optional<double> startOnce(QStringList& failures, long& peakKiB) {
+        const QString report = QDir(m_folder).filePath(QStringLiteral("peak.out"));
+        QFile::remove(report);
+        const SignalResult r = runUntilSignal(
+            {QCoreApplication::applicationDirPath() + QStringLiteral("/tovik_peakrss"),
+             {report, m_program},
+             QString(),
+             {QStringLiteral("TOVIK_EXIT_WHEN_IDLE=1"), QStringLiteral("QT_QPA_PLATFORM=offscreen")}},
+            QByteArrayLiteral("TOVIK idle"), timeoutMs());
+        if (!r.started) {
+            failures << QStringLiteral("TOVIK did not start");
+            return std::nullopt;
+        }
+        if (!r.signalled) {
+            failures << (r.killed ? QStringLiteral("TOVIK never became idle (a message box may be open); killed")
+                                  : QStringLiteral("TOVIK ended (exit %1) before it was idle").arg(r.exitCode));
+            return std::nullopt;
+        }
+        if (r.killed || r.exitCode != 0) {
+            failures << QStringLiteral("TOVIK did not end cleanly after idle (exit %1)").arg(r.exitCode);
+            return std::nullopt;
+        }
+        peakKiB = std::max(peakKiB, firstLine(report).section(' ', 0, 0).toLong());
+        return r.signalMs;
+    }
+
+    void starts(StartUpFigures& f) {
+        std::vector<double> idle;
+        for (int r = 0; r < m_opt.reps; ++r) {
+            const auto ms = startOnce(f.failures, f.peakKiB);
+            if (!ms) return;
+            idle.push_back(*ms);
+        }
+        f.idleMs = medianOf(idle);
+    }
+
+    void abook(StartUpFigures& f, const QString& abookFile, const QString& dir) {
+        if (findProgram(QStringLiteral("abook")).isEmpty()) return;
+        const QString home = QDir(dir).filePath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        const QStringList env = peerEnvironment({QStringLiteral("HOME=") + home});
+        const QStringList query{QStringLiteral("--datafile"), abookFile, QStringLiteral("--mutt-query"),
+                                searchWord()};
+        std::vector<double> times;
+        for (int r = 0; r < m_opt.reps; ++r) {
+            const ProcessResult q = runProcess({QStringLiteral("abook"), query, QString(), env});
+            if (!q.started || q.exitCode < 0 || q.exitCode > 1) {
+                f.failures << QStringLiteral("abook --mutt-query failed (exit %1)").arg(q.exitCode);
+                return;
+            }
+            times.push_back(q.ms);
+        }
+        f.abookMs = medianOf(times);
+        const QString report = QDir(dir).filePath(QStringLiteral("abook-peak.out"));
+        const ProcessResult m =
+            runProcess({QCoreApplication::applicationDirPath() + QStringLiteral("/tovik_peakrss"),
+                        QStringList{report, QStringLiteral("abook")} + query, QString(), env});
+        if (m.started && m.exitCode >= 0 && m.exitCode <= 1)
+            f.abookPeakKiB = firstLine(report).section(' ', 0, 0).toLong();
+    }
+
+    // What the user does with a large table, in this process: the list filled and sorted, a search,
+    // and a save that gives back the file that was loaded.
+    void table(StartUpFigures& f, const QString& contacts, const QString& saved) {
+        ResetContactTable();
+        gDataFile = contacts;
+        if (!LoadContactsData() || gNumContacts != f.n) {
+            f.failures << QStringLiteral("load gave %1 contacts, not %2").arg(gNumContacts).arg(f.n);
+            ResetContactTable();
+            return;
+        }
+        {
+            const QString fieldList = gFieldList;
+            gFieldList = QStringLiteral(",Company,Phone,");
+            ContactListView list;
+            f.fillMs = timeMs([&] { FillContactList(&list, QString(), QString()); });
+            ContactListModel* model = list.contactModel();
+            if (model->rowCount() != f.n) f.failures << QStringLiteral("the contact list has %1 rows").arg(model->rowCount());
+            f.sortMs = timeMs([&] {
+                model->setSortState(true, 1, 0);
+                model->sortRows();
+            });
+            for (int r = 1; r < std::min(model->rowCount(), 1000); ++r) {
+                if (QString::compare(model->cellText(r - 1, 1), model->cellText(r, 1), Qt::CaseInsensitive) > 0) {
+                    f.failures << QStringLiteral("the list sorted by Company is out of order at row %1").arg(r);
+                    break;
+                }
+            }
+            gFieldList = fieldList;
+        }
+        QComboBox results;
+        QString query = searchWord();
+        int hits = 0;
+        f.searchMs = timeMs([&] { hits = SearchContacts(query, &results, true); });
+        if (hits <= 0) f.failures << QStringLiteral("the word search found nothing");
+        // The marks the search set are what the file holds ("N") except for the matches.
+        query = QStringLiteral("no such contact anywhere");
+        SearchContacts(query, &results, false);
+        gDataFile = saved;
+        bool ok = false;
+        f.saveMs = timeMs([&] { ok = SaveContactsData(); });
+        if (!ok) f.failures << QStringLiteral("save failed");
+        ResetContactTable();
+        f.sameBytes = ok && sameFile(contacts, saved);
+        QFile::remove(saved);
+    }
+
+    static bool sameFile(const QString& a, const QString& b) {
+        QFile fa(a);
+        QFile fb(b);
+        if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
+        while (!fa.atEnd()) {
+            if (fa.read(1 << 20) != fb.read(1 << 20)) return false;
+        }
+        return true;
+    }
+
+    const Options& m_opt;
+    QString m_folder;
+    QString m_program;
+};
+
+QString mib(long kib);
+
+void addStartUpRows(std::vector<Row>& rows, const std::vector<StartUpFigures>& all) {
+    for (const StartUpFigures& f : all) {
+        QString note = f.peakKiB ? QStringLiteral("peak ") + mib(f.peakKiB) : QString();
+        if (f.abookPeakKiB) note += QStringLiteral(", abook ") + mib(f.abookPeakKiB);
+        rows.push_back({f.n, f.n == 15 ? "TOVIK start to idle, the 15 samples" : "TOVIK start to idle", f.idleMs,
+                        f.n == 15 ? "" : "abook --mutt-query (load + query)", f.abookMs, note});
+        if (f.fillMs) rows.push_back({f.n, "contact list filled (all contacts)", f.fillMs, "", std::nullopt, ""});
+        if (f.sortMs) rows.push_back({f.n, "contact list sorted by Company", f.sortMs, "", std::nullopt, ""});
+        if (f.searchMs && f.n > 100000)
+            rows.push_back({f.n, "word search, 1 word", f.searchMs, "", std::nullopt, ""});
+        if (f.saveMs && f.n > 100000) rows.push_back({f.n, "save", f.saveMs, "", std::nullopt, ""});
+    }
+}
+
+// Save and CSV export beside writing the same bytes as safely as they write theirs.
+void addSafeWriteRows(std::vector<Row>& rows, const Figures& f) {
+    auto ms = [&](const char* key) -> std::optional<double> {
+        auto it = f.ms.find(QString::fromLatin1(key));
+        return it == f.ms.end() ? std::nullopt : it->second;
+    };
+    const QString safe = QStringLiteral("write the file safely (sync, rename)");
+    rows.push_back({f.n, "save", ms("save"), safe, ms("safe write"), ""});
+    rows.push_back({f.n, "CSV export", ms("export"), safe, ms("safe write"), ""});
+}
+
+QString verdict(bool met);
+
+void sayStartUpTargets(const std::vector<StartUpFigures>& all, const std::optional<double>& exportMs,
+                       const std::optional<double>& saveMs, const std::optional<double>& writeMs,
+                       const std::optional<double>& safeWriteMs, int n) {
+    const StartUpFigures* samples = nullptr;
+    for (const StartUpFigures& f : all)
+        if (f.n == 15) samples = &f;
+    say(QStringLiteral("Targets of the program"));
+    for (const StartUpFigures& f : all) {
+        if (f.n == 15) continue;
+        if (f.n <= 100000 && samples && samples->idleMs && f.idleMs && f.abookMs) {
+            const double limit = *samples->idleMs + *f.abookMs;
+            const double margin = limit - *f.idleMs;
+            say(QStringLiteral("  TOVIK start to idle at %1 <= 15-sample start + abook load + query: %2 ms <= %3 + %4 = "
+                               "%5 ms  %6  (%7 ms %8)")
+                    .arg(formatCount(f.n), formatMs(f.idleMs), formatMs(samples->idleMs), formatMs(f.abookMs),
+                         formatMs(limit), verdict(margin >= 0))
+                    .arg(std::abs(margin), 0, 'f', 0)
+                    .arg(margin >= 0 ? QStringLiteral("to spare") : QStringLiteral("over")));
+        } else if (f.n > 100000) {
+            if (auto r = ratio(f.idleMs, f.abookMs))
+                say(QStringLiteral("  TOVIK start to idle at %1 <= abook load + query:  ratio %2  %3")
+                        .arg(formatCount(f.n))
+                        .arg(*r, 0, 'f', 2)
+                        .arg(verdict(*r <= 1.0)));
+            if (f.peakKiB)
+                say(QStringLiteral("  TOVIK peak memory at %1 < 1 GiB:            %2  %3")
+                        .arg(formatCount(f.n), mib(f.peakKiB), verdict(f.peakKiB < 1024L * 1024L)));
+        }
+        if (f.sameBytes)
+            say(QStringLiteral("  load + save at %1 gives the file back byte for byte:  %2")
+                    .arg(formatCount(f.n), verdict(*f.sameBytes)));
+    }
+    // Both write through a temporary file that is synced to the disk before it takes the file's name;
+    // the plain write does neither, so they are also set beside a write that does the same.
+    const auto writeTarget = [&](const char* what, std::optional<double> ms, double times) {
+        const auto plain = ratio(ms, writeMs);
+        const auto safe = ratio(ms, safeWriteMs);
+        if (!plain) return;
+        say(QStringLiteral("  %1 at %2 <= %3 x write the file:%4ratio %5  %6")
+                .arg(QString::fromLatin1(what), formatCount(n))
+                .arg(times, 0, 'f', 0)
+                .arg(QString(std::max<qsizetype>(1, 20 - qsizetype(qstrlen(what))), QLatin1Char(' ')))
+                .arg(*plain, 0, 'f', 2)
+                .arg(verdict(*plain <= times)));
+        if (safe)
+            say(QStringLiteral("      beside writing the same bytes safely (sync, rename):  ratio %1  %2")
+                    .arg(*safe, 0, 'f', 2)
+                    .arg(verdict(*safe <= times)));
+    };
+    writeTarget("CSV export", exportMs, 5.0);
+    writeTarget("save", saveMs, 3.0);
+}
+
+// Every start-up figure: the 15 samples and each size of the options.
+std::vector<StartUpFigures> measureStartUp(const Options& o, QStringList& failures) {
+    std::vector<StartUpFigures> all;
+    StartUpBench bench(o);
+    say(QStringLiteral("== TOVIK start-up: program folder and first start"));
+    if (!bench.prepare(failures)) return all;
+    all.push_back(bench.samples());
+    QList<int> sizes = o.startSizes;
+    if (o.large) sizes << 1000000;
+    for (int n : sizes)
+        all.push_back(bench.measure(n));
+    for (const StartUpFigures& f : all)
+        for (const QString& failure : f.failures)
+            failures << QStringLiteral("TOVIK start-up at %1 contacts: %2").arg(formatCount(f.n), failure);
+    return all;
+}
+
 QString mib(long kib) {
     return QString::number(kib / 1024.0, 'f', kib < 10 * 1024 ? 1 : 0) + QStringLiteral(" MiB");
 }
@@ -479,11 +830,17 @@ int run(const Options& o) {
     for (qsizetype i = 0; i < o.sizes.size(); ++i)
         all.push_back(bench.measure(o.sizes[i], i == 0));
 
+    QStringList startFailures;
+    const std::vector<StartUpFigures> starts = measureStartUp(o, startFailures);
+
     std::vector<Row> rows;
     for (const Figures& f : all)
         addRows(rows, f, o);
     const DiaryFigures diary = runDiarySearch(o);
     rows.insert(rows.end(), diary.rows.begin(), diary.rows.end());
+    addStartUpRows(rows, starts);
+    for (const Figures& f : all)
+        addSafeWriteRows(rows, f);
     say(QString());
     say(QStringLiteral(
             "Contact database benchmark: median of %1 run(s), wall time in ms; ratio = ours / theirs")
@@ -546,7 +903,15 @@ int run(const Options& o) {
         say(QStringLiteral("  peak memory < 1 GiB:                        %1  %2  (load and search)")
                 .arg(mib(big.ourSearchPeakKiB), verdict(big.ourSearchPeakKiB < 1024L * 1024L)));
 
+    say(QString());
+    sayStartUpTargets(starts, get(big, "export"), get(big, "save"), get(big, "write"), get(big, "safe write"),
+                      big.n);
+
     int failures = 0;
+    for (const QString& failure : startFailures) {
+        say(QStringLiteral("FAILED: ") + failure);
+        ++failures;
+    }
     for (const Figures& f : all) {
         for (const QString& failure : f.failures) {
             say(QStringLiteral("FAILED at %1 contacts: %2").arg(formatCount(f.n), failure));
@@ -564,7 +929,7 @@ int run(const Options& o) {
 
 int usage() {
     std::fprintf(stderr, "usage: tovik_bench [--work DIR] [--sizes N,N...] [--reps R] [--merge-rows M] "
-                         "[--match-share S] [--no-peers] [--keep] | --smoke\n");
+                         "[--match-share S] [--no-peers] [--keep] [--large] | --smoke\n");
     return 2;
 }
 
@@ -593,6 +958,9 @@ int main(int argc, char** argv) {
             o.sizes = {100};
             o.reps = 1;
             o.mergeRows = 100;
+            o.startSizes = {100};
+        } else if (a == QLatin1String("--large")) {
+            o.large = true;
         } else if (a == QLatin1String("--no-peers")) {
             o.peers = false;
         } else if (a == QLatin1String("--keep")) {

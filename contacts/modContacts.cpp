@@ -97,11 +97,38 @@ int upperIndex() {
     return std::clamp(gNumContacts, 0, int(gContacts.size()) - 1);
 }
 
-bool isBlankLine(const QString& line) {
-    for (QChar c : line) {
-        if (c != QLatin1Char(' ')) return false;
+bool isBlankLine(QByteArrayView line) {
+    for (char c : line) {
+        if (c != ' ') return false;
     }
     return true;
+}
+
+// The whole content of an open file; false on a read error.
+bool readWholeFile(QFile& file, QByteArray& content) {
+    const qint64 size = std::max<qint64>(file.size(), 0);
+    content = QByteArray(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(content.data() + got, size - got);
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += n;
+    }
+    content.resize(got);
+    // Whatever the file holds beyond the size it had when opened.
+    const QByteArray rest = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    if (!rest.isEmpty()) content.append(rest);
+    return true;
+}
+
+// About how many lines content holds, from the length of its first lines.
+qsizetype estimatedLines(const QByteArray& content) {
+    const qsizetype sample = std::min<qsizetype>(content.size(), 1 << 16);
+    const qsizetype ends = QByteArrayView(content.constData(), sample).count('\n');
+    if (ends == 0 || sample == 0) return 1;
+    return qsizetype(double(content.size()) / double(sample) * double(ends) * 1.05) + 16;
 }
 
 // The loader takes a contact with any of these set.
@@ -317,50 +344,82 @@ bool appendLineText(QString& out, const QString& line) {
     return true;
 }
 
+// The same for a line's UTF-8 bytes. False, with out unchanged, when the line holds characters
+// beyond Latin-1.
+bool appendLineText(QString& out, QByteArrayView line) {
+    const UpperCaseTables& tables = upperCaseTables();
+    const qsizetype n = line.size();
+    const qsizetype old = out.size();
+    // A byte gives at most one character, but for the sharp s, which takes two bytes and gives two.
+    out.resize(old + n);
+    const auto* s = reinterpret_cast<const unsigned char*>(line.data());
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + old;
+    char16_t* d = begin;
+    // One character from s[i] on; false beyond Latin-1. Kept lines are well-formed UTF-8.
+    const auto one = [&](qsizetype& i) {
+        const unsigned char u = s[i];
+        char16_t c = u;
+        if (u == 31) {
+            *d++ = u' ';
+            return true;
+        }
+        if (u >= 0x80) {
+            if (u != 0xC2 && u != 0xC3) return false;
+            c = char16_t((u & 0x1F) << 6 | (s[++i] & 0x3F));
+        }
+        if (const char16_t m = tables.field[c]; m < kSharpS) {
+            *d++ = m;
+        } else if (m == kSharpS) {
+            *d++ = u'S';
+            *d++ = u'S';
+        }
+        return true;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+#ifdef __SSE2__
+        // Sixteen bytes at a time while they are printable ASCII once separators are blanks.
+        const __m128i seps = _mm_set1_epi8(31);
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            v = _mm_sub_epi8(v, _mm_cmpeq_epi8(v, seps));
+            // Printable: 0x20 to 0x7E, as signed bytes above 0x1F and below 0x7F.
+            const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
+                                                    _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+            if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+            const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                                _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+            v = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, zero));
+            d += 16;
+        }
+#endif
+        // The block that held something else, one character at a time; then blocks again.
+        for (const qsizetype stop = std::min(n, i + 16); i < stop; ++i) {
+            if (!one(i)) {
+                out.resize(old);
+                return false;
+            }
+        }
+    }
+    out.resize(old + (d - begin));
+    return true;
+}
+
 // The record text of row i of the table, into a reused buffer.
 const QString& rowText(QString& buffer, int i, ContactRecord& scratch) {
     if (gLogLevel < 1) {
-        if (const QString* line = gContacts.line(i)) {
+        QByteArrayView bytes;
+        if (gContacts.lineBytes(i, bytes)) {
             buffer.resize(0);
-            if (appendLineText(buffer, *line)) return buffer;
+            if (appendLineText(buffer, bytes)) return buffer;
+            if (const QString* line = gContacts.line(i); line && appendLineText(buffer, *line)) return buffer;
         }
     }
     return recordText(buffer, gContacts.view(i, scratch));
 }
-
-// Writes lines through FileRewriter in large pieces.
-class LineFileWriter {
-public:
-    explicit LineFileWriter(const QString& path) : m_file(path) {}
-    bool open() {
-        m_chunk.reserve(kChunk + 4096);
-        return m_file.open();
-    }
-    bool add(const QString& line) {
-        m_chunk += line;
-        m_chunk += QLatin1String("\r\n");
-        return m_chunk.size() < kChunk || flush();
-    }
-    // Gives room to build a line in place; end it with endLine().
-    QString& buffer() { return m_chunk; }
-    bool endLine() {
-        m_chunk += QLatin1String("\r\n");
-        return m_chunk.size() < kChunk || flush();
-    }
-    bool commit() { return flush() && m_file.commit(); }
-    QString errorString() const { return m_file.errorString(); }
-
-private:
-    static constexpr qsizetype kChunk = 1 << 19;
-    bool flush() {
-        if (m_chunk.isEmpty()) return true;
-        const QByteArray bytes = m_chunk.toUtf8();
-        m_chunk.resize(0);
-        return m_file.write(bytes);
-    }
-    FileRewriter m_file;
-    QString m_chunk;
-};
 
 QString crlf() {
     return QStringLiteral("\r\n");
@@ -376,8 +435,12 @@ void reportSaveError(const QString& what, const QString& path, const QString& er
 void giveMissingIDs() {
     const int n = upperIndex();
     bool missing = false;
-    for (int i = 1; i <= n && !missing; ++i)
-        missing = gContacts.fieldIsEmpty(i, cfID) && rowHasName(gContacts, i);
+    ContactTable::Fields row;
+    row.want({cfID});
+    for (int i = 1; i <= n && !missing; ++i) {
+        gContacts.fields(i, row);
+        missing = row.isEmpty(cfID) && rowHasName(gContacts, i);
+    }
     if (!missing) return;
     const QString key = QStringLiteral("C") + dateKey(platform::clock().now().date());
     qint64 highest = 0;
@@ -481,17 +544,23 @@ bool LoadContactsData(int spareContacts) {
     };
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return fail();
-    LineReader reader(&file);
-    QString line;
-    if (!reader.readLine(line)) return fail();
+    // The file is read whole: the rows' lines stay in the bytes read, without a text of their own.
+    QByteArray content;
+    if (!readWholeFile(file, content)) return fail();
+    file.close();
+    LineReader reader(content);
+    QByteArrayView line;
+    if (!reader.readLineView(line)) return fail();
 
     // Read into a new table so that a failed read leaves the current one alone. Lines are kept as
     // they stand; a contact becomes a record of its own fields only when something asks for one.
     ContactTable table;
+    table.adoptBlock(content);
+    table.reserve(estimatedLines(content) + spare);
     table.appendLine(line);
-    while (reader.readLine(line)) {
+    while (reader.readLineView(line)) {
         if (isBlankLine(line)) continue;
-        table.appendLine(std::move(line));
+        table.appendLine(line);
         const int last = int(table.size()) - 1;
         if (table.fieldIsEmpty(last, cfID) && !rowHasName(table, last)) {
             ContactRecord scratch;
@@ -501,8 +570,6 @@ bool LoadContactsData(int spareContacts) {
             table.removeLast();
         }
     }
-    if (reader.error()) return fail();
-    file.close();
     if (spare > 0) table.reserve(table.size() + spare);
 
     gContacts = std::move(table);
@@ -529,23 +596,24 @@ bool SaveContactsData() {
     const QString sep = contactFileSeparator();
     const int n = upperIndex();
     {
-        LineFileWriter out(path);
+        FileRewriter out(path);
         if (!out.open()) {
             reportSaveError(contactsError, path, out.errorString());
             return false;
         }
-        bool ok = out.add(FormatContactRecordToText(GetContactHeaderRecord(), sep));
+        bool ok = out.writeLine(FormatContactRecordToText(GetContactHeaderRecord(), sep));
         ContactRecord scratch;
+        QString text;
         for (int i = 1; i <= n && ok; ++i) {
-            if (const QString* line = gContacts.line(i)) {
-                // A kept line is what formatting its record gives.
-                if (gLogLevel >= 1) logFormattedContactLine(*line);
-                if (line->startsWith(sep)) {
-                    LogMessage(QStringLiteral("NOT SAVING RECORD : ") + *line, 0);
+            QByteArrayView bytes;
+            if (gContacts.lineBytes(i, bytes)) {
+                // A kept line is what formatting its record gives, and its bytes are what is written.
+                if (gLogLevel >= 1) logFormattedContactLine(*gContacts.line(i));
+                if (bytes.startsWith(char(31))) {
+                    LogMessage(QStringLiteral("NOT SAVING RECORD : ") + *gContacts.line(i), 0);
                     continue;
                 }
-                out.buffer() += *line;
-                ok = out.endLine();
+                ok = out.writeLineBytes(bytes);
                 continue;
             }
             const ContactRecord& c = gContacts.view(i, scratch);
@@ -554,10 +622,11 @@ bool SaveContactsData() {
                 continue;
             }
             if (gLogLevel >= 1) {
-                ok = out.add(FormatContactRecordToText(c, sep));
+                ok = out.writeLine(FormatContactRecordToText(c, sep));
             } else {
-                appendContactLine(out.buffer(), c, sep);
-                ok = out.endLine();
+                text.resize(0);
+                appendContactLine(text, c, sep);
+                ok = out.writeLine(text);
             }
         }
         if (!ok || !out.commit()) {
@@ -568,16 +637,21 @@ bool SaveContactsData() {
     gContactsChanged = false;
     if (s_failedLoad.path == path) s_failedLoad = FailedLoad();
 
-    LineFileWriter names(gNamesFile);
+    FileRewriter names(gNamesFile);
     bool ok = names.open();
     if (ok) {
         const ProgramContext& program = platform::context();
         const QString when =
             QLocale::c().toString(platform::clock().now(), QStringLiteral("ddd, d-MMM-yyyy HH:mm:ss"));
-        ok = names.add(QStringLiteral("List of Contacts as at ") + when + QStringLiteral("   created by ") +
+        ok = names.writeLine(QStringLiteral("List of Contacts as at ") + when + QStringLiteral("   created by ") +
                        program.exeName + QStringLiteral("  ") + GetAppVersion());
+        ContactTable::Fields row;
+        row.want({cfID, cfKnownAs});
         for (int i = 1; i <= n && ok; ++i) {
-            if (!gContacts.fieldIsEmpty(i, cfID)) ok = names.add(gContacts.field(i, cfKnownAs));
+            gContacts.fields(i, row);
+            if (row.isEmpty(cfID)) continue;
+            row.appendUtf8(cfKnownAs, names.lineBuffer());
+            ok = names.endLine();
         }
         ok = ok && names.commit();
     }

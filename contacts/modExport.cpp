@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QtEndian>
+#include <array>
+#include <cstring>
+#include <string>
 
 namespace tovik {
 
@@ -32,6 +36,9 @@ class LineFileWriter {
 public:
     explicit LineFileWriter(const QString& path) : m_file(path) { m_file.open(); }
     void line(const QString& text) { m_file.writeLine(text); }
+    // Gives room to build a UTF-8 line in place; end it with endLine().
+    std::string& buffer() { return m_file.lineBuffer(); }
+    void endLine() { m_file.endLine(); }
     bool commit() { return m_file.commit(); }
     int errorNumber() const { return m_file.error(); }
     QString errorText() const { return m_file.errorString(); }
@@ -57,6 +64,34 @@ QString csvLine(const ContactRecord& record) {
     for (int f = 0; f < kContactFieldCount; ++f)
         quoted.field(f).replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + FormatContactRecordToText(quoted, separator) + QLatin1Char('"');
+}
+
+// The CSV line of a row kept as its line, from the line's bytes: each separator closes a quoted value
+// and opens the next, and a quote inside a value is doubled. The kept line is the record formatted
+// with its line breaks encoded, so this gives csvLine's bytes.
+void appendCsvLine(std::string& out, QByteArrayView line) {
+    // What each byte becomes: up to three bytes, and in the top byte how many. Every byte writes four
+    // and moves on by its count, so that no byte costs a branch.
+    static const auto codes = [] {
+        std::array<quint32, 256> c{};
+        for (quint32 b = 0; b < 256; ++b)
+            c[b] = b | 1u << 24;
+        c[31] = quint32('"') | quint32(',') << 8 | quint32('"') << 16 | 3u << 24;
+        c['"'] = quint32('"') | quint32('"') << 8 | 2u << 24;
+        return c;
+    }();
+    const size_t old = out.size();
+    out.resize(old + size_t(3 * line.size() + 2 + 4));
+    char* d = out.data() + old;
+    *d++ = '"';
+    for (const char b : line) {
+        const quint32 code = codes[static_cast<unsigned char>(b)];
+        const quint32 bytes = qToLittleEndian(code);
+        std::memcpy(d, &bytes, 4);
+        d += code >> 24;
+    }
+    *d++ = '"';
+    out.resize(size_t(d - out.data()));
 }
 
 bool isSameFile(const QString& a, const QString& b) {
@@ -110,10 +145,16 @@ void ExportContactsToCSV(bool searchResultsOnly) {
         out.line(csvLine(GetContactHeaderRecord()));
         ContactRecord scratch;
         for (int i = 1; i <= gNumContacts; ++i) {
-            const ContactRecord& c = gContacts.view(i, scratch);
-            if (searchResultsOnly && c.IsSearchResult != QLatin1String("Y")) continue;
-            out.line(csvLine(c));
+            if (searchResultsOnly && !gContacts.fieldEquals(i, cfIsSearchResult, u"Y")) continue;
             ++count;
+            // Each formatted line goes to the debug log at level 1, so lines are then formatted.
+            QByteArrayView bytes;
+            if (gLogLevel < 1 && gContacts.lineBytes(i, bytes)) {
+                appendCsvLine(out.buffer(), bytes);
+                out.endLine();
+                continue;
+            }
+            out.line(csvLine(gContacts.view(i, scratch)));
         }
         out.line(QString());
         out.line(QString());

@@ -1,5 +1,7 @@
 #include "ContactListModel.h"
 
+#include "ContactTable.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <algorithm>
@@ -7,26 +9,90 @@
 
 namespace tovik {
 
+namespace {
+
+// QString::compare without regard to case, on UTF-8 texts: ASCII is compared byte by byte with the
+// letters folded as QString folds them, anything else as QString compares it.
+int compareTexts(QByteArrayView a, QByteArrayView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype k = 0; k < n; ++k) {
+        const auto x = static_cast<unsigned char>(a[k]);
+        const auto y = static_cast<unsigned char>(b[k]);
+        if ((x | y) & 0x80)
+            return QString::compare(textOfUtf8(a), textOfUtf8(b), Qt::CaseInsensitive);
+        if (x == y) continue;
+        const int fx = x >= 'A' && x <= 'Z' ? x + 32 : x;
+        const int fy = y >= 'A' && y <= 'Z' ? y + 32 : y;
+        if (fx != fy) return fx - fy;
+    }
+    // A text that begins the other comes first.
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+void appendUtf8(std::string& out, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    out.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+} // namespace
+
 ContactListModel::ContactListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ContactListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || m_filling ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() || m_filling ? 0 : static_cast<int>(m_order.size());
 }
 
 int ContactListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() || m_filling ? 0 : static_cast<int>(m_headings.size());
 }
 
+QModelIndex ContactListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || m_filling || row < 0 || column < 0 || row >= static_cast<int>(m_order.size()) ||
+        column >= static_cast<int>(m_headings.size()))
+        return QModelIndex();
+    return createIndex(row, column);
+}
+
+Qt::ItemFlags ContactListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this || m_filling ||
+        index.row() >= static_cast<int>(m_order.size()) || index.column() >= static_cast<int>(m_headings.size()))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
+QByteArrayView ContactListModel::textBytes(size_t storedRow, int k) const {
+    const qsizetype first = m_first[storedRow];
+    const qsizetype last = storedRow + 1 < m_first.size() ? m_first[storedRow + 1] : qsizetype(m_ends.size());
+    const qsizetype t = first + k;
+    if (k < 0 || t >= last) return QByteArrayView();
+    const qsizetype from = t == 0 ? 0 : m_ends[static_cast<size_t>(t - 1)];
+    return QByteArrayView(m_text.data() + from, m_ends[static_cast<size_t>(t)] - from);
+}
+
+QString ContactListModel::text(size_t storedRow, int k) const {
+    return textOfUtf8(textBytes(storedRow, k));
+}
+
+ContactListModel::Row ContactListModel::row(int r) const {
+    const size_t s = stored(r);
+    Row out{m_tableIndex[s], text(s, 0), {}};
+    const qsizetype texts =
+        (s + 1 < m_first.size() ? m_first[s + 1] : qsizetype(m_ends.size())) - m_first[s];
+    for (int k = 1; k < texts; ++k)
+        out.cells.append(text(s, k));
+    return out;
+}
+
 QVariant ContactListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size())) return QVariant();
-    const Row& r = m_rows[static_cast<size_t>(index.row())];
+    if (!index.isValid() || index.row() >= static_cast<int>(m_order.size())) return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return r.cells.value(index.column());
+        return cellText(index.row(), index.column());
     case Qt::ForegroundRole:
         return m_rowColor;
     case Qt::UserRole:
-        return r.id;
+        return rowId(index.row());
     default:
         return QVariant();
     }
@@ -42,7 +108,12 @@ QVariant ContactListModel::headerData(int section, Qt::Orientation orientation, 
 void ContactListModel::beginFill(bool keepColumns) {
     beginResetModel();
     m_filling = true;
-    m_rows.clear();
+    // The memory of the last fill goes back before the next is made.
+    m_tableIndex = {};
+    m_first = {};
+    m_ends = {};
+    m_order = {};
+    m_text = std::string();
     if (keepColumns) return;
     m_headings.clear();
     m_tags.clear();
@@ -55,31 +126,99 @@ void ContactListModel::addColumn(const QString& heading, const QString& tag, int
     m_widths.append(widthTwips);
 }
 
+void ContactListModel::reserveRows(qsizetype rows, qsizetype textBytes) {
+    const auto n = static_cast<size_t>(std::max<qsizetype>(rows, 0));
+    m_tableIndex.reserve(n);
+    m_first.reserve(n);
+    m_ends.reserve(n * static_cast<size_t>(m_headings.size() + 1));
+    m_text.reserve(static_cast<size_t>(std::max<qsizetype>(textBytes, 0)));
+}
+
+void ContactListModel::startRow(int tableIndex) {
+    m_tableIndex.push_back(tableIndex);
+    m_first.push_back(static_cast<qsizetype>(m_ends.size()));
+}
+
 int ContactListModel::appendRow(int tableIndex, const QString& id, const QString& text) {
-    m_rows.push_back(Row{tableIndex, id, QStringList{text}});
-    return static_cast<int>(m_rows.size()) - 1;
+    startRow(tableIndex);
+    appendUtf8(m_text, id);
+    endText();
+    appendUtf8(m_text, text);
+    endText();
+    // Outside a fill the row is shown at once.
+    if (!m_filling) m_order.push_back(static_cast<int>(m_tableIndex.size()) - 1);
+    return static_cast<int>(m_tableIndex.size()) - 1;
 }
 
 void ContactListModel::appendCell(int row, const QString& text) {
-    m_rows[static_cast<size_t>(row)].cells.append(text);
+    if (row != static_cast<int>(m_tableIndex.size()) - 1) return;
+    appendUtf8(m_text, text);
+    endText();
+}
+
+std::vector<int> ContactListModel::sortedOrder() const {
+    if (!m_sorted) return m_order;
+    const int key = m_sortKey + 1;
+    const bool ascending = m_sortOrder == 0;
+    // Rows are sorted with the beginning of their texts beside them: up to sixteen ASCII bytes, folded,
+    // that compare as two numbers. Only rows whose beginnings are equal and go on, or are not ASCII,
+    // compare their whole texts.
+    struct Item {
+        quint64 high = 0;
+        quint64 low = 0;
+        qsizetype size = 0;
+        bool ascii = true;
+        int row = 0;
+    };
+    std::vector<Item> items(m_order.size());
+    for (size_t k = 0; k < items.size(); ++k) {
+        Item& item = items[k];
+        item.row = m_order[k];
+        const QByteArrayView text = textBytes(static_cast<size_t>(item.row), key);
+        item.size = text.size();
+        for (qsizetype j = 0; j < 16; ++j) {
+            unsigned c = j < text.size() ? static_cast<unsigned char>(text[j]) : 0u;
+            item.ascii = item.ascii && c < 0x80;
+            if (c >= 'A' && c <= 'Z') c += 32;
+            quint64& half = j < 8 ? item.high : item.low;
+            half = half << 8 | c;
+        }
+    }
+    const auto compare = [this, key](const Item& a, const Item& b) {
+        if (a.ascii && b.ascii) {
+            if (a.high != b.high) return a.high < b.high ? -1 : 1;
+            if (a.low != b.low) return a.low < b.low ? -1 : 1;
+            // The same beginning, all of both texts: a text that is a beginning of the other is first.
+            if (a.size <= 16 && b.size <= 16 && a.size != b.size) return a.size < b.size ? -1 : 1;
+            if (a.size <= 16 && a.size == b.size) return 0;
+        }
+        return compareTexts(textBytes(static_cast<size_t>(a.row), key), textBytes(static_cast<size_t>(b.row), key));
+    };
+    std::stable_sort(items.begin(), items.end(), [&compare, ascending](const Item& a, const Item& b) {
+        const int c = compare(a, b);
+        return ascending ? c < 0 : c > 0;
+    });
+    std::vector<int> order(items.size());
+    for (size_t k = 0; k < items.size(); ++k)
+        order[k] = items[k].row;
+    return order;
 }
 
 void ContactListModel::endFill() {
     m_filling = false;
-    if (m_sorted) {
-        auto order = [this](const Row& a, const Row& b) {
-            const int c =
-                QString::compare(a.cells.value(m_sortKey), b.cells.value(m_sortKey), Qt::CaseInsensitive);
-            return m_sortOrder == 0 ? c < 0 : c > 0;
-        };
-        std::stable_sort(m_rows.begin(), m_rows.end(), order);
-    }
+    m_order.resize(m_tableIndex.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    if (m_sorted) m_order = sortedOrder();
     endResetModel();
 }
 
 void ContactListModel::clearRows() {
     beginResetModel();
-    m_rows.clear();
+    m_tableIndex = {};
+    m_first = {};
+    m_ends = {};
+    m_order = {};
+    m_text = std::string();
     endResetModel();
 }
 
@@ -90,25 +229,17 @@ void ContactListModel::setSortState(bool sorted, int key, int order) {
 }
 
 void ContactListModel::sortRows() {
-    if (!m_sorted || m_rows.empty()) return;
+    if (!m_sorted || m_order.empty()) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> perm(m_rows.size());
-    std::iota(perm.begin(), perm.end(), 0);
-    auto order = [this](int a, int b) {
-        const int c =
-            QString::compare(m_rows[static_cast<size_t>(a)].cells.value(m_sortKey),
-                             m_rows[static_cast<size_t>(b)].cells.value(m_sortKey), Qt::CaseInsensitive);
-        return m_sortOrder == 0 ? c < 0 : c > 0;
-    };
-    std::stable_sort(perm.begin(), perm.end(), order);
-    std::vector<Row> sortedRows;
-    sortedRows.reserve(m_rows.size());
-    std::vector<int> newPosition(m_rows.size());
-    for (size_t i = 0; i < perm.size(); ++i) {
-        sortedRows.push_back(std::move(m_rows[static_cast<size_t>(perm[i])]));
-        newPosition[static_cast<size_t>(perm[i])] = static_cast<int>(i);
-    }
-    m_rows = std::move(sortedRows);
+    std::vector<int> order = sortedOrder();
+    // Where each stored row was shown before, and where it is shown now.
+    std::vector<int> oldPosition(m_tableIndex.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        oldPosition[static_cast<size_t>(m_order[i])] = static_cast<int>(i);
+    std::vector<int> newPosition(m_order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        newPosition[static_cast<size_t>(oldPosition[static_cast<size_t>(order[i])])] = static_cast<int>(i);
+    m_order = std::move(order);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());

@@ -1,12 +1,17 @@
 // The model and view behind the main window's contact list lvContacts. A fill replaces all rows at
 // once, so large tables fill in linear time. The list keeps a sort state (on or off, column, order)
 // that survives refills, and after a fill its first row counts as the selected row.
+//
+// The rows' texts are held as the fill made them, in one UTF-8 buffer per fill with the end of each
+// text: no container per row or per cell, and a row shows only what the list shows.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QColor>
 #include <QStringList>
 #include <QTreeView>
+#include <string>
 #include <vector>
 
 namespace tovik {
@@ -14,6 +19,7 @@ namespace tovik {
 class ContactListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // A copy of one row's texts.
     struct Row {
         int tableIndex = 0; // element of gContacts the row was made from; 0 for none
         QString id;         // the row's Tag: the contact's ID
@@ -24,6 +30,10 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // What the table model gives, without its virtual calls per index: the view asks for every row
+    // at each layout.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
@@ -32,13 +42,25 @@ public:
     void beginFill(bool keepColumns = false);
     void addColumn(const QString& heading, const QString& tag, int widthTwips = -1);
     int appendRow(int tableIndex, const QString& id, const QString& text);
+    // Adds a sub-item to the row appendRow added last.
     void appendCell(int row, const QString& text);
+    // The same without a text per call, for fills of many rows: startRow, then the row's texts in
+    // order (its ID, its text and one per field column), each appended to textBuffer() as UTF-8 and
+    // closed by endText().
+    void reserveRows(qsizetype rows, qsizetype textBytes);
+    void startRow(int tableIndex);
+    std::string& textBuffer() { return m_text; }
+    void endText() { m_ends.push_back(qsizetype(m_text.size())); }
     void endFill();
     bool filling() const { return m_filling; }
     // Removes every row, keeping the columns.
     void clearRows();
 
-    const Row& row(int r) const { return m_rows[static_cast<size_t>(r)]; }
+    Row row(int r) const;
+    int rowTableIndex(int r) const { return m_tableIndex[stored(r)]; }
+    QString rowId(int r) const { return text(stored(r), 0); }
+    // The text of a column of row r; empty for a column the row has no text for.
+    QString cellText(int r, int column) const { return text(stored(r), column + 1); }
     QString columnTag(int column) const { return m_tags.value(column); }
     // Width in twips given when the column was added; -1 for the list's default.
     int columnWidthTwips(int column) const { return m_widths.value(column, -1); }
@@ -59,7 +81,20 @@ public:
     void sortRows();
 
 private:
-    std::vector<Row> m_rows;
+    size_t stored(int r) const { return static_cast<size_t>(m_order[static_cast<size_t>(r)]); }
+    QByteArrayView textBytes(size_t storedRow, int k) const;
+    QString text(size_t storedRow, int k) const;
+    // The rows' order by the sort state.
+    std::vector<int> sortedOrder() const;
+
+    // Row s's texts are texts m_first[s] to m_first[s + 1] - 1 (to the last text for the last row);
+    // text t is m_text from m_ends[t - 1] (0 for the first) to m_ends[t].
+    std::vector<int> m_tableIndex;
+    std::vector<qsizetype> m_first;
+    std::vector<qsizetype> m_ends;
+    std::string m_text;
+    // The stored row shown at each position.
+    std::vector<int> m_order;
     QStringList m_headings;
     QStringList m_tags;
     QList<int> m_widths;

@@ -234,6 +234,40 @@ void AddContactToListView(const ContactRecord& record, int tableIndex, ContactLi
     ForEachContactField(target, record, QStringLiteral("RECORD"), fieldList);
 }
 
+namespace {
+
+// GetContactDisplayName of a row, UTF-8 encoded, appended to out.
+void appendDisplayName(const ContactTable::Fields& row, std::string& out) {
+    if (!row.isEmpty(cfKnownAs)) return row.appendUtf8(cfKnownAs, out);
+    if (!row.isEmpty(cfFirstName) && !row.isEmpty(cfLastName)) {
+        row.appendUtf8(cfFirstName, out);
+        out.push_back(' ');
+        return row.appendUtf8(cfLastName, out);
+    }
+    for (ContactField f : {cfWorkEmail, cfHomeEmail, cfWorkWebsite, cfHomeWebsite, cfCompanyName}) {
+        if (!row.isEmpty(f)) return row.appendUtf8(f, out);
+    }
+}
+
+// valueOf for a row, UTF-8 encoded, appended to out.
+void appendValue(const ContactTable::Fields& row, const FieldSource& source, std::string& out) {
+    const auto workElseHome = [&](ContactField work, ContactField home) {
+        row.appendUtf8(row.isEmpty(work) ? home : work, out);
+    };
+    switch (source.rule) {
+    case Rule::Field:
+        return row.appendUtf8(ContactField(source.field), out);
+    case Rule::Phone:
+        return workElseHome(cfWorkPhone, cfHomePhone);
+    case Rule::Email:
+        return workElseHome(cfWorkEmail, cfHomeEmail);
+    case Rule::Website:
+        return workElseHome(cfWorkWebsite, cfHomeWebsite);
+    }
+}
+
+} // namespace
+
 void FillContactList(ContactListView* list, const QString& group, const QString& mode) {
     if (!list) return;
     BusyCursor busy;
@@ -244,15 +278,48 @@ void FillContactList(ContactListView* list, const QString& group, const QString&
     SetupContactColumns(model);
     const bool searchResults = mode == kSearchResultsMode;
     const int last = std::min(gNumContacts, static_cast<int>(gContacts.size()) - 1);
-    // Rows are read without turning every contact into a record of its own.
+    // The rows' texts are read from the table's fields: no contact becomes a record for this, and
+    // only the shown fields are read.
+    std::vector<FieldSource> shownFields;
+    const std::vector<bool>& chosen = chosenFields(gFieldList);
+    for (size_t k = 0; k < chosen.size(); ++k)
+        if (chosen[k]) shownFields.push_back(kFields[k].source);
+    model->reserveRows(last, qsizetype(last) * qsizetype(32 + 16 * shownFields.size()));
     const QString groupUpper = group.toUpper();
-    ContactRecord scratch;
+    ContactTable::Fields row;
+    std::vector<ContactField> read{cfID, cfKnownAs};
+    for (const FieldSource& source : shownFields) {
+        switch (source.rule) {
+        case Rule::Field:
+            read.push_back(ContactField(source.field));
+            break;
+        case Rule::Phone:
+            read.insert(read.end(), {cfWorkPhone, cfHomePhone});
+            break;
+        case Rule::Email:
+            read.insert(read.end(), {cfWorkEmail, cfHomeEmail});
+            break;
+        case Rule::Website:
+            read.insert(read.end(), {cfWorkWebsite, cfHomeWebsite});
+            break;
+        }
+    }
+    row.want(read);
+    std::string& text = model->textBuffer();
     for (int i = 1; i <= last; ++i) {
-        const bool shown =
-            searchResults
-                ? gContacts.fieldEquals(i, cfIsSearchResult, u"Y")
-                : group.isEmpty() || gContacts.field(i, cfIsCustomer).toUpper().contains(groupUpper);
-        if (shown) AddContactToListView(gContacts.view(i, scratch), i, model, gFieldList);
+        gContacts.fields(i, row);
+        const bool shown = searchResults ? row.equals(cfIsSearchResult, u"Y")
+                                         : group.isEmpty() || row.text(cfIsCustomer).toUpper().contains(groupUpper);
+        if (!shown) continue;
+        model->startRow(i);
+        row.appendUtf8(cfID, text);
+        model->endText();
+        appendDisplayName(row, text);
+        model->endText();
+        for (const FieldSource& source : shownFields) {
+            appendValue(row, source, text);
+            model->endText();
+        }
     }
     model->endFill();
     for (int col = 0; col < model->columnCount(); ++col) {

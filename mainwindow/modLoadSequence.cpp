@@ -47,7 +47,9 @@ void LoadMainContacts(frmMainContacts& w) {
     if (gFieldList.trimmed().isEmpty()) gFieldList = kDefaultLoadFieldList;
     FillFieldChooser(w.lvFields);
     if (QTreeWidgetItem* all = w.lstGroups->topLevelItem(0)) w.lstGroups->setCurrentItem(all);
-    FillContactList(w.lvContacts, QString(), QString());
+    // The list is filled once, by ShowSelectedGroup below, with every contact of the selected
+    // "<All Groups>" and the columns of the field list as the ticks give it back. Nothing in between
+    // reads the rows, and a second fill of a large table doubled the time to start.
     CheckFieldChooser(w.lvFields);
 
     // Stored positions may carry a leading blank; the number at the start counts.

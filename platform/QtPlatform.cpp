@@ -44,7 +44,10 @@ QString titleOr(const QString& title) {
 }
 
 QWidget* dialogParent() {
-    return QApplication::activeWindow();
+    // Never the splash: it closes itself on a timer and deletes its children, a box still open on it
+    // among them.
+    QWidget* active = QApplication::activeWindow();
+    return active && active->windowType() == Qt::SplashScreen ? nullptr : active;
 }
 
 struct ButtonSpec {

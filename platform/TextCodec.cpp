@@ -93,6 +93,8 @@ QByteArray encodeLine(const QString& text) {
 
 LineReader::LineReader(QIODevice* device) : m_device(device) {}
 
+LineReader::LineReader(const QByteArray& content) : m_device(nullptr), m_buffer(content), m_eof(true) {}
+
 bool LineReader::fill() {
     if (m_eof || m_error) return false;
     // The unfinished line moves to the front and the next bytes are read in behind it.
@@ -267,17 +269,29 @@ bool FileRewriter::write(QByteArrayView bytes) {
 }
 
 bool FileRewriter::flushPending() {
-    if (m_pending.isEmpty()) return !m_failed;
-    const bool ok = write(m_pending);
-    m_pending.resize(0);
+    if (m_pending.empty()) return !m_failed;
+    const bool ok = write(QByteArrayView(m_pending.data(), qsizetype(m_pending.size())));
+    m_pending.clear();
     return ok;
 }
 
 bool FileRewriter::writeLine(const QString& line) {
+    return writeLineBytes(encodeLine(line));
+}
+
+bool FileRewriter::writeLineBytes(QByteArrayView line) {
     if (m_failed) return false;
-    m_pending.append(encodeLine(line));
+    m_pending.append(line.data(), size_t(line.size()));
+    return endLine();
+}
+
+bool FileRewriter::endLine() {
+    if (m_failed) {
+        m_pending.clear();
+        return false;
+    }
     m_pending.append("\r\n", 2);
-    return m_pending.size() < kRewriteChunk || flushPending();
+    return m_pending.size() < size_t(kRewriteChunk) || flushPending();
 }
 
 bool FileRewriter::commit() {

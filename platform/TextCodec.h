@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 
 class QSaveFile;
 
@@ -27,6 +28,8 @@ QByteArray encodeLine(const QString& text);
 class LineReader {
 public:
     explicit LineReader(QIODevice* device);
+    // Reads the lines of content held in memory; readLineView gives views into content itself.
+    explicit LineReader(const QByteArray& content);
     // False at the end of the input or on a read error (see error()).
     bool readLine(QString& line);
     bool readRawLine(QByteArray& line);
@@ -73,6 +76,11 @@ public:
     bool write(QByteArrayView bytes);
     // Adds the line and a CR LF to a buffer that is written in large pieces.
     bool writeLine(const QString& line);
+    // The same for a line that is UTF-8 already.
+    bool writeLineBytes(QByteArrayView line);
+    // Room to build a UTF-8 line in place at the end of that buffer; endLine() ends it.
+    std::string& lineBuffer() { return m_pending; }
+    bool endLine();
     // Writes what is buffered, then replaces the old file. False, with the old file left in place,
     // when anything failed.
     bool commit();
@@ -87,7 +95,7 @@ private:
     bool fail(int error, const QString& text);
     bool flushPending();
     std::unique_ptr<QSaveFile> m_file;
-    QByteArray m_pending;
+    std::string m_pending;
     bool m_failed = false;
     int m_error = 0;
     QString m_errorString;

@@ -1,6 +1,7 @@
 // The contact table keeps file lines as lines until a record is asked for: every way of reading or
 // changing a row must give what the parsed record would.
 #include "TestPlatform.h"
+#include "TextCodec.h"
 #include "modContacts.h"
 #include "modLog.h"
 
@@ -121,6 +122,43 @@ TEST(ContactTableRows, CopiesAreDeepAndSortMovesRowsOfBothKinds) {
     EXPECT_EQ(copy.at(2).Comments, "changed");
 }
 
+// The fields of a row read together give what field() gives one by one, whichever fields the reader
+// was told it would read, for kept lines and records alike.
+TEST(ContactTableRows, FieldsReadTogetherAsOneByOne) {
+    ContactTable table;
+    ContactRecord c = sample();
+    c.workPhone = QStringLiteral("555 1");
+    c.Has9BeenAskedForReferrals = QStringLiteral(" 1");
+    table.appendLine(FormatContactRecordToText(c, kSep));
+    table.appendLine(FormatContactRecordToText(c, kSep));
+    table[1].Salary = QStringLiteral("a lot"); // a record
+    table.appendLine(FormatContactRecordToText(ContactRecord(), kSep));
+    ASSERT_NE(table.line(0), nullptr);
+    ASSERT_NE(table.line(2), nullptr);
+    const std::vector<ContactField> some[] = {
+        {}, {cfID, cfKnownAs}, {cfCompanyName, cfWorkPhone, cfHomePhone}, {cfComments, cfIsCustomer}};
+    for (const auto& wanted : some) {
+        ContactTable::Fields row;
+        if (!wanted.empty()) row.want(wanted);
+        for (int i = 0; i < table.size(); ++i) {
+            table.fields(i, row);
+            // In the order of the fields, then backwards: a row is read on as far as it is asked.
+            for (int k = 0; k < 2 * kContactFieldCount; ++k) {
+                const auto f = ContactField(k < kContactFieldCount ? k : 2 * kContactFieldCount - 1 - k);
+                const QString expected = table.field(i, f);
+                SCOPED_TRACE(contactFieldName(f).toStdString() + " of row " + std::to_string(i));
+                EXPECT_EQ(row.text(f), expected);
+                EXPECT_EQ(row.isEmpty(f), expected.isEmpty());
+                EXPECT_TRUE(row.equals(f, expected));
+                EXPECT_FALSE(row.equals(f, expected + QLatin1Char('x')));
+                std::string utf8;
+                row.appendUtf8(f, utf8);
+                EXPECT_EQ(QString::fromStdString(utf8), expected);
+            }
+        }
+    }
+}
+
 class KeptLinesFile : public test::TovikTest {
 protected:
     void SetUp() override {
@@ -171,6 +209,94 @@ TEST_F(KeptLinesFile, LoadSearchSaveGivesTheRecordsFile) {
     for (const ContactRecord& r : records)
         expected += FormatContactRecordToText(r, kSep) + QStringLiteral("\r\n");
     EXPECT_EQ(QString::fromUtf8(readFile(QStringLiteral("c.lis"))), expected);
+}
+
+// Lines are kept as the bytes the file holds only where that reads as the line reader would read
+// them: UTF-8 without a byte-order mark at its start. Every other line reads as decodeLine reads it,
+// and a save writes what formatting the records gives.
+TEST_F(KeptLinesFile, LinesReadAsTheLineReaderDecodesThem) {
+    const struct {
+        const char* what;
+        QByteArray knownAs; // bytes put into the KnownAs field of a kept line
+        QByteArray lineStart; // bytes put before the ID
+    } cases[] = {
+        {"ASCII", "Ann Lee", ""},
+        {"UTF-8", "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80", ""},
+        {"a byte-order mark at the start of the line", "Ann", "\xEF\xBB\xBF"},
+        {"a byte-order mark inside the line", "\xEF\xBB\xBF" "Ann", ""},
+        {"Windows-1252", "Ren\xE9" "e \x80", ""},
+        {"an overlong sequence", "a\xC0\xAF", ""},
+        {"an encoded surrogate", "a\xED\xA0\x80", ""},
+        {"a code point beyond U+10FFFF", "a\xF4\x90\x80\x80", ""},
+        {"a sequence cut short", "Zo\xC3", ""},
+        {"a continuation byte alone", "Zo\xAB", ""},
+    };
+    QByteArray file = FormatContactRecordToText(GetContactHeaderRecord(), kSep).toUtf8() + "\r\n";
+    QVector<ContactRecord> expected;
+    int n = 0;
+    for (const auto& k : cases) {
+        ContactRecord c = sample();
+        c.ID = QStringLiteral("C2005031400%1").arg(++n, 2, 10, QLatin1Char('0'));
+        c.KnownAs = QStringLiteral("@@");
+        const QByteArray line = k.lineStart + FormatContactRecordToText(c, kSep).toUtf8().replace("@@", k.knownAs);
+        file += line + "\r\n";
+        ContactRecord r;
+        ParseContactRecord(r, decodeLine(line), kSep);
+        expected.append(r);
+    }
+    writeFile(QStringLiteral("c.lis"), file);
+    gDataFile = path(QStringLiteral("c.lis"));
+    ASSERT_TRUE(LoadContactsData());
+    ASSERT_EQ(gNumContacts, n);
+    for (int i = 1; i <= n; ++i) {
+        SCOPED_TRACE(cases[i - 1].what);
+        ContactRecord scratch;
+        EXPECT_EQ(gContacts.view(i, scratch), expected[i - 1]);
+        EXPECT_EQ(gContacts.field(i, cfKnownAs), expected[i - 1].KnownAs);
+        EXPECT_TRUE(gContacts.fieldEquals(i, cfKnownAs, expected[i - 1].KnownAs));
+        ContactTable::Fields row;
+        gContacts.fields(i, row);
+        EXPECT_EQ(row.text(cfKnownAs), expected[i - 1].KnownAs);
+    }
+    ASSERT_TRUE(SaveContactsData());
+    QString saved = FormatContactRecordToText(GetContactHeaderRecord(), kSep) + QStringLiteral("\r\n");
+    for (const ContactRecord& r : expected)
+        saved += FormatContactRecordToText(r, kSep) + QStringLiteral("\r\n");
+    EXPECT_EQ(readFile(QStringLiteral("c.lis")), saved.toUtf8());
+}
+
+// A field changed where its line lies never shows in a copy of the table made before.
+TEST_F(KeptLinesFile, ChangesInPlaceNeverReachACopy) {
+    QByteArray file = FormatContactRecordToText(GetContactHeaderRecord(), kSep).toUtf8() + "\r\n";
+    for (int i = 0; i < 3; ++i) {
+        ContactRecord c = sample();
+        c.ID = QStringLiteral("C20050314000%1").arg(i);
+        file += FormatContactRecordToText(c, kSep).toUtf8() + "\r\n";
+    }
+    writeFile(QStringLiteral("c.lis"), file);
+    gDataFile = path(QStringLiteral("c.lis"));
+    ASSERT_TRUE(LoadContactsData());
+    {
+        const ContactTable copy = gContacts;
+        QString query;
+        SearchResultNames names;
+        EXPECT_EQ(SearchContacts(query, names, false), 3); // every mark becomes "Y"
+        gContacts.setField(2, cfID, QStringLiteral("C200503149999"));
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(copy.field(i, cfIsSearchResult), QStringLiteral("N"));
+            EXPECT_EQ(gContacts.field(i, cfIsSearchResult), QStringLiteral("Y"));
+        }
+        EXPECT_EQ(copy.field(2, cfID), QStringLiteral("C200503140001"));
+    }
+    // Alone again, the table changes its lines where they lie, and they stay lines.
+    QString query = QStringLiteral("nobody");
+    SearchResultNames none;
+    EXPECT_EQ(SearchContacts(query, none, false), 0);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_NE(gContacts.line(i), nullptr);
+        EXPECT_EQ(gContacts.field(i, cfIsSearchResult), QStringLiteral("N"));
+    }
+    EXPECT_EQ(gContacts.field(2, cfID), QStringLiteral("C200503149999"));
 }
 
 } // namespace

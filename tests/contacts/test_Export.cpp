@@ -72,6 +72,23 @@ TEST_F(ExportTest, CsvExportMatchesTheGoldenFileAndImportsBack) {
     EXPECT_EQ(second.IsCustomer, "Friends;");
 }
 
+// Contacts loaded from the contacts file are exported from their lines as they stand: the same file
+// as from the records.
+TEST_F(ExportTest, CsvExportOfALoadedFileMatchesTheGoldenFileToo) {
+    writeFile("c.lis", contactsFileBytes({quoteAndBreak(), comma()}));
+    gDataFile = path("c.lis");
+    ASSERT_TRUE(LoadContactsData());
+    ASSERT_NE(gContacts.line(1), nullptr) << "the contacts are kept as their lines";
+    gDataFile = "/data/Contacts.lis";
+    exportTo("out.csv", false, 2);
+    EXPECT_EQ(readFile("out.csv"), testData("export_golden.csv"));
+    prompts.records.clear();
+    exportTo("results.csv", true, 1);
+    const QList<QByteArray> lines = readFile("results.csv").split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[1], testData("export_golden.csv").split('\n')[1]);
+}
+
 TEST_F(ExportTest, SearchResultsOnlyExportsTheMarkedContacts) {
     setTable({quoteAndBreak(), comma()});
     exportTo("results.csv", true, 1);

@@ -63,10 +63,18 @@ TEST_F(SearchMatches, RecordTextIsTheFormattedLineInUpperCase) {
         ASSERT_EQ(GetContactRecordText(gContacts[i]), definedText(gContacts[i])) << i;
 }
 
-TEST_F(SearchMatches, SearchAndFindsMatchWhatContainsMatches) {
+namespace {
+
+// Runs queries against the table as it is, its rows read without making records of them.
+void searchAndFindsMatchWhatContainsMatches() {
     QStringList texts;
-    for (int i = 1; i <= gNumContacts; ++i)
-        texts << definedText(gContacts[i]);
+    QStringList ids;
+    for (int i = 1; i <= gNumContacts; ++i) {
+        ContactRecord scratch;
+        const ContactRecord& c = gContacts.view(i, scratch);
+        texts << FormatContactRecordToText(c, QStringLiteral(" ")).toUpper();
+        ids << c.ID;
+    }
     QRandomGenerator random(7);
     int queriesWithHits = 0;
     for (int q = 0; q < 120; ++q) {
@@ -80,7 +88,7 @@ TEST_F(SearchMatches, SearchAndFindsMatchWhatContainsMatches) {
             const QString& text = texts[i - 1];
             if (text.contains(word)) {
                 if (!nth) nth = i;
-                if (second.isEmpty() || text.contains(QLatin1Char('B'))) expected << gContacts[i].ID;
+                if (second.isEmpty() || text.contains(QLatin1Char('B'))) expected << ids[i - 1];
             }
         }
         QString query = word + second;
@@ -88,7 +96,7 @@ TEST_F(SearchMatches, SearchAndFindsMatchWhatContainsMatches) {
         const int count = SearchContacts(query, found, false);
         QStringList marked;
         for (int i = 1; i <= gNumContacts; ++i) {
-            if (gContacts[i].IsSearchResult == QLatin1String("Y")) marked << gContacts[i].ID;
+            if (gContacts.fieldEquals(i, cfIsSearchResult, u"Y")) marked << ids[i - 1];
         }
         EXPECT_EQ(marked, expected) << query.toStdString();
         EXPECT_EQ(count, expected.size());
@@ -102,4 +110,27 @@ TEST_F(SearchMatches, SearchAndFindsMatchWhatContainsMatches) {
     // Both outcomes occur often enough to mean something.
     EXPECT_GT(queriesWithHits, 20);
     EXPECT_LT(queriesWithHits, 100);
+}
+
+} // namespace
+
+TEST_F(SearchMatches, SearchAndFindsMatchWhatContainsMatches) {
+    searchAndFindsMatchWhatContainsMatches();
+}
+
+// The same contacts loaded from their file, where they stay lines of bytes: ASCII lines and lines
+// with other characters are searched where they lie.
+TEST_F(SearchMatches, SearchAndFindsMatchOnLinesKeptAsLoaded) {
+    QByteArray file = FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()).toUtf8() + "\r\n";
+    for (int i = 1; i <= gNumContacts; ++i)
+        file += FormatContactRecordToText(gContacts.at(i), contactFileSeparator()).toUtf8() + "\r\n";
+    writeFile(QStringLiteral("c.lis"), file);
+    gDataFile = path(QStringLiteral("c.lis"));
+    ASSERT_TRUE(LoadContactsData());
+    ASSERT_EQ(gNumContacts, 300);
+    int kept = 0;
+    for (int i = 1; i <= gNumContacts; ++i)
+        kept += gContacts.line(i) != nullptr;
+    EXPECT_EQ(kept, gNumContacts);
+    searchAndFindsMatchWhatContainsMatches();
 }

@@ -1,6 +1,9 @@
+#include "QtPlatform.h"
 #include "StartUpFixture.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -98,4 +101,32 @@ TEST_F(SplashTest, AboutBoxWaitsForOkAndLoadsAnewEachTime) {
     EXPECT_FALSE(about->Timer1->isActive());
     EXPECT_FALSE(about->cmdOK->isHidden());
     EXPECT_TRUE(exitRequests.empty()) << "the about box never ends the program";
+}
+
+// A message box shown while the splash is up (a missing contacts file at start) outlives the splash's
+// two-second close: the box is not a child of the splash, which deletes its children when it closes.
+TEST_F(SplashTest, MessageBoxShownOverTheSplashOutlivesItsClose) {
+    writeSettings();
+    frmContactsSplash* splash = frmContactsSplash::Show();
+    ASSERT_NE(splash, nullptr);
+    splash->activateWindow();
+    QApplication::setActiveWindow(splash);
+    ASSERT_EQ(QApplication::activeWindow(), splash);
+
+    // The splash's tick comes while the box waits for the user, who then presses OK.
+    QTimer::singleShot(50, splash, [splash] { splash->Timer1_Timer(); });
+    bool answered = false;
+    QTimer::singleShot(400, qApp, [&answered] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answered = true;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QtPrompts real;
+    EXPECT_EQ(real.message(QStringLiteral("Cant find the Contacts Database file 'x'"), MsgButtons::OK,
+                           MsgIcon::None, QString(), 1),
+              MsgAnswer::OK);
+    EXPECT_TRUE(answered) << "the box was still open when the user answered";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmContactsSplash::instance(), nullptr);
 }

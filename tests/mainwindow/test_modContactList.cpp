@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <numeric>
 
 using namespace tovik;
 using tovik::test::MainWindowTest;
@@ -257,4 +258,86 @@ TEST_F(MainWindowTest, HiddenSortCommandsListEveryContactAsAResult) {
     w.lvContacts->selectRow(2);
     w.ClickContactOnList();
     EXPECT_EQ(gCurrentContact.KnownAs, QStringLiteral("Dee"));
+}
+
+// The list is filled from the table's fields without making records of its rows: for lines kept as
+// the file holds them and for records alike, every cell shows what GetFieldData and the display-name
+// rule give for the row's record, and every column sorts as those texts sort.
+TEST_F(MainWindowTest, RowsShowAndSortTheirRecordsTextsWhetherKeptOrParsed) {
+    QVector<ContactRecord> records;
+    const auto add = [&records](std::initializer_list<std::pair<ContactField, const char*>> fields) {
+        ContactRecord c;
+        c.ID = QStringLiteral("C2026031500%1").arg(records.size() + 1, 2, 10, QLatin1Char('0'));
+        for (const auto& [f, v] : fields)
+            c.field(f) = QString::fromUtf8(v);
+        records.append(c);
+    };
+    add({{cfKnownAs, "amy"}, {cfCompanyName, "Acme"}, {cfHomePhone, "555 2"}, {cfHomeStreet, "1 Road\r\nFlat 2"}});
+    add({{cfFirstName, "\xC3\x89mile"}, {cfLastName, "Zola"}, {cfWorkPhone, "555 3"}, {cfHomePhone, "555 9"}});
+    add({{cfHomeEmail, "h@x.example"}, {cfWorkWebsite, "w.example"}, {cfCompanyName, "Z\xC3\xB6ll"}});
+    add({{cfKnownAs, "_Sam"}, {cfComments, "say \"hi\"\r\nbye"}, {cfWorkCountry, "Zed"}});
+    add({{cfKnownAs, "zo\xC3\xAB"}, {cfHomeWebsite, "h.example"}, {cfCompanyName, "acme"}});
+    add({{cfKnownAs, "ZO\xC3\x8B"}, {cfFirstName, "only first"}, {cfCompanyName, ""}});
+    add({{cfCompanyName, "Bob & Co"}, {cfFirstName, "Bob"}});
+    add({{cfKnownAs, "Bob"}, {cfWorkEmail, "w@x.example"}, {cfHomeEmail, "h@x.example"}});
+    // Long texts that begin alike and differ only far on, or where one begins the other.
+    add({{cfKnownAs, "Christopher Columbus-Smith"}, {cfCompanyName, "Gold-Walcroft Bakery"}});
+    add({{cfKnownAs, "christopher columbus-Jones"}, {cfCompanyName, "Gold-Walcroft Bak"}});
+    add({{cfKnownAs, "Christopher Columbus"}, {cfCompanyName, "gold-walcroft bakery \xC3\xA9"}});
+    QByteArray file = FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()).toUtf8() + "\r\n";
+    for (const ContactRecord& r : records)
+        file += FormatContactRecordToText(r, contactFileSeparator()).toUtf8() + "\r\n";
+    writeFile(QStringLiteral("kept.lis"), file);
+    gDataFile = path(QStringLiteral("kept.lis"));
+    ASSERT_TRUE(LoadContactsData());
+    gContacts[3].Interests = QStringLiteral("made a record"); // the others stay lines
+    ASSERT_NE(gContacts.line(2), nullptr);
+
+    frmMainContacts& w = openWindow();
+    ContactListModel* model = w.lvContacts->contactModel();
+    QString every = QStringLiteral(",");
+    for (const ContactListField& f : ContactListFields())
+        every += f.name + QLatin1Char(',');
+    for (const QString& fieldList : {QStringLiteral(",Company,Phone,"), every}) {
+        SCOPED_TRACE(fieldList.toStdString());
+        gFieldList = fieldList;
+        w.mnuFieldsUnsorted->trigger();
+        // What each row shows, by the record of its contact.
+        std::vector<QStringList> expected;
+        for (int i = 1; i <= gNumContacts; ++i) {
+            ContactRecord scratch;
+            const ContactRecord& r = gContacts.view(i, scratch);
+            QStringList cells{GetContactDisplayName(r)};
+            for (const ContactListField& f : ContactListFields())
+                if (FieldListChooses(fieldList, f.name)) cells.append(GetFieldData(r, f.name));
+            expected.push_back(cells);
+        }
+        ASSERT_EQ(model->rowCount(), gNumContacts);
+        ASSERT_EQ(model->columnCount(), expected.front().size());
+        for (int r = 0; r < model->rowCount(); ++r) {
+            EXPECT_EQ(model->rowTableIndex(r), r + 1);
+            EXPECT_EQ(model->rowId(r), records[r].ID);
+            EXPECT_EQ(model->row(r).cells, expected[size_t(r)]);
+        }
+        // Each column sorts up and down as its texts compare without regard to case; equal texts keep
+        // the order they had.
+        std::vector<int> order(expected.size());
+        std::iota(order.begin(), order.end(), 0);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            for (int pass = 0; pass < 2; ++pass) {
+                SCOPED_TRACE("column " + std::to_string(c) + (pass ? " down" : " up"));
+                w.lvContacts_ColumnClick(c);
+                const bool down = model->sortOrder() == 1;
+                std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                    const int k = QString::compare(expected[size_t(a)].value(c), expected[size_t(b)].value(c),
+                                                   Qt::CaseInsensitive);
+                    return down ? k > 0 : k < 0;
+                });
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    ASSERT_EQ(model->rowTableIndex(r), order[size_t(r)] + 1) << "row " << r;
+                    ASSERT_EQ(model->cellText(r, c), expected[size_t(order[size_t(r)])].value(c)) << "row " << r;
+                }
+            }
+        }
+    }
 }
