@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -110,47 +111,171 @@ const QLocale& english() {
 }
 } // namespace
 
-QString SplitCSVLine(const QString& line, CsvValues& values, QChar delimiter) {
-    for (QString& v : values)
-        v.clear();
-    QString separated;
-    separated.reserve(line.size());
-    QString field;
-    int next = 1;
-    auto store = [&] {
-        if (next < kCsvValueSize) values[next] = field;
-        ++next;
-        field.clear();
-    };
-    bool quoted = false;
-    const qsizetype n = line.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = line[i];
-        if (c == QLatin1Char('"')) {
-            if (quoted && i + 1 < n && line[i + 1] == QLatin1Char('"')) {
-                // A doubled quote inside a quoted value is one quote, as the export writes it.
-                field.append(c);
-                separated.append(c);
-                ++i;
+namespace {
+
+// One CSV record split by the rule of SplitCSVLine into one buffer that is reused from record to record:
+// the separated text, and where each of the first values lies in it.
+class CsvRecordSplit {
+public:
+    void split(QStringView line, QChar delimiter) {
+        // A line break inside a value is written as CR LF, so a record can at most double in size.
+        const size_t room = size_t(line.size()) * 2 + 1;
+        if (m_text.size() < room) m_text.resize(room);
+        char16_t* const base = m_text.data();
+        char16_t* d = base;
+        const char16_t* s = line.utf16();
+        const char16_t* const end = s + line.size();
+        const char16_t delim = delimiter.unicode();
+        int next = 1;
+        m_start[1] = 0;
+        bool quoted = false;
+        for (; s < end; ++s) {
+            const char16_t c = *s;
+            // Every character above the quote but the delimiter belongs to the value as it is.
+            if (c > u'"' && c != delim) {
+                *d++ = c;
+            } else if (c == u'"') {
+                if (quoted && s + 1 < end && s[1] == u'"') {
+                    // A doubled quote inside a quoted value is one quote, as the export writes it.
+                    *d++ = c;
+                    ++s;
+                } else {
+                    quoted = !quoted;
+                }
+            } else if (c == delim && !quoted) {
+                if (next < kCsvValueSize) {
+                    m_end[next] = d - base;
+                    if (next + 1 < kCsvValueSize) m_start[next + 1] = d - base + 1;
+                }
+                ++next;
+                *d++ = kSepCode;
+            } else if (c == u'\r' || c == u'\n') {
+                // Any line break becomes CR LF, which the contacts file keeps as a line break; a lone LF
+                // would be dropped there and glue the words around it.
+                if (c == u'\r' && s + 1 < end && s[1] == u'\n') ++s;
+                *d++ = u'\r';
+                *d++ = u'\n';
             } else {
-                quoted = !quoted;
+                *d++ = c;
             }
-        } else if (c == delimiter && !quoted) {
-            store();
-            separated.append(kSep);
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            // Any line break becomes CR LF, which the contacts file keeps as a line break; a lone LF
-            // would be dropped there and glue the words around it.
-            if (c == QLatin1Char('\r') && i + 1 < n && line[i + 1] == QLatin1Char('\n')) ++i;
-            field.append(QLatin1String("\r\n"));
-            separated.append(QLatin1String("\r\n"));
-        } else {
-            field.append(c);
-            separated.append(c);
         }
+        if (next < kCsvValueSize) m_end[next] = d - base;
+        m_count = std::min(next, kCsvValueSize - 1);
+        m_size = d - base;
     }
-    store();
-    return separated;
+
+    // Value k as it stands in the buffer; empty for k = 0 and past the last value kept.
+    QStringView value(int k) const {
+        if (k < 1 || k > m_count) return QStringView();
+        return QStringView(m_text.data() + m_start[k], m_end[k] - m_start[k]);
+    }
+    // The values joined by character 31.
+    QStringView separated() const { return QStringView(m_text.data(), m_size); }
+    // False for a row of only delimiters and blanks: every value is empty after trimming.
+    bool holdsValue() const {
+        const QStringView text = separated();
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c != QChar(kSepCode) && !c.isSpace(); });
+    }
+
+private:
+    static constexpr char16_t kSepCode = 31;
+    std::vector<char16_t> m_text;
+    qsizetype m_size = 0;
+    int m_count = 0;
+    std::array<qsizetype, kCsvValueSize> m_start{};
+    std::array<qsizetype, kCsvValueSize> m_end{};
+};
+
+// Makes records of split CSV records through one column map. The map's field numbers are looked up
+// once, and the date texts once for each second of the clock, rather than for every record.
+class CsvRecordBuilder {
+public:
+    explicit CsvRecordBuilder(const CsvColumnMap& map) {
+        for (int k = 0; k < kCsvMapSize; ++k)
+            m_fields[k] = map[k].isEmpty() ? -1 : CsvInternalFieldIndex(map[k].toUpper());
+    }
+
+    // The record of one data line, and in filled the fields it holds a default in rather than a value
+    // of the line.
+    ContactRecord build(const CsvRecordSplit& values, ContactFieldSet& filled) {
+        stamp();
+        ContactRecord r;
+        r.ID = m_id;
+        for (int k = 0; k < kCsvMapSize; ++k) {
+            const int f = m_fields[k];
+            if (f >= 0) r.field(f) = values.value(k).toString();
+        }
+        if (r.KnownAs.isEmpty()) r.KnownAs = GetContactDisplayName(r);
+
+        if (r.workWebsite.isEmpty() && !r.workEmail.isEmpty()) {
+            const qsizetype at = r.workEmail.indexOf(QLatin1Char('@'));
+            if (at >= 1) {
+                r.workWebsite = QStringLiteral("http://www.") + r.workEmail.mid(at + 1, 99).trimmed();
+                r.cyberNick = r.workEmail.left(at);
+            }
+        }
+
+        static const QString customer = QStringLiteral("All Email addresses");
+        static const QString person = QStringLiteral("Person");
+        static const QString referred = QStringLiteral("Imported from Email");
+        static const QString contacted = QStringLiteral("1");
+        static const QString email = QStringLiteral("Email");
+        filled.reset();
+        const auto fill = [&r, &filled](ContactField f, const QString& value) {
+            if (!r.field(f).isEmpty()) return;
+            r.field(f) = value;
+            filled.set(f);
+        };
+        fill(cfFirstDate, m_date);
+        fill(cfLastDate, m_date);
+        fill(cfIsCustomer, customer);
+        fill(cfType, person);
+        fill(cfReferredBy, referred);
+        fill(cfHas1BeenContacted, contacted);
+        fill(cfFastestMethod, email);
+        return r;
+    }
+
+private:
+    // The date-based ID and the date text of the moment. They change at most once a second, while
+    // reading the local time costs a system call; so the clock is read again only once the second it
+    // last showed may have passed, and the texts are formatted anew only when the second or the date
+    // format changed.
+    void stamp() {
+        const auto tick = std::chrono::steady_clock::now();
+        if (m_stamped && tick < m_secondEnds && gActiveDateFormat == m_format) return;
+        const QDateTime now = platform::clock().now();
+        m_secondEnds = tick + std::chrono::milliseconds(1000 - std::max(now.time().msec(), 0));
+        const QDate day = now.date();
+        const int second = now.time().msecsSinceStartOfDay() / 1000;
+        if (m_stamped && day == m_day && second == m_second && gActiveDateFormat == m_format) return;
+        m_id = QLatin1Char('C') + now.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000");
+        m_date = FormatDate(now);
+        m_format = gActiveDateFormat;
+        m_day = day;
+        m_second = second;
+        m_stamped = true;
+    }
+
+    std::array<int, kCsvMapSize> m_fields{};
+    bool m_stamped = false;
+    std::chrono::steady_clock::time_point m_secondEnds;
+    QDate m_day;
+    int m_second = 0;
+    QString m_format;
+    QString m_id;
+    QString m_date;
+};
+
+} // namespace
+
+QString SplitCSVLine(const QString& line, CsvValues& values, QChar delimiter) {
+    CsvRecordSplit split;
+    split.split(line, delimiter);
+    for (int k = 0; k < kCsvValueSize; ++k)
+        values[k] = split.value(k).toString();
+    return split.separated().toString();
 }
 
 QString CsvHeadingAlias(const QString& title) {
@@ -198,40 +323,11 @@ void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter) {
 
 ContactRecord ParseCSVContactRecord(QString& line, const CsvColumnMap& map, ContactFieldSet* generated,
                                     QChar delimiter) {
-    CsvValues values;
-    line = SplitCSVLine(line, values, delimiter);
-    const QDateTime now = platform::clock().now();
-
-    ContactRecord r;
-    r.ID = QLatin1Char('C') + now.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000");
-    for (int k = 0; k < kCsvMapSize; ++k) {
-        if (map[k].isEmpty()) continue;
-        const int f = CsvInternalFieldIndex(map[k].toUpper());
-        if (f >= 0) r.field(f) = values[k];
-    }
-    if (r.KnownAs.isEmpty()) r.KnownAs = GetContactDisplayName(r);
-
-    if (r.workWebsite.isEmpty() && !r.workEmail.isEmpty()) {
-        const qsizetype at = r.workEmail.indexOf(QLatin1Char('@'));
-        if (at >= 1) {
-            r.workWebsite = QStringLiteral("http://www.") + r.workEmail.mid(at + 1, 99).trimmed();
-            r.cyberNick = r.workEmail.left(at);
-        }
-    }
-
+    CsvRecordSplit split;
+    split.split(line, delimiter);
+    line = split.separated().toString();
     ContactFieldSet filled;
-    const auto fill = [&r, &filled](ContactField f, const QString& value) {
-        if (!r.field(f).isEmpty()) return;
-        r.field(f) = value;
-        filled.set(f);
-    };
-    fill(cfFirstDate, FormatDate(now));
-    fill(cfLastDate, FormatDate(now));
-    fill(cfIsCustomer, QStringLiteral("All Email addresses"));
-    fill(cfType, QStringLiteral("Person"));
-    fill(cfReferredBy, QStringLiteral("Imported from Email"));
-    fill(cfHas1BeenContacted, QStringLiteral("1"));
-    fill(cfFastestMethod, QStringLiteral("Email"));
+    ContactRecord r = CsvRecordBuilder(map).build(split, filled);
     if (generated) *generated = filled;
     return r;
 }
@@ -308,25 +404,30 @@ public:
     // rows after it.
     bool continuesAfter(QStringView part) {
         if (!m_quoted && !part.contains(QLatin1Char('"'))) return false;
-        const qsizetype n = part.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QChar c = part[i];
-            if (c == QLatin1Char('"')) {
-                if (m_quoted && i + 1 < n && part[i + 1] == QLatin1Char('"')) {
-                    ++i;
+        const char16_t delimiter = m_delimiter.unicode();
+        bool quoted = m_quoted;
+        bool opened = m_openedAtFieldStart;
+        bool atFieldStart = m_atFieldStart;
+        const char16_t* s = part.utf16();
+        const char16_t* const end = s + part.size();
+        for (; s < end; ++s) {
+            const char16_t c = *s;
+            if (c == u'"') {
+                if (quoted && s + 1 < end && s[1] == u'"') {
+                    ++s;
                 } else {
-                    m_quoted = !m_quoted;
-                    if (m_quoted) m_openedAtFieldStart = m_atFieldStart;
+                    quoted = !quoted;
+                    if (quoted) opened = atFieldStart;
                 }
-                m_atFieldStart = false;
-            } else if (c == m_delimiter && !m_quoted) {
-                m_atFieldStart = true;
+                atFieldStart = false;
             } else {
-                m_atFieldStart = false;
+                atFieldStart = c == delimiter && !quoted;
             }
         }
+        m_quoted = quoted;
+        m_openedAtFieldStart = opened;
         m_atFieldStart = false;
-        return m_quoted && m_openedAtFieldStart;
+        return quoted && opened;
     }
 
 private:
@@ -357,11 +458,6 @@ bool readCsvRecord(CsvTextLines& in, QString& record, QString& scratch, QChar de
 
 bool isBlankText(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
-}
-
-// A row of only separators and blanks: every value is empty after trimming.
-bool holdsNoValue(QStringView separated) {
-    return std::all_of(separated.begin(), separated.end(), [](QChar c) { return c == kSep || c.isSpace(); });
 }
 
 } // namespace
@@ -406,17 +502,21 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
         QStringLiteral(" from ") + csvPath;
     CsvConversion converted;
     const QString sep(kSep);
+    CsvRecordSplit split;
+    CsvRecordBuilder builder(map);
+    QString text;
     while (readCsvRecord(in, line, scratch, delimiter)) {
         if (isBlankText(line)) continue;
         // The CSV export ends with a line that says where it came from; it is no contact.
         if (line.startsWith(QLatin1String("Contacts exported from "))) continue;
-        ContactFieldSet generated;
-        ContactRecord r = ParseCSVContactRecord(line, map, &generated, delimiter);
-        if (holdsNoValue(line)) {
+        split.split(line, delimiter);
+        if (!split.holdsValue()) {
             // Spreadsheets end their exports with rows of commas.
             ++converted.emptyRows;
             continue;
         }
+        ContactFieldSet generated;
+        ContactRecord r = builder.build(split, generated);
         // The source and the import note go into fields the row left empty; a value read from the
         // file is never replaced by them.
         if (r.FirstProductID.isEmpty()) {
@@ -430,7 +530,13 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
             r.homeNotes = note;
             generated.set(cfHomeNotes);
         }
-        QString text = FormatContactRecordToText(r, sep);
+        // One buffer serves every line unless the lines are kept.
+        if (result)
+            text = QString();
+        else
+            text.resize(0);
+        appendContactLine(text, r, sep);
+        logFormattedContactLine(text);
         if (!out.writeLine(text)) break;
         if (result) {
             converted.lines.append(std::move(text));
