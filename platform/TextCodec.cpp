@@ -275,8 +275,26 @@ bool FileRewriter::flushPending() {
 
 bool FileRewriter::writeLine(const QString& line) {
     if (m_failed) return false;
-    m_pending.append(encodeLine(line));
-    m_pending.append("\r\n", 2);
+    // A line of ASCII characters is its own UTF-8: its characters go straight into the buffer, without
+    // an encoded copy of their own; any other line is encoded.
+    const qsizetype old = m_pending.size();
+    const qsizetype n = line.size();
+    m_pending.resize(old + n + 2);
+    char* d = m_pending.data() + old;
+    const char16_t* s = reinterpret_cast<const char16_t*>(line.constData());
+    char16_t high = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        high |= s[i];
+        d[i] = char(s[i]);
+    }
+    if (high < 0x80) {
+        d[n] = '\r';
+        d[n + 1] = '\n';
+    } else {
+        m_pending.resize(old);
+        m_pending.append(encodeLine(line));
+        m_pending.append("\r\n", 2);
+    }
     return m_pending.size() < kRewriteChunk || flushPending();
 }
 
