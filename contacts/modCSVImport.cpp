@@ -5,6 +5,7 @@
 #include "modContacts.h"
 #include "modDates.h"
 #include "modLog.h"
+#include "modString.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -113,55 +114,34 @@ const QLocale& english() {
 
 namespace {
 
+constexpr char16_t kSepCode = 31;
+
 // One CSV record split by the rule of SplitCSVLine into one buffer that is reused from record to record:
-// the separated text, and where each of the first values lies in it.
+// the separated text, and where each of the first values lies in it. A record may be split as it is
+// read, one physical line after the other.
 class CsvRecordSplit {
 public:
-    void split(QStringView line, QChar delimiter) {
-        // A line break inside a value is written as CR LF, so a record can at most double in size.
-        const size_t room = size_t(line.size()) * 2 + 1;
-        if (m_text.size() < room) m_text.resize(room);
-        char16_t* const base = m_text.data();
-        char16_t* d = base;
-        const char16_t* s = line.utf16();
-        const char16_t* const end = s + line.size();
-        const char16_t delim = delimiter.unicode();
-        int next = 1;
+    // Splits the first physical line of a record (or a whole record). True when a quoted value that
+    // began a field is still open at its end, so that the record goes on over the next line. A quote
+    // opened inside a value (an inch mark, say) ends with the line, as it always has, so that it cannot
+    // swallow the rows after it.
+    bool begin(QStringView line, QChar delimiter) {
+        m_delimiter = delimiter.unicode();
+        m_size = 0;
+        m_next = 1;
         m_start[1] = 0;
-        bool quoted = false;
-        for (; s < end; ++s) {
-            const char16_t c = *s;
-            // Every character above the quote but the delimiter belongs to the value as it is.
-            if (c > u'"' && c != delim) {
-                *d++ = c;
-            } else if (c == u'"') {
-                if (quoted && s + 1 < end && s[1] == u'"') {
-                    // A doubled quote inside a quoted value is one quote, as the export writes it.
-                    *d++ = c;
-                    ++s;
-                } else {
-                    quoted = !quoted;
-                }
-            } else if (c == delim && !quoted) {
-                if (next < kCsvValueSize) {
-                    m_end[next] = d - base;
-                    if (next + 1 < kCsvValueSize) m_start[next + 1] = d - base + 1;
-                }
-                ++next;
-                *d++ = kSepCode;
-            } else if (c == u'\r' || c == u'\n') {
-                // Any line break becomes CR LF, which the contacts file keeps as a line break; a lone LF
-                // would be dropped there and glue the words around it.
-                if (c == u'\r' && s + 1 < end && s[1] == u'\n') ++s;
-                *d++ = u'\r';
-                *d++ = u'\n';
-            } else {
-                *d++ = c;
-            }
-        }
-        if (next < kCsvValueSize) m_end[next] = d - base;
-        m_count = std::min(next, kCsvValueSize - 1);
-        m_size = d - base;
+        m_quoted = false;
+        m_opened = false;
+        return scan(line, true);
+    }
+
+    // Goes on with the next physical line of the record, which the record joins to the last one by
+    // CR LF. True when the record goes on after this line too.
+    bool resume(QStringView line) {
+        reserve(m_size + 2);
+        m_text[size_t(m_size++)] = u'\r';
+        m_text[size_t(m_size++)] = u'\n';
+        return scan(line, false);
     }
 
     // Value k as it stands in the buffer; empty for k = 0 and past the last value kept.
@@ -179,16 +159,99 @@ public:
     }
 
 private:
-    static constexpr char16_t kSepCode = 31;
+    void reserve(qsizetype room) {
+        if (qsizetype(m_text.size()) < room) m_text.resize(size_t(room) + size_t(room) / 2);
+    }
+
+    bool scan(QStringView line, bool firstLine) {
+        // A line break inside a value is written as CR LF, so a line can at most double in size.
+        reserve(m_size + 2 * line.size() + 1);
+        char16_t* const base = m_text.data();
+        char16_t* d = base + m_size;
+        const char16_t* const start = line.utf16();
+        const char16_t* s = start;
+        const char16_t* const end = s + line.size();
+        const char16_t delimiter = m_delimiter;
+        int next = m_next;
+        bool quoted = m_quoted;
+        bool opened = m_opened;
+        for (; s < end; ++s) {
+            const char16_t c = *s;
+            // Every character above the quote but the delimiter belongs to the value as it is.
+            if (c > u'"' && c != delimiter) {
+                *d++ = c;
+            } else if (c == u'"') {
+                if (quoted && s + 1 < end && s[1] == u'"') {
+                    // A doubled quote inside a quoted value is one quote, as the export writes it.
+                    *d++ = c;
+                    ++s;
+                } else if (quoted) {
+                    quoted = false;
+                } else {
+                    // Whether the quote begins a field: it follows a delimiter, or begins the record.
+                    quoted = true;
+                    opened = s == start ? firstLine : s[-1] == delimiter;
+                }
+            } else if (c == delimiter && !quoted) {
+                if (next < kCsvValueSize) {
+                    m_end[next] = d - base;
+                    if (next + 1 < kCsvValueSize) m_start[next + 1] = d - base + 1;
+                }
+                ++next;
+                *d++ = kSepCode;
+            } else if (c == u'\r' || c == u'\n') {
+                // Any line break becomes CR LF, which the contacts file keeps as a line break; a lone LF
+                // would be dropped there and glue the words around it.
+                if (c == u'\r' && s + 1 < end && s[1] == u'\n') ++s;
+                *d++ = u'\r';
+                *d++ = u'\n';
+            } else {
+                *d++ = c;
+            }
+        }
+        m_size = d - base;
+        if (next < kCsvValueSize) m_end[next] = m_size;
+        m_count = std::min(next, kCsvValueSize - 1);
+        m_next = next;
+        m_quoted = quoted;
+        m_opened = opened;
+        return quoted && opened;
+    }
+
     std::vector<char16_t> m_text;
     qsizetype m_size = 0;
+    char16_t m_delimiter = u',';
+    int m_next = 1;
     int m_count = 0;
+    bool m_quoted = false;
+    bool m_opened = false;
     std::array<qsizetype, kCsvValueSize> m_start{};
     std::array<qsizetype, kCsvValueSize> m_end{};
 };
 
-// Makes records of split CSV records through one column map. The map's field numbers are looked up
-// once, and the date texts once for each second of the clock, rather than for every record.
+// The fields of one converted record by field number, as views of the split values or of texts the
+// conversion holds.
+using CsvFieldViews = std::array<QStringView, kContactFieldCount>;
+
+// The display-name rule of GetContactDisplayName over views; a name made of first and last name is
+// put together in scratch.
+QStringView displayName(const CsvFieldViews& fields, QString& scratch) {
+    if (!fields[cfKnownAs].isEmpty()) return fields[cfKnownAs];
+    if (!fields[cfFirstName].isEmpty() && !fields[cfLastName].isEmpty()) {
+        scratch.resize(0);
+        scratch.append(fields[cfFirstName]);
+        scratch.append(QLatin1Char(' '));
+        scratch.append(fields[cfLastName]);
+        return scratch;
+    }
+    for (ContactField f : {cfWorkEmail, cfHomeEmail, cfWorkWebsite, cfHomeWebsite, cfCompanyName})
+        if (!fields[f].isEmpty()) return fields[f];
+    return QStringView();
+}
+
+// Makes the fields of records from split CSV records through one column map. The map's field
+// numbers are looked up once, and the date texts once for each second of the clock, rather than for
+// every record. The views it gives stay valid until its next record.
 class CsvRecordBuilder {
 public:
     explicit CsvRecordBuilder(const CsvColumnMap& map) {
@@ -196,23 +259,28 @@ public:
             m_fields[k] = map[k].isEmpty() ? -1 : CsvInternalFieldIndex(map[k].toUpper());
     }
 
-    // The record of one data line, and in filled the fields it holds a default in rather than a value
-    // of the line.
-    ContactRecord build(const CsvRecordSplit& values, ContactFieldSet& filled) {
+    // The fields of one data line, and in filled the fields that hold a default rather than a value of
+    // the line.
+    void build(const CsvRecordSplit& values, CsvFieldViews& fields, ContactFieldSet& filled) {
         stamp();
-        ContactRecord r;
-        r.ID = m_id;
+        fields.fill(QStringView());
+        fields[cfID] = m_id;
+        // Columns in ascending order: of two columns for one field the later one wins.
         for (int k = 0; k < kCsvMapSize; ++k) {
             const int f = m_fields[k];
-            if (f >= 0) r.field(f) = values.value(k).toString();
+            if (f >= 0) fields[f] = values.value(k);
         }
-        if (r.KnownAs.isEmpty()) r.KnownAs = GetContactDisplayName(r);
+        if (fields[cfKnownAs].isEmpty()) fields[cfKnownAs] = displayName(fields, m_name);
 
-        if (r.workWebsite.isEmpty() && !r.workEmail.isEmpty()) {
-            const qsizetype at = r.workEmail.indexOf(QLatin1Char('@'));
+        const QStringView email = fields[cfWorkEmail];
+        if (fields[cfWorkWebsite].isEmpty() && !email.isEmpty()) {
+            const qsizetype at = email.indexOf(QLatin1Char('@'));
             if (at >= 1) {
-                r.workWebsite = QStringLiteral("http://www.") + r.workEmail.mid(at + 1, 99).trimmed();
-                r.cyberNick = r.workEmail.left(at);
+                m_website.resize(0);
+                m_website.append(QLatin1String("http://www."));
+                m_website.append(email.mid(at + 1, 99).trimmed());
+                fields[cfWorkWebsite] = m_website;
+                fields[cfCyberNick] = email.left(at);
             }
         }
 
@@ -220,11 +288,11 @@ public:
         static const QString person = QStringLiteral("Person");
         static const QString referred = QStringLiteral("Imported from Email");
         static const QString contacted = QStringLiteral("1");
-        static const QString email = QStringLiteral("Email");
+        static const QString method = QStringLiteral("Email");
         filled.reset();
-        const auto fill = [&r, &filled](ContactField f, const QString& value) {
-            if (!r.field(f).isEmpty()) return;
-            r.field(f) = value;
+        const auto fill = [&fields, &filled](ContactField f, QStringView value) {
+            if (!fields[f].isEmpty()) return;
+            fields[f] = value;
             filled.set(f);
         };
         fill(cfFirstDate, m_date);
@@ -233,8 +301,7 @@ public:
         fill(cfType, person);
         fill(cfReferredBy, referred);
         fill(cfHas1BeenContacted, contacted);
-        fill(cfFastestMethod, email);
-        return r;
+        fill(cfFastestMethod, method);
     }
 
 private:
@@ -266,13 +333,50 @@ private:
     QString m_format;
     QString m_id;
     QString m_date;
+    QString m_name;
+    QString m_website;
 };
+
+// The contacts-file line of the fields as FormatContactRecordToText writes it (without its debug
+// line), appended to out: every field in file order followed by character 31, every field but ID
+// with its line breaks encoded.
+void appendFieldsLine(QString& out, const CsvFieldViews& fields) {
+    const auto& order = contactLineOrder();
+    // Encoding never lengthens a field, so this is room enough.
+    qsizetype room = kContactFieldCount;
+    for (const QStringView& f : fields)
+        room += f.size();
+    const qsizetype old = out.size();
+    out.resize(old + room);
+    char16_t* const base = reinterpret_cast<char16_t*>(out.data());
+    char16_t* d = base + old;
+    for (int k = 0; k < kContactFieldCount; ++k) {
+        const QStringView f = fields[size_t(order[k])];
+        const qsizetype n = f.size();
+        const char16_t* s = f.utf16();
+        // Copy, and look out for the characters that the encoding changes (all below 32).
+        char16_t low = 0xFFFF;
+        for (qsizetype i = 0; i < n; ++i) {
+            d[i] = s[i];
+            low = std::min(low, s[i]);
+        }
+        if (k > 0 && low < 32) {
+            const QString encoded = EncodeLineBreaks(f.toString());
+            std::copy_n(reinterpret_cast<const char16_t*>(encoded.constData()), encoded.size(), d);
+            d += encoded.size();
+        } else {
+            d += n;
+        }
+        *d++ = kSepCode;
+    }
+    out.resize(d - base);
+}
 
 } // namespace
 
 QString SplitCSVLine(const QString& line, CsvValues& values, QChar delimiter) {
     CsvRecordSplit split;
-    split.split(line, delimiter);
+    split.begin(line, delimiter);
     for (int k = 0; k < kCsvValueSize; ++k)
         values[k] = split.value(k).toString();
     return split.separated().toString();
@@ -324,10 +428,16 @@ void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter) {
 ContactRecord ParseCSVContactRecord(QString& line, const CsvColumnMap& map, ContactFieldSet* generated,
                                     QChar delimiter) {
     CsvRecordSplit split;
-    split.split(line, delimiter);
+    split.begin(line, delimiter);
     line = split.separated().toString();
+    CsvFieldViews fields;
     ContactFieldSet filled;
-    ContactRecord r = CsvRecordBuilder(map).build(split, filled);
+    // The builder holds some of the texts the views show, so it lives until they are copied.
+    CsvRecordBuilder builder(map);
+    builder.build(split, fields, filled);
+    ContactRecord r;
+    for (int f = 0; f < kContactFieldCount; ++f)
+        r.field(f) = fields[size_t(f)].toString();
     if (generated) *generated = filled;
     return r;
 }
@@ -377,7 +487,18 @@ public:
             m_notText = true;
             return false;
         }
-        line = decodeLine(bytes);
+        // An ASCII line, as most are, is widened into the buffer of the last line; any other line is
+        // decoded.
+        const qsizetype n = bytes.size();
+        line.resize(n);
+        char16_t* d = reinterpret_cast<char16_t*>(line.data());
+        const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+        unsigned char high = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            high |= s[i];
+            d[i] = s[i];
+        }
+        if (high >= 0x80) line = decodeLine(bytes);
         return true;
     }
 
@@ -394,65 +515,23 @@ private:
     bool m_notText = false;
 };
 
-// Follows the quotes of a record over its physical lines, by the rule of SplitCSVLine.
-class QuoteTracker {
-public:
-    explicit QuoteTracker(QChar delimiter) : m_delimiter(delimiter) {}
-    // Scans the next physical line of the record. True when a quoted value that began a field is
-    // still open at its end, so that the record goes on over the next line. A quote opened inside a
-    // value (an inch mark, say) ends with the line, as it always has, so that it cannot swallow the
-    // rows after it.
-    bool continuesAfter(QStringView part) {
-        if (!m_quoted && !part.contains(QLatin1Char('"'))) return false;
-        const char16_t delimiter = m_delimiter.unicode();
-        bool quoted = m_quoted;
-        bool opened = m_openedAtFieldStart;
-        bool atFieldStart = m_atFieldStart;
-        const char16_t* s = part.utf16();
-        const char16_t* const end = s + part.size();
-        for (; s < end; ++s) {
-            const char16_t c = *s;
-            if (c == u'"') {
-                if (quoted && s + 1 < end && s[1] == u'"') {
-                    ++s;
-                } else {
-                    quoted = !quoted;
-                    if (quoted) opened = atFieldStart;
-                }
-                atFieldStart = false;
-            } else {
-                atFieldStart = c == delimiter && !quoted;
-            }
-        }
-        m_quoted = quoted;
-        m_openedAtFieldStart = opened;
-        m_atFieldStart = false;
-        return quoted && opened;
-    }
-
-private:
-    QChar m_delimiter;
-    bool m_quoted = false;
-    bool m_openedAtFieldStart = false;
-    bool m_atFieldStart = true;
-};
-
-// Completes a record whose first physical line is in record: while a quoted value is open, the next
-// line is joined to it by CR LF.
-void completeCsvRecord(CsvTextLines& in, QString& record, QString& scratch, QChar delimiter) {
-    QuoteTracker quotes(delimiter);
-    if (!quotes.continuesAfter(record)) return;
+// Completes a record whose first physical line is in record, splitting it as it goes: while a quoted
+// value that began a field is open, the next line is joined to it by CR LF.
+void completeCsvRecord(CsvTextLines& in, QString& record, QString& scratch, CsvRecordSplit& split,
+                       QChar delimiter) {
+    if (!split.begin(record, delimiter)) return;
     while (in.next(scratch)) {
         record.append(QLatin1String("\r\n"));
         record.append(scratch);
-        if (!quotes.continuesAfter(scratch)) return;
+        if (!split.resume(scratch)) return;
     }
 }
 
-// The next record; false at the end of the input.
-bool readCsvRecord(CsvTextLines& in, QString& record, QString& scratch, QChar delimiter) {
+// The next record, split; false at the end of the input.
+bool readCsvRecord(CsvTextLines& in, QString& record, QString& scratch, CsvRecordSplit& split,
+                   QChar delimiter) {
     if (!in.next(record)) return false;
-    completeCsvRecord(in, record, scratch, delimiter);
+    completeCsvRecord(in, record, scratch, split, delimiter);
     return true;
 }
 
@@ -485,9 +564,10 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
     QString line;
     QString scratch;
     CsvColumnMap map;
+    CsvRecordSplit split;
     if (!in.next(line)) line.clear();
     const QChar delimiter = CsvDelimiter(line);
-    completeCsvRecord(in, line, scratch, delimiter);
+    completeCsvRecord(in, line, scratch, split, delimiter);
     // A file that is no text is refused before its heading could be reported.
     if (in.notText()) return notText();
     if (in.readError()) return conversionFailed(in.error(), in.errorString());
@@ -501,33 +581,31 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
         english().toString(platform::clock().now(), QStringLiteral("ddd,dd-MMM-yyyy HH:mm:ss")) +
         QStringLiteral(" from ") + csvPath;
     CsvConversion converted;
-    const QString sep(kSep);
-    CsvRecordSplit split;
     CsvRecordBuilder builder(map);
+    CsvFieldViews fields;
     QString text;
-    while (readCsvRecord(in, line, scratch, delimiter)) {
+    while (readCsvRecord(in, line, scratch, split, delimiter)) {
         if (isBlankText(line)) continue;
         // The CSV export ends with a line that says where it came from; it is no contact.
         if (line.startsWith(QLatin1String("Contacts exported from "))) continue;
-        split.split(line, delimiter);
         if (!split.holdsValue()) {
             // Spreadsheets end their exports with rows of commas.
             ++converted.emptyRows;
             continue;
         }
         ContactFieldSet generated;
-        ContactRecord r = builder.build(split, generated);
+        builder.build(split, fields, generated);
         // The source and the import note go into fields the row left empty; a value read from the
         // file is never replaced by them.
-        if (r.FirstProductID.isEmpty()) {
-            r.FirstProductID = csvPath;
+        if (fields[cfFirstProductID].isEmpty()) {
+            fields[cfFirstProductID] = csvPath;
             generated.set(cfFirstProductID);
-        } else if (r.Comments.isEmpty()) {
-            r.Comments = csvPath;
+        } else if (fields[cfComments].isEmpty()) {
+            fields[cfComments] = csvPath;
             generated.set(cfComments);
         }
-        if (r.homeNotes.isEmpty()) {
-            r.homeNotes = note;
+        if (fields[cfHomeNotes].isEmpty()) {
+            fields[cfHomeNotes] = note;
             generated.set(cfHomeNotes);
         }
         // One buffer serves every line unless the lines are kept.
@@ -535,7 +613,7 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
             text = QString();
         else
             text.resize(0);
-        appendContactLine(text, r, sep);
+        appendFieldsLine(text, fields);
         logFormattedContactLine(text);
         if (!out.writeLine(text)) break;
         if (result) {
