@@ -5,6 +5,7 @@
 #include "modContacts.h"
 #include "modDates.h"
 #include "modLog.h"
+#include "modString.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -110,47 +112,274 @@ const QLocale& english() {
 }
 } // namespace
 
-QString SplitCSVLine(const QString& line, CsvValues& values, QChar delimiter) {
-    for (QString& v : values)
-        v.clear();
-    QString separated;
-    separated.reserve(line.size());
-    QString field;
-    int next = 1;
-    auto store = [&] {
-        if (next < kCsvValueSize) values[next] = field;
-        ++next;
-        field.clear();
-    };
-    bool quoted = false;
-    const qsizetype n = line.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = line[i];
-        if (c == QLatin1Char('"')) {
-            if (quoted && i + 1 < n && line[i + 1] == QLatin1Char('"')) {
-                // A doubled quote inside a quoted value is one quote, as the export writes it.
-                field.append(c);
-                separated.append(c);
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == delimiter && !quoted) {
-            store();
-            separated.append(kSep);
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            // Any line break becomes CR LF, which the contacts file keeps as a line break; a lone LF
-            // would be dropped there and glue the words around it.
-            if (c == QLatin1Char('\r') && i + 1 < n && line[i + 1] == QLatin1Char('\n')) ++i;
-            field.append(QLatin1String("\r\n"));
-            separated.append(QLatin1String("\r\n"));
-        } else {
-            field.append(c);
-            separated.append(c);
-        }
+namespace {
+
+constexpr char16_t kSepCode = 31;
+
+// One CSV record split by the rule of SplitCSVLine into one buffer that is reused from record to record:
+// the separated text, and where each of the first values lies in it. A record may be split as it is
+// read, one physical line after the other.
+class CsvRecordSplit {
+public:
+    // Splits the first physical line of a record (or a whole record). True when a quoted value that
+    // began a field is still open at its end, so that the record goes on over the next line. A quote
+    // opened inside a value (an inch mark, say) ends with the line, as it always has, so that it cannot
+    // swallow the rows after it.
+    bool begin(QStringView line, QChar delimiter) {
+        m_delimiter = delimiter.unicode();
+        m_size = 0;
+        m_next = 1;
+        m_start[1] = 0;
+        m_quoted = false;
+        m_opened = false;
+        return scan(line, true);
     }
-    store();
-    return separated;
+
+    // Goes on with the next physical line of the record, which the record joins to the last one by
+    // CR LF. True when the record goes on after this line too.
+    bool resume(QStringView line) {
+        reserve(m_size + 2);
+        m_text[size_t(m_size++)] = u'\r';
+        m_text[size_t(m_size++)] = u'\n';
+        return scan(line, false);
+    }
+
+    // Value k as it stands in the buffer; empty for k = 0 and past the last value kept.
+    QStringView value(int k) const {
+        if (k < 1 || k > m_count) return QStringView();
+        return QStringView(m_text.data() + m_start[k], m_end[k] - m_start[k]);
+    }
+    // The values joined by character 31.
+    QStringView separated() const { return QStringView(m_text.data(), m_size); }
+    // False for a row of only delimiters and blanks: every value is empty after trimming.
+    bool holdsValue() const {
+        const QStringView text = separated();
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c != QChar(kSepCode) && !c.isSpace(); });
+    }
+
+private:
+    void reserve(qsizetype room) {
+        if (qsizetype(m_text.size()) < room) m_text.resize(size_t(room) + size_t(room) / 2);
+    }
+
+    bool scan(QStringView line, bool firstLine) {
+        // A line break inside a value is written as CR LF, so a line can at most double in size.
+        reserve(m_size + 2 * line.size() + 1);
+        char16_t* const base = m_text.data();
+        char16_t* d = base + m_size;
+        const char16_t* const start = line.utf16();
+        const char16_t* s = start;
+        const char16_t* const end = s + line.size();
+        const char16_t delimiter = m_delimiter;
+        int next = m_next;
+        bool quoted = m_quoted;
+        bool opened = m_opened;
+        for (; s < end; ++s) {
+            const char16_t c = *s;
+            // Every character above the quote but the delimiter belongs to the value as it is.
+            if (c > u'"' && c != delimiter) {
+                *d++ = c;
+            } else if (c == u'"') {
+                if (quoted && s + 1 < end && s[1] == u'"') {
+                    // A doubled quote inside a quoted value is one quote, as the export writes it.
+                    *d++ = c;
+                    ++s;
+                } else if (quoted) {
+                    quoted = false;
+                } else {
+                    // Whether the quote begins a field: it follows a delimiter, or begins the record.
+                    quoted = true;
+                    opened = s == start ? firstLine : s[-1] == delimiter;
+                }
+            } else if (c == delimiter && !quoted) {
+                if (next < kCsvValueSize) {
+                    m_end[next] = d - base;
+                    if (next + 1 < kCsvValueSize) m_start[next + 1] = d - base + 1;
+                }
+                ++next;
+                *d++ = kSepCode;
+            } else if (c == u'\r' || c == u'\n') {
+                // Any line break becomes CR LF, which the contacts file keeps as a line break; a lone LF
+                // would be dropped there and glue the words around it.
+                if (c == u'\r' && s + 1 < end && s[1] == u'\n') ++s;
+                *d++ = u'\r';
+                *d++ = u'\n';
+            } else {
+                *d++ = c;
+            }
+        }
+        m_size = d - base;
+        if (next < kCsvValueSize) m_end[next] = m_size;
+        m_count = std::min(next, kCsvValueSize - 1);
+        m_next = next;
+        m_quoted = quoted;
+        m_opened = opened;
+        return quoted && opened;
+    }
+
+    std::vector<char16_t> m_text;
+    qsizetype m_size = 0;
+    char16_t m_delimiter = u',';
+    int m_next = 1;
+    int m_count = 0;
+    bool m_quoted = false;
+    bool m_opened = false;
+    std::array<qsizetype, kCsvValueSize> m_start{};
+    std::array<qsizetype, kCsvValueSize> m_end{};
+};
+
+// The fields of one converted record by field number, as views of the split values or of texts the
+// conversion holds.
+using CsvFieldViews = std::array<QStringView, kContactFieldCount>;
+
+// The display-name rule of GetContactDisplayName over views; a name made of first and last name is
+// put together in scratch.
+QStringView displayName(const CsvFieldViews& fields, QString& scratch) {
+    if (!fields[cfKnownAs].isEmpty()) return fields[cfKnownAs];
+    if (!fields[cfFirstName].isEmpty() && !fields[cfLastName].isEmpty()) {
+        scratch.resize(0);
+        scratch.append(fields[cfFirstName]);
+        scratch.append(QLatin1Char(' '));
+        scratch.append(fields[cfLastName]);
+        return scratch;
+    }
+    for (ContactField f : {cfWorkEmail, cfHomeEmail, cfWorkWebsite, cfHomeWebsite, cfCompanyName})
+        if (!fields[f].isEmpty()) return fields[f];
+    return QStringView();
+}
+
+// Makes the fields of records from split CSV records through one column map. The map's field
+// numbers are looked up once, and the date texts once for each second of the clock, rather than for
+// every record. The views it gives stay valid until its next record.
+class CsvRecordBuilder {
+public:
+    explicit CsvRecordBuilder(const CsvColumnMap& map) {
+        for (int k = 0; k < kCsvMapSize; ++k)
+            m_fields[k] = map[k].isEmpty() ? -1 : CsvInternalFieldIndex(map[k].toUpper());
+    }
+
+    // The fields of one data line, and in filled the fields that hold a default rather than a value of
+    // the line.
+    void build(const CsvRecordSplit& values, CsvFieldViews& fields, ContactFieldSet& filled) {
+        stamp();
+        fields.fill(QStringView());
+        fields[cfID] = m_id;
+        // Columns in ascending order: of two columns for one field the later one wins.
+        for (int k = 0; k < kCsvMapSize; ++k) {
+            const int f = m_fields[k];
+            if (f >= 0) fields[f] = values.value(k);
+        }
+        if (fields[cfKnownAs].isEmpty()) fields[cfKnownAs] = displayName(fields, m_name);
+
+        const QStringView email = fields[cfWorkEmail];
+        if (fields[cfWorkWebsite].isEmpty() && !email.isEmpty()) {
+            const qsizetype at = email.indexOf(QLatin1Char('@'));
+            if (at >= 1) {
+                m_website.resize(0);
+                m_website.append(QLatin1String("http://www."));
+                m_website.append(email.mid(at + 1, 99).trimmed());
+                fields[cfWorkWebsite] = m_website;
+                fields[cfCyberNick] = email.left(at);
+            }
+        }
+
+        static const QString customer = QStringLiteral("All Email addresses");
+        static const QString person = QStringLiteral("Person");
+        static const QString referred = QStringLiteral("Imported from Email");
+        static const QString contacted = QStringLiteral("1");
+        static const QString method = QStringLiteral("Email");
+        filled.reset();
+        const auto fill = [&fields, &filled](ContactField f, QStringView value) {
+            if (!fields[f].isEmpty()) return;
+            fields[f] = value;
+            filled.set(f);
+        };
+        fill(cfFirstDate, m_date);
+        fill(cfLastDate, m_date);
+        fill(cfIsCustomer, customer);
+        fill(cfType, person);
+        fill(cfReferredBy, referred);
+        fill(cfHas1BeenContacted, contacted);
+        fill(cfFastestMethod, method);
+    }
+
+private:
+    // The date-based ID and the date text of the moment. They change at most once a second, while
+    // reading the local time costs a system call; so the clock is read again only once the second it
+    // last showed may have passed, and the texts are formatted anew only when the second or the date
+    // format changed.
+    void stamp() {
+        const auto tick = std::chrono::steady_clock::now();
+        if (m_stamped && tick < m_secondEnds && gActiveDateFormat == m_format) return;
+        const QDateTime now = platform::clock().now();
+        m_secondEnds = tick + std::chrono::milliseconds(1000 - std::max(now.time().msec(), 0));
+        const QDate day = now.date();
+        const int second = now.time().msecsSinceStartOfDay() / 1000;
+        if (m_stamped && day == m_day && second == m_second && gActiveDateFormat == m_format) return;
+        m_id = QLatin1Char('C') + now.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000");
+        m_date = FormatDate(now);
+        m_format = gActiveDateFormat;
+        m_day = day;
+        m_second = second;
+        m_stamped = true;
+    }
+
+    std::array<int, kCsvMapSize> m_fields{};
+    bool m_stamped = false;
+    std::chrono::steady_clock::time_point m_secondEnds;
+    QDate m_day;
+    int m_second = 0;
+    QString m_format;
+    QString m_id;
+    QString m_date;
+    QString m_name;
+    QString m_website;
+};
+
+// The contacts-file line of the fields as FormatContactRecordToText writes it (without its debug
+// line), appended to out: every field in file order followed by character 31, every field but ID
+// with its line breaks encoded.
+void appendFieldsLine(QString& out, const CsvFieldViews& fields) {
+    const auto& order = contactLineOrder();
+    // Encoding never lengthens a field, so this is room enough.
+    qsizetype room = kContactFieldCount;
+    for (const QStringView& f : fields)
+        room += f.size();
+    const qsizetype old = out.size();
+    out.resize(old + room);
+    char16_t* const base = reinterpret_cast<char16_t*>(out.data());
+    char16_t* d = base + old;
+    for (int k = 0; k < kContactFieldCount; ++k) {
+        const QStringView f = fields[size_t(order[k])];
+        const qsizetype n = f.size();
+        const char16_t* s = f.utf16();
+        // Copy, and look out for the characters that the encoding changes (all below 32).
+        char16_t low = 0xFFFF;
+        for (qsizetype i = 0; i < n; ++i) {
+            d[i] = s[i];
+            low = std::min(low, s[i]);
+        }
+        if (k > 0 && low < 32) {
+            const QString encoded = EncodeLineBreaks(f.toString());
+            std::copy_n(reinterpret_cast<const char16_t*>(encoded.constData()), encoded.size(), d);
+            d += encoded.size();
+        } else {
+            d += n;
+        }
+        *d++ = kSepCode;
+    }
+    out.resize(d - base);
+}
+
+} // namespace
+
+QString SplitCSVLine(const QString& line, CsvValues& values, QChar delimiter) {
+    CsvRecordSplit split;
+    split.begin(line, delimiter);
+    for (int k = 0; k < kCsvValueSize; ++k)
+        values[k] = split.value(k).toString();
+    return split.separated().toString();
 }
 
 QString CsvHeadingAlias(const QString& title) {
@@ -198,40 +427,17 @@ void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter) {
 
 ContactRecord ParseCSVContactRecord(QString& line, const CsvColumnMap& map, ContactFieldSet* generated,
                                     QChar delimiter) {
-    CsvValues values;
-    line = SplitCSVLine(line, values, delimiter);
-    const QDateTime now = platform::clock().now();
-
-    ContactRecord r;
-    r.ID = QLatin1Char('C') + now.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000");
-    for (int k = 0; k < kCsvMapSize; ++k) {
-        if (map[k].isEmpty()) continue;
-        const int f = CsvInternalFieldIndex(map[k].toUpper());
-        if (f >= 0) r.field(f) = values[k];
-    }
-    if (r.KnownAs.isEmpty()) r.KnownAs = GetContactDisplayName(r);
-
-    if (r.workWebsite.isEmpty() && !r.workEmail.isEmpty()) {
-        const qsizetype at = r.workEmail.indexOf(QLatin1Char('@'));
-        if (at >= 1) {
-            r.workWebsite = QStringLiteral("http://www.") + r.workEmail.mid(at + 1, 99).trimmed();
-            r.cyberNick = r.workEmail.left(at);
-        }
-    }
-
+    CsvRecordSplit split;
+    split.begin(line, delimiter);
+    line = split.separated().toString();
+    CsvFieldViews fields;
     ContactFieldSet filled;
-    const auto fill = [&r, &filled](ContactField f, const QString& value) {
-        if (!r.field(f).isEmpty()) return;
-        r.field(f) = value;
-        filled.set(f);
-    };
-    fill(cfFirstDate, FormatDate(now));
-    fill(cfLastDate, FormatDate(now));
-    fill(cfIsCustomer, QStringLiteral("All Email addresses"));
-    fill(cfType, QStringLiteral("Person"));
-    fill(cfReferredBy, QStringLiteral("Imported from Email"));
-    fill(cfHas1BeenContacted, QStringLiteral("1"));
-    fill(cfFastestMethod, QStringLiteral("Email"));
+    // The builder holds some of the texts the views show, so it lives until they are copied.
+    CsvRecordBuilder builder(map);
+    builder.build(split, fields, filled);
+    ContactRecord r;
+    for (int f = 0; f < kContactFieldCount; ++f)
+        r.field(f) = fields[size_t(f)].toString();
     if (generated) *generated = filled;
     return r;
 }
@@ -281,7 +487,18 @@ public:
             m_notText = true;
             return false;
         }
-        line = decodeLine(bytes);
+        // An ASCII line, as most are, is widened into the buffer of the last line; any other line is
+        // decoded.
+        const qsizetype n = bytes.size();
+        line.resize(n);
+        char16_t* d = reinterpret_cast<char16_t*>(line.data());
+        const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+        unsigned char high = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            high |= s[i];
+            d[i] = s[i];
+        }
+        if (high >= 0x80) line = decodeLine(bytes);
         return true;
     }
 
@@ -298,70 +515,28 @@ private:
     bool m_notText = false;
 };
 
-// Follows the quotes of a record over its physical lines, by the rule of SplitCSVLine.
-class QuoteTracker {
-public:
-    explicit QuoteTracker(QChar delimiter) : m_delimiter(delimiter) {}
-    // Scans the next physical line of the record. True when a quoted value that began a field is
-    // still open at its end, so that the record goes on over the next line. A quote opened inside a
-    // value (an inch mark, say) ends with the line, as it always has, so that it cannot swallow the
-    // rows after it.
-    bool continuesAfter(QStringView part) {
-        if (!m_quoted && !part.contains(QLatin1Char('"'))) return false;
-        const qsizetype n = part.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QChar c = part[i];
-            if (c == QLatin1Char('"')) {
-                if (m_quoted && i + 1 < n && part[i + 1] == QLatin1Char('"')) {
-                    ++i;
-                } else {
-                    m_quoted = !m_quoted;
-                    if (m_quoted) m_openedAtFieldStart = m_atFieldStart;
-                }
-                m_atFieldStart = false;
-            } else if (c == m_delimiter && !m_quoted) {
-                m_atFieldStart = true;
-            } else {
-                m_atFieldStart = false;
-            }
-        }
-        m_atFieldStart = false;
-        return m_quoted && m_openedAtFieldStart;
-    }
-
-private:
-    QChar m_delimiter;
-    bool m_quoted = false;
-    bool m_openedAtFieldStart = false;
-    bool m_atFieldStart = true;
-};
-
-// Completes a record whose first physical line is in record: while a quoted value is open, the next
-// line is joined to it by CR LF.
-void completeCsvRecord(CsvTextLines& in, QString& record, QString& scratch, QChar delimiter) {
-    QuoteTracker quotes(delimiter);
-    if (!quotes.continuesAfter(record)) return;
+// Completes a record whose first physical line is in record, splitting it as it goes: while a quoted
+// value that began a field is open, the next line is joined to it by CR LF.
+void completeCsvRecord(CsvTextLines& in, QString& record, QString& scratch, CsvRecordSplit& split,
+                       QChar delimiter) {
+    if (!split.begin(record, delimiter)) return;
     while (in.next(scratch)) {
         record.append(QLatin1String("\r\n"));
         record.append(scratch);
-        if (!quotes.continuesAfter(scratch)) return;
+        if (!split.resume(scratch)) return;
     }
 }
 
-// The next record; false at the end of the input.
-bool readCsvRecord(CsvTextLines& in, QString& record, QString& scratch, QChar delimiter) {
+// The next record, split; false at the end of the input.
+bool readCsvRecord(CsvTextLines& in, QString& record, QString& scratch, CsvRecordSplit& split,
+                   QChar delimiter) {
     if (!in.next(record)) return false;
-    completeCsvRecord(in, record, scratch, delimiter);
+    completeCsvRecord(in, record, scratch, split, delimiter);
     return true;
 }
 
 bool isBlankText(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
-}
-
-// A row of only separators and blanks: every value is empty after trimming.
-bool holdsNoValue(QStringView separated) {
-    return std::all_of(separated.begin(), separated.end(), [](QChar c) { return c == kSep || c.isSpace(); });
 }
 
 } // namespace
@@ -389,9 +564,10 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
     QString line;
     QString scratch;
     CsvColumnMap map;
+    CsvRecordSplit split;
     if (!in.next(line)) line.clear();
     const QChar delimiter = CsvDelimiter(line);
-    completeCsvRecord(in, line, scratch, delimiter);
+    completeCsvRecord(in, line, scratch, split, delimiter);
     // A file that is no text is refused before its heading could be reported.
     if (in.notText()) return notText();
     if (in.readError()) return conversionFailed(in.error(), in.errorString());
@@ -405,32 +581,40 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
         english().toString(platform::clock().now(), QStringLiteral("ddd,dd-MMM-yyyy HH:mm:ss")) +
         QStringLiteral(" from ") + csvPath;
     CsvConversion converted;
-    const QString sep(kSep);
-    while (readCsvRecord(in, line, scratch, delimiter)) {
+    CsvRecordBuilder builder(map);
+    CsvFieldViews fields;
+    QString text;
+    while (readCsvRecord(in, line, scratch, split, delimiter)) {
         if (isBlankText(line)) continue;
         // The CSV export ends with a line that says where it came from; it is no contact.
         if (line.startsWith(QLatin1String("Contacts exported from "))) continue;
-        ContactFieldSet generated;
-        ContactRecord r = ParseCSVContactRecord(line, map, &generated, delimiter);
-        if (holdsNoValue(line)) {
+        if (!split.holdsValue()) {
             // Spreadsheets end their exports with rows of commas.
             ++converted.emptyRows;
             continue;
         }
+        ContactFieldSet generated;
+        builder.build(split, fields, generated);
         // The source and the import note go into fields the row left empty; a value read from the
         // file is never replaced by them.
-        if (r.FirstProductID.isEmpty()) {
-            r.FirstProductID = csvPath;
+        if (fields[cfFirstProductID].isEmpty()) {
+            fields[cfFirstProductID] = csvPath;
             generated.set(cfFirstProductID);
-        } else if (r.Comments.isEmpty()) {
-            r.Comments = csvPath;
+        } else if (fields[cfComments].isEmpty()) {
+            fields[cfComments] = csvPath;
             generated.set(cfComments);
         }
-        if (r.homeNotes.isEmpty()) {
-            r.homeNotes = note;
+        if (fields[cfHomeNotes].isEmpty()) {
+            fields[cfHomeNotes] = note;
             generated.set(cfHomeNotes);
         }
-        QString text = FormatContactRecordToText(r, sep);
+        // One buffer serves every line unless the lines are kept.
+        if (result)
+            text = QString();
+        else
+            text.resize(0);
+        appendFieldsLine(text, fields);
+        logFormattedContactLine(text);
         if (!out.writeLine(text)) break;
         if (result) {
             converted.lines.append(std::move(text));

@@ -276,7 +276,25 @@ bool FileRewriter::flushPending() {
 }
 
 bool FileRewriter::writeLine(const QString& line) {
-    return writeLineBytes(encodeLine(line));
+    if (m_failed) return false;
+    // A line of ASCII characters is its own UTF-8: its characters go straight into the buffer, without
+    // an encoded copy of their own; any other line is encoded.
+    const size_t old = m_pending.size();
+    const qsizetype n = line.size();
+    m_pending.resize(old + size_t(n));
+    char* d = m_pending.data() + old;
+    const char16_t* s = reinterpret_cast<const char16_t*>(line.constData());
+    char16_t high = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        high |= s[i];
+        d[i] = char(s[i]);
+    }
+    if (high >= 0x80) {
+        m_pending.resize(old);
+        const QByteArray utf8 = encodeLine(line);
+        m_pending.append(utf8.constData(), size_t(utf8.size()));
+    }
+    return endLine();
 }
 
 bool FileRewriter::writeLineBytes(QByteArrayView line) {

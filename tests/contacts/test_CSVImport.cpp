@@ -201,6 +201,103 @@ TEST_F(CSVImportTest, TheConversionsOwnValuesOnlyFillEmptyFields) {
     }
 }
 
+// The conversion reads, stamps and writes its records itself; each line must be what the record
+// parser makes of its row, with the source stamp and import note, written by the contacts-file
+// formatter.
+TEST_F(CSVImportTest, EachConvertedLineIsTheFormattedRecordOfItsRow) {
+    const QString heading = "Name,First Name,Last Name,E-mail Address,Home Email,Personal URL,Company,Notes,"
+                            "Home Street,ID,Email,FirstProductID,Home Notes";
+    struct Row {
+        QString text;
+        bool record = true;
+    };
+    const Row rows[] = {
+        {",Ann,Lee,,,,,,,,ann@x.com,,"},
+        {",,,,home@y.org,,,,,,,,"},
+        {",,,,,http://me.example,,,,,,,"},
+        {",,,,,,Acme Ltd,,,,,,"},
+        {",Bo,,,,,Solo Co,,,,,,"}, // a first name alone makes no name
+        {"\"Lee, Ann\",,,,,,,\"say \"\"hi\"\"\",,X1,\"  spaced@x.com\",met,likes tea"},
+        // A quoted value over physical lines; a lone LF inside a line.
+        {"Cara Moss,,,,,,,\"line one\r\nline two\nthree\",\"1 High St\r\n\r\nFlat 2\",,,,"},
+        // A quote opened inside a value ends with its line: the next row is a row of its own.
+        {"Tom,,,,,,,5'11\" tall,x,,,,"},
+        {"Dan Reed,,,,,,,\ttabbed\x1f"
+         "cut,Z\u00fcrich \u4e2d \U0001F600,,,,"},
+        {"Eve,,,eve@x.com"}, // the later Email column, past the row's end, empties the address
+        {" , ,", false},
+        {"   ", false},
+        {"\"Gil\"\"s\",,,,,,,\"\"\"quoted\"\"\",,\"C1\r\n2\",,,"}, // an ID is written as it is
+    };
+    QString csv = heading + "\r\n";
+    for (const Row& row : rows)
+        csv += row.text + "\r\n";
+    writeFile("import.csv", csv.toUtf8());
+    prompts.answer(MsgAnswer::OK); // ID is no alias
+    CsvConversion conversion;
+    ASSERT_TRUE(ConvertCSVToContactsFile(path("import.csv"), path("import.csv.converted"), &conversion));
+    EXPECT_EQ(conversion.emptyRows, 1);
+
+    prompts.answer(MsgAnswer::OK);
+    CsvColumnMap map;
+    QString mapped = heading;
+    ParseCSVHeader(mapped, map);
+    QStringList expected;
+    std::vector<ContactFieldSet> generated;
+    for (const Row& row : rows) {
+        if (!row.record) continue;
+        QString text = row.text;
+        ContactFieldSet filled;
+        ContactRecord r = ParseCSVContactRecord(text, map, &filled);
+        if (text.section(QChar(31), 0, 0).isEmpty()) {
+            ContactRecord unnamed = r;
+            unnamed.KnownAs.clear();
+            EXPECT_EQ(r.KnownAs, GetContactDisplayName(unnamed)) << row.text.toStdString();
+        }
+        if (r.FirstProductID.isEmpty()) {
+            r.FirstProductID = path("import.csv");
+            filled.set(cfFirstProductID);
+        } else if (r.Comments.isEmpty()) {
+            r.Comments = path("import.csv");
+            filled.set(cfComments);
+        }
+        if (r.homeNotes.isEmpty()) {
+            r.homeNotes = importNote();
+            filled.set(cfHomeNotes);
+        }
+        expected.append(FormatContactRecordToText(r, kSep));
+        generated.push_back(filled);
+    }
+    ASSERT_EQ(conversion.lines.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(conversion.lines[i], expected[i]) << i;
+        EXPECT_EQ(conversion.generated[size_t(i)], generated[size_t(i)]) << i;
+    }
+    EXPECT_EQ(conversion.lines.join("\r\n") + "\r\n", QString::fromUtf8(readFile("import.csv.converted")));
+
+    // A few values spelled out, so that a rule changed in both places still shows.
+    ContactRecord r;
+    ParseContactRecord(r, conversion.lines[0], kSep);
+    EXPECT_EQ(r.KnownAs, "Ann Lee");
+    EXPECT_EQ(r.workWebsite, "http://www.x.com");
+    ParseContactRecord(r, conversion.lines[4], kSep);
+    EXPECT_EQ(r.KnownAs, "Solo Co");
+    ParseContactRecord(r, conversion.lines[5], kSep);
+    EXPECT_EQ(r.cyberNick, "  spaced");
+    EXPECT_EQ(r.Comments, "say \"hi\"");
+    ParseContactRecord(r, conversion.lines[6], kSep);
+    EXPECT_EQ(r.Comments, "line one\r\nline two\r\nthree");
+    EXPECT_EQ(r.homeStreet, "1 High St\r\n\r\nFlat 2");
+    ParseContactRecord(r, conversion.lines[7], kSep);
+    EXPECT_EQ(r.Comments, "5'11 tall,x,,,,");
+    ParseContactRecord(r, conversion.lines[8], kSep);
+    EXPECT_EQ(r.KnownAs, "Dan Reed");
+    EXPECT_EQ(r.Comments, "\ttabbedcut"); // character 31 is the field end, so it cannot stay
+    EXPECT_EQ(r.homeStreet, "Z\u00fcrich \u4e2d \U0001F600");
+    ParseContactRecord(r, conversion.lines[9], kSep);
+    EXPECT_EQ(r.workEmail, "");
+}
+
 TEST_F(CSVImportTest, FileThatIsNoTextIsRefused) {
     writeFile("import.csv.converted", "earlier\r\n");
     // A spreadsheet file named .csv, and a UTF-16 byte-order mark before bytes that are no UTF-16.

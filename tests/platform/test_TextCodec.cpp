@@ -99,6 +99,28 @@ TEST_F(TextFiles, WriteUsesUtf8AndCrLfAndReadsBack) {
     EXPECT_EQ(back, lines);
 }
 
+TEST_F(TextFiles, RewrittenLinesAreTheirUtf8) {
+    // ASCII lines and lines with other characters, in turn, so that the buffer holds both kinds.
+    const QStringList lines = {
+        QStringLiteral("plain ascii \x7f\x01"),
+        QStringLiteral("caf\u00e9"), // Latin-1, which is not its own UTF-8
+        QString(),
+        QStringLiteral("\u4e2d\u6587 \U0001F600"),
+        QStringLiteral("tail"),
+        QString(QChar(0xD800)) + QStringLiteral("lone surrogate"),
+        QString(QChar(0x80)),
+    };
+    QByteArray expected;
+    for (const QString& line : lines)
+        expected += encodeLine(line) + "\r\n";
+    FileRewriter out(path("f.txt"));
+    ASSERT_TRUE(out.open());
+    for (const QString& line : lines)
+        ASSERT_TRUE(out.writeLine(line));
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(readFile("f.txt"), expected);
+}
+
 TEST_F(TextFiles, AppendAddsOneLine) {
     ASSERT_TRUE(appendTextLine(path("log.txt"), QStringLiteral("first")));
     ASSERT_TRUE(appendTextLine(path("log.txt"), QStringLiteral("second")));
