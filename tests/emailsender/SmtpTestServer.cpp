@@ -107,6 +107,11 @@ void SmtpTestServer::stallAtMailFrom(int n) {
     m_stallAt = n;
 }
 
+void SmtpTestServer::setSilent(bool silent) {
+    std::lock_guard lock(m_mutex);
+    m_silent = silent;
+}
+
 int SmtpTestServer::openConnections() const {
     std::lock_guard lock(m_mutex);
     return m_open;
@@ -188,7 +193,9 @@ void SmtpTestServer::handleLine(Client& c, const QByteArray& line) {
     {
         std::lock_guard lock(m_mutex);
         m_received.append(QString::fromUtf8(line));
+        c.stalled = m_silent;
     }
+    if (c.stalled) return;
     auto authResult = [&](bool ok) {
         c.state = Client::State::Command;
         c.authenticated = ok;
@@ -356,7 +363,11 @@ void SmtpTestServer::run() {
                 }
                 Client c;
                 c.fd = fd;
-                reply(c, "220 tovik-test ESMTP");
+                {
+                    std::lock_guard lock(m_mutex);
+                    c.stalled = m_silent;
+                }
+                if (!c.stalled) reply(c, "220 tovik-test ESMTP");
                 clients.push_back(std::move(c));
             }
         }

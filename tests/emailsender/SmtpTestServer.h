@@ -41,6 +41,9 @@ public:
     // Never answers the nth MAIL FROM it receives (counted from 1 over its whole life; 0: none): that
     // connection hangs until the client gives up on it.
     void stallAtMailFrom(int n);
+    // From now on the server answers nothing, as one that has hung: a new connection gets no greeting,
+    // and the next line on an open one is recorded but never answered.
+    void setSilent(bool silent);
 
     std::vector<SmtpTestMessage> messages() const;
     QStringList received() const; // every command line received, in order, AUTH data included
@@ -72,6 +75,7 @@ private:
     bool m_offerAuth = true;
     int m_mailFromDelayMs = 0;
     int m_stallAt = 0;
+    bool m_silent = false;
     int m_mailFroms = 0;
     int m_open = 0;
     QStringList m_rejected;

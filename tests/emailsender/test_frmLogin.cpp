@@ -2,7 +2,10 @@
 #include "modConfig.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTest>
+#include <QTimer>
 
 namespace tovik::test {
 namespace {
@@ -124,6 +127,72 @@ TEST_F(SignOnTest, ClosingTheProgramSignsOff) {
     connectOk();
     window->Form_Unload();
     EXPECT_FALSE(TheMailService().isSignedOn());
+}
+
+enum class LeaveBy { FileExit, CloseBox };
+
+class StalledSignOnTest : public SignOnTest, public ::testing::WithParamInterface<LeaveBy> {};
+
+// The server takes the connection and never answers. The sign-on waits for it without holding up the
+// window, and leaving the program cuts it at once instead of waiting for the time-out.
+TEST_P(StalledSignOnTest, ServerThatNeverAnswersHoldsUpNeitherTheWindowNorTheEnd) {
+    writeSmtpSettings(QStringLiteral("127.0.0.1"), QStringLiteral("none"), 3);
+    server.setSilent(true);
+    window->show();
+    bool leftDuringSignOn = false;
+    QTimer whileSigningOn;
+    QObject::connect(&whileSigningOn, &QTimer::timeout, [&]() {
+        if (server.connections() == 0 || leftDuringSignOn) return;
+        whileSigningOn.stop();
+        userChoose(window, QStringLiteral("mnuContactSelectNone")); // the menus still work
+        leftDuringSignOn = true;
+        if (GetParam() == LeaveBy::FileExit)
+            userChoose(window, QStringLiteral("mnuFileExit"));
+        else
+            window->close();
+    });
+    whileSigningOn.start(5);
+    connectWith(kUser, kPassword);
+
+    EXPECT_TRUE(leftDuringSignOn) << "the window took no input while the sign-on waited";
+    EXPECT_FALSE(TheMailService().isSignedOn());
+    EXPECT_EQ(exitRequests, std::vector<int>{0});
+    const QString failure = fileLines(QStringLiteral("email.log")).value(0);
+    EXPECT_TRUE(failure.contains(QLatin1String("Sign on failed: Stopped"))) << failure.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 5000))
+        << "the waiting connection was not cut";
+    EXPECT_EQ(busy.depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StalledSignOnTest, ::testing::Values(LeaveBy::FileExit, LeaveBy::CloseBox),
+                         [](const ::testing::TestParamInfo<LeaveBy>& info) {
+                             return std::string(info.param == LeaveBy::FileExit ? "FileExit" : "CloseBox");
+                         });
+
+// Signed on, the server stops answering. Sign Off and Exit still say QUIT, but wait for the answer only
+// about a second, not the 30 seconds of the time-out.
+TEST_F(SignOnTest, SignOffAndExitDoNotWaitForTheTimeOutOfAServerThatStoppedAnswering) {
+    writeSmtpSettings(QStringLiteral("127.0.0.1"), QStringLiteral("none"), 30);
+    window->show();
+    int quits = 0;
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "File > Exit" : "Sign Off");
+        connectOk();
+        server.setSilent(true);
+        QElapsedTimer waited;
+        waited.start();
+        if (exit)
+            userChoose(window, QStringLiteral("mnuFileExit"));
+        else
+            userClick(window->cmdSignOff);
+        EXPECT_LT(waited.elapsed(), 10000) << "waited for the time-out";
+        EXPECT_FALSE(TheMailService().isSignedOn());
+        ++quits;
+        EXPECT_EQ(server.receivedCount(QStringLiteral("QUIT")), quits);
+        EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 5000));
+        server.setSilent(false);
+    }
+    EXPECT_EQ(exitRequests, std::vector<int>{0});
 }
 
 } // namespace
