@@ -361,7 +361,7 @@ bool MailService::checkSettings(const QString& userName) {
 }
 
 bool MailService::SignOn(const QString& userName, const QString& password) {
-    if (m_signingOn) return fail(QStringLiteral("A sign-on is already under way"));
+    if (m_signOn) return fail(QStringLiteral("A sign-on is already under way"));
     SignOff();
     m_lastError.clear();
     if (userName.isEmpty() || password.isEmpty()) return fail(QStringLiteral("No user name or password"));
@@ -438,10 +438,11 @@ bool MailService::SignOn(const QString& userName, const QString& password) {
 
 void MailService::SignOff() {
     StopSend();
-    if (m_signingOn) {
-        // SignOn waits further down this thread's stack: cut its conversation, and it fails there.
+    if (m_signOn) {
+        // SignOn waits further down this thread's stack: its conversation is cut, and it fails there.
+        // The worker is over on return, since the program may end before SignOn goes on.
         m_signOnCut = true;
-        m_watch->cut();
+        cutUntilEnded(*m_signOn);
         return;
     }
     if (!m_curl) return;
@@ -451,9 +452,8 @@ void MailService::SignOff() {
     closeConnection(curl);
 }
 
-namespace {
 // The end of a worker's call into libcurl, told to the thread that waits for it.
-struct WorkerEnd {
+struct MailService::WorkerEnd {
     std::mutex mutex;
     std::condition_variable ended;
     bool finished = false; // guarded by mutex
@@ -467,8 +467,26 @@ struct WorkerEnd {
         }
         ended.notify_all();
     }
+    bool isFinished() {
+        std::lock_guard lock(mutex);
+        return finished;
+    }
 };
-} // namespace
+
+bool MailService::isSigningOn() const {
+    return m_signOn && !m_signOn->isFinished();
+}
+
+void MailService::cutUntilEnded(WorkerEnd& end) {
+    // Cut again until the worker is out: a socket opened just before the first cut is cut too.
+    std::unique_lock lock(end.mutex);
+    while (!end.finished) {
+        lock.unlock();
+        m_watch->cut();
+        lock.lock();
+        end.ended.wait_for(lock, std::chrono::milliseconds(20), [&] { return end.finished; });
+    }
+}
 
 int MailService::performWhileEventsRun(void* handle) {
     CURL* curl = handleOf(handle);
@@ -484,21 +502,13 @@ int MailService::performWhileEventsRun(void* handle) {
     } catch (const std::system_error&) {
         return curl_easy_perform(curl);
     }
-    m_signingOn = true;
+    m_signOn = end;
     m_signOnCut = false;
     loop.exec();
     // The loop also ends when the program is leaving; the conversation is cut then.
-    {
-        std::unique_lock lock(end->mutex);
-        while (!end->finished) {
-            lock.unlock();
-            m_watch->cut();
-            lock.lock();
-            end->ended.wait_for(lock, std::chrono::milliseconds(20), [&] { return end->finished; });
-        }
-    }
+    cutUntilEnded(*end);
     worker.join();
-    m_signingOn = false;
+    m_signOn.reset();
     return end->result;
 }
 
@@ -521,12 +531,8 @@ void MailService::closeConnection(void* handle) {
         // A server that does not answer QUIT soon is cut off, so that it never holds up the window.
         std::unique_lock lock(end->mutex);
         if (!end->ended.wait_for(lock, kQuitWait, [&] { return end->finished; })) {
-            while (!end->finished) {
-                lock.unlock();
-                m_watch->cut();
-                lock.lock();
-                end->ended.wait_for(lock, std::chrono::milliseconds(20), [&] { return end->finished; });
-            }
+            lock.unlock();
+            cutUntilEnded(*end);
         }
     }
     worker.join();

@@ -84,7 +84,7 @@ public:
     void SignOff();
     bool isSignedOn() const { return m_curl != nullptr; }
     // True while SignOn waits for the server.
-    bool isSigningOn() const { return m_signingOn; }
+    bool isSigningOn() const;
     // Identifies the present sign-on; 0 while signed off.
     int SessionID() const { return isSignedOn() ? m_sessionId : 0; }
     // Whether the address can be sent to (IsUsableMailAddress).
@@ -105,6 +105,7 @@ public:
 
     struct Transfer;
     struct ConnectionWatch;
+    struct WorkerEnd;
 
 private:
     bool fail(const QString& reason);
@@ -114,13 +115,14 @@ private:
     bool endTransfer(Transfer& transfer);
     int performWhileEventsRun(void* curl);
     void closeConnection(void* curl);
+    void cutUntilEnded(WorkerEnd& end);
 
     MailSettings m_settings;
     void* m_curl = nullptr; // CURL*, kept between sends so the connection is reused; holds the password
     QString m_sender;
     int m_sessionId = 0;
-    bool m_signingOn = false;
-    bool m_signOnCut = false; // SignOff came while SignOn waited
+    std::shared_ptr<WorkerEnd> m_signOn; // the sign-on's worker, while SignOn runs
+    bool m_signOnCut = false;            // SignOff came while SignOn waited
     QString m_lastError;
     char m_errorBuffer[256] = {}; // libcurl's detail of the last failure
     MailAuthWatch m_auth;

@@ -139,6 +139,12 @@ TEST_P(StalledSignOnTest, ServerThatNeverAnswersHoldsUpNeitherTheWindowNorTheEnd
     writeSmtpSettings(QStringLiteral("127.0.0.1"), QStringLiteral("none"), 3);
     server.setSilent(true);
     window->show();
+    // The program ends inside the exit request: the conversation must be over by then.
+    bool waitingAtTheEnd = true;
+    platform::setExitHandler([this, &waitingAtTheEnd](int code) {
+        exitRequests.push_back(code);
+        waitingAtTheEnd = TheMailService().isSigningOn();
+    });
     bool leftDuringSignOn = false;
     QTimer whileSigningOn;
     QObject::connect(&whileSigningOn, &QTimer::timeout, [&]() {
@@ -154,9 +160,11 @@ TEST_P(StalledSignOnTest, ServerThatNeverAnswersHoldsUpNeitherTheWindowNorTheEnd
     whileSigningOn.start(5);
     connectWith(kUser, kPassword);
 
+    platform::setExitHandler([this](int code) { exitRequests.push_back(code); });
     EXPECT_TRUE(leftDuringSignOn) << "the window took no input while the sign-on waited";
     EXPECT_FALSE(TheMailService().isSignedOn());
     EXPECT_EQ(exitRequests, std::vector<int>{0});
+    EXPECT_FALSE(waitingAtTheEnd) << "the sign-on still waited for the server when the program ended";
     const QString failure = fileLines(QStringLiteral("email.log")).value(0);
     EXPECT_TRUE(failure.contains(QLatin1String("Sign on failed: Stopped"))) << failure.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 5000))
