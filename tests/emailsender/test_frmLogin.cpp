@@ -2,7 +2,6 @@
 #include "modConfig.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -177,28 +176,30 @@ INSTANTIATE_TEST_SUITE_P(Ways, StalledSignOnTest, ::testing::Values(LeaveBy::Fil
                              return std::string(info.param == LeaveBy::FileExit ? "FileExit" : "CloseBox");
                          });
 
-// Signed on, the server stops answering. Sign Off and Exit still say QUIT, but wait for the answer only
-// about a second, not the 30 seconds of the time-out.
-TEST_F(SignOnTest, SignOffAndExitDoNotWaitForTheTimeOutOfAServerThatStoppedAnswering) {
+// Signed on, the server becomes slow to answer QUIT. Sign Off and Exit still say it, but wait for the
+// answer only about a second, never up to the time-out of 30 seconds, so a server that has hung cannot
+// hold up the window.
+TEST_F(SignOnTest, SignOffAndExitWaitForTheAnswerToQuitOnlyAboutASecond) {
     writeSmtpSettings(QStringLiteral("127.0.0.1"), QStringLiteral("none"), 30);
     window->show();
     int quits = 0;
     for (const bool exit : {false, true}) {
         SCOPED_TRACE(exit ? "File > Exit" : "Sign Off");
+        server.setQuitDelay(0);
         connectOk();
-        server.setSilent(true);
-        QElapsedTimer waited;
-        waited.start();
+        server.setQuitDelay(4000);
         if (exit)
             userChoose(window, QStringLiteral("mnuFileExit"));
         else
             userClick(window->cmdSignOff);
-        EXPECT_LT(waited.elapsed(), 10000) << "waited for the time-out";
         EXPECT_FALSE(TheMailService().isSignedOn());
         ++quits;
         EXPECT_EQ(server.receivedCount(QStringLiteral("QUIT")), quits);
-        EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 5000));
-        server.setSilent(false);
+        EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 10000));
+        EXPECT_EQ(server.closedBeforeTheAnswer(), quits) << "waited for the server's late answer";
+        if (!exit) {
+            EXPECT_EQ(buttons(), (Buttons{true, false, false, true}));
+        }
     }
     EXPECT_EQ(exitRequests, std::vector<int>{0});
 }
