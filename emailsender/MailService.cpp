@@ -3,6 +3,7 @@
 #include "Platform.h"
 #include "modConfig.h"
 
+#include <QEventLoop>
 #include <QObject>
 #include <QUuid>
 #include <arpa/inet.h>
@@ -22,6 +23,8 @@ namespace tovik {
 namespace {
 
 constexpr int kConnectTimeoutSeconds = 15;
+// How long a sign-off waits for the server to answer QUIT before it cuts the connection.
+constexpr std::chrono::milliseconds kQuitWait{1000};
 constexpr qsizetype kMaxLineLength = 998; // longest line SMTP carries
 constexpr qsizetype kMaxHeaderText = 900;
 
@@ -358,6 +361,7 @@ bool MailService::checkSettings(const QString& userName) {
 }
 
 bool MailService::SignOn(const QString& userName, const QString& password) {
+    if (m_signOn) return fail(QStringLiteral("A sign-on is already under way"));
     SignOff();
     m_lastError.clear();
     if (userName.isEmpty() || password.isEmpty()) return fail(QStringLiteral("No user name or password"));
@@ -411,16 +415,20 @@ bool MailService::SignOn(const QString& userName, const QString& password) {
     // A NOOP after the greeting, TLS and AUTH proves the sign-on; the connection stays for the sends.
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "NOOP");
     m_errorBuffer[0] = '\0';
-    const CURLcode rc = curl_easy_perform(curl);
+    const auto rc = static_cast<CURLcode>(performWhileEventsRun(curl));
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
     const bool authenticated = m_auth.accepted;
+    if (m_signOnCut) {
+        closeConnection(curl);
+        return fail(QStringLiteral("Stopped before the server accepted the sign-on"));
+    }
     if (rc != CURLE_OK) {
         failTransfer(rc);
-        curl_easy_cleanup(curl);
+        closeConnection(curl);
         return false;
     }
     if (!authenticated) {
-        curl_easy_cleanup(curl);
+        closeConnection(curl);
         return fail(QStringLiteral("The server did not check the user name and password (no AUTH)"));
     }
     m_curl = curl;
@@ -430,10 +438,104 @@ bool MailService::SignOn(const QString& userName, const QString& password) {
 
 void MailService::SignOff() {
     StopSend();
+    if (m_signOn) {
+        // SignOn waits further down this thread's stack: its conversation is cut, and it fails there.
+        // The worker is over on return, since the program may end before SignOn goes on.
+        m_signOnCut = true;
+        cutUntilEnded(*m_signOn);
+        return;
+    }
     if (!m_curl) return;
-    curl_easy_cleanup(handleOf(m_curl)); // says QUIT and frees the stored password
+    void* curl = m_curl;
     m_curl = nullptr;
     m_sender.clear();
+    closeConnection(curl);
+}
+
+// The end of a worker's call into libcurl, told to the thread that waits for it.
+struct MailService::WorkerEnd {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false; // guarded by mutex
+    CURLcode result = CURLE_OK;
+
+    void finish(CURLcode rc) {
+        {
+            std::lock_guard lock(mutex);
+            result = rc;
+            finished = true;
+        }
+        ended.notify_all();
+    }
+    bool isFinished() {
+        std::lock_guard lock(mutex);
+        return finished;
+    }
+};
+
+bool MailService::isSigningOn() const {
+    return m_signOn && !m_signOn->isFinished();
+}
+
+void MailService::cutUntilEnded(WorkerEnd& end) {
+    // Cut again until the worker is out: a socket opened just before the first cut is cut too.
+    std::unique_lock lock(end.mutex);
+    while (!end.finished) {
+        lock.unlock();
+        m_watch->cut();
+        lock.lock();
+        end.ended.wait_for(lock, std::chrono::milliseconds(20), [&] { return end.finished; });
+    }
+}
+
+int MailService::performWhileEventsRun(void* handle) {
+    CURL* curl = handleOf(handle);
+    auto end = std::make_shared<WorkerEnd>();
+    QEventLoop loop;
+    std::thread worker;
+    try {
+        worker = std::thread([end, curl, &loop]() {
+            end->finish(curl_easy_perform(curl));
+            // loop outlives the worker, which is joined before it goes.
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        return curl_easy_perform(curl);
+    }
+    m_signOn = end;
+    m_signOnCut = false;
+    loop.exec();
+    // The loop also ends when the program is leaving; the conversation is cut then.
+    cutUntilEnded(*end);
+    worker.join();
+    m_signOn.reset();
+    return end->result;
+}
+
+void MailService::closeConnection(void* handle) {
+    CURL* curl = handleOf(handle);
+    auto end = std::make_shared<WorkerEnd>();
+    std::thread worker;
+    try {
+        // Says QUIT if the connection is still open, and frees the stored password.
+        worker = std::thread([end, curl]() {
+            curl_easy_cleanup(curl);
+            end->finish(CURLE_OK);
+        });
+    } catch (const std::system_error&) {
+        m_watch->cut();
+        curl_easy_cleanup(curl);
+        return;
+    }
+    {
+        // A server that does not answer QUIT soon is cut off, so that it never holds up the window.
+        std::unique_lock lock(end->mutex);
+        if (!end->ended.wait_for(lock, kQuitWait, [&] { return end->finished; })) {
+            lock.unlock();
+            cutUntilEnded(*end);
+        }
+    }
+    worker.join();
 }
 
 bool MailService::ResolveName(const QString& address) {

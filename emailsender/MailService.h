@@ -73,14 +73,18 @@ public:
     void setSettings(const MailSettings& settings) { m_settings = settings; }
     const MailSettings& settings() const { return m_settings; }
 
-    // Signs off first, then connects and authenticates, waiting for the server. Succeeds only when the
-    // server asked for and accepted the user name and password: a server that offers no authentication
-    // is refused too.
+    // Signs off first, then connects and authenticates. The conversation runs on a worker thread while
+    // this thread's events go on, so the window keeps working while the server is slow; the call
+    // returns when the sign-on is over. Succeeds only when the server asked for and accepted the user
+    // name and password: a server that offers no authentication is refused too.
     bool SignOn(const QString& userName, const QString& password);
     // Stops a message on its way (its done is not called), ends the sign-on and forgets the password.
-    // Never fails.
+    // Says QUIT, but waits for a server that does not answer it only about a second. Called while a
+    // SignOn waits, it cuts that sign-on, which then fails. Never fails.
     void SignOff();
     bool isSignedOn() const { return m_curl != nullptr; }
+    // True while SignOn waits for the server.
+    bool isSigningOn() const;
     // Identifies the present sign-on; 0 while signed off.
     int SessionID() const { return isSignedOn() ? m_sessionId : 0; }
     // Whether the address can be sent to (IsUsableMailAddress).
@@ -101,6 +105,7 @@ public:
 
     struct Transfer;
     struct ConnectionWatch;
+    struct WorkerEnd;
 
 private:
     bool fail(const QString& reason);
@@ -108,11 +113,16 @@ private:
     bool checkSettings(const QString& userName);
     void transferEnded(quint64 id);
     bool endTransfer(Transfer& transfer);
+    int performWhileEventsRun(void* curl);
+    void closeConnection(void* curl);
+    void cutUntilEnded(WorkerEnd& end);
 
     MailSettings m_settings;
     void* m_curl = nullptr; // CURL*, kept between sends so the connection is reused; holds the password
     QString m_sender;
     int m_sessionId = 0;
+    std::shared_ptr<WorkerEnd> m_signOn; // the sign-on's worker, while SignOn runs
+    bool m_signOnCut = false;            // SignOff came while SignOn waited
     QString m_lastError;
     char m_errorBuffer[256] = {}; // libcurl's detail of the last failure
     MailAuthWatch m_auth;

@@ -9,12 +9,13 @@
 #include "modLog.h"
 #include "modSend.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 namespace tovik {
 
 void MailConnect(frmMain& window) {
-    if (IsBulkSendRunning() || TheMailService().isSending()) return;
+    if (IsBulkSendRunning() || TheMailService().isSending() || TheMailService().isSigningOn()) return;
     window.setPanelText(1, QStringLiteral("Trying to Connect..."));
     gPassword.clear();
     gUserName.clear();
@@ -28,14 +29,20 @@ void MailConnect(frmMain& window) {
 
     MailService& service = TheMailService();
     bool signedOn;
+    // The window's events run while the sign-on waits: it may be closed meanwhile.
+    QPointer<frmMain> alive(&window);
     {
         BusyCursor busy;
         service.setSettings(ReadMailSettings(gIniFile));
         signedOn = service.SignOn(gUserName, gPassword);
     }
     if (!signedOn) {
-        window.setPanelText(1, QStringLiteral("ERROR - cant Connect"));
+        if (alive) alive->setPanelText(1, QStringLiteral("ERROR - cant Connect"));
         LogMessage(QStringLiteral("Sign on failed: ") + service.lastError());
+        return;
+    }
+    if (!alive) {
+        service.SignOff();
         return;
     }
     window.cmdSend->setEnabled(true);

@@ -35,10 +35,11 @@ protected:
     }
 
     void writeSmtpSettings(const QString& server_ = QStringLiteral("127.0.0.1"),
-                           const QString& security = QStringLiteral("none")) {
+                           const QString& security = QStringLiteral("none"), int timeoutSeconds = 10) {
         writeFile(QStringLiteral("email.ini"),
                   "[smtp]\r\nserver=" + server_.toUtf8() + "\r\nport=" + QByteArray::number(server.port()) +
-                      "\r\nsecurity=" + security.toUtf8() + "\r\ntimeout=10\r\n");
+                      "\r\nsecurity=" + security.toUtf8() +
+                      "\r\ntimeout=" + QByteArray::number(timeoutSeconds) + "\r\n");
     }
 
     // Presses Connect and answers the login dialog: fills the boxes (unless null) and presses OK, or

@@ -107,6 +107,21 @@ void SmtpTestServer::stallAtMailFrom(int n) {
     m_stallAt = n;
 }
 
+void SmtpTestServer::setSilent(bool silent) {
+    std::lock_guard lock(m_mutex);
+    m_silent = silent;
+}
+
+void SmtpTestServer::setQuitDelay(int ms) {
+    std::lock_guard lock(m_mutex);
+    m_quitDelayMs = ms;
+}
+
+int SmtpTestServer::closedBeforeTheAnswer() const {
+    std::lock_guard lock(m_mutex);
+    return m_closedBeforeTheAnswer;
+}
+
 int SmtpTestServer::openConnections() const {
     std::lock_guard lock(m_mutex);
     return m_open;
@@ -188,7 +203,9 @@ void SmtpTestServer::handleLine(Client& c, const QByteArray& line) {
     {
         std::lock_guard lock(m_mutex);
         m_received.append(QString::fromUtf8(line));
+        c.stalled = m_silent;
     }
+    if (c.stalled) return;
     auto authResult = [&](bool ok) {
         c.state = Client::State::Command;
         c.authenticated = ok;
@@ -286,6 +303,16 @@ void SmtpTestServer::handleLine(Client& c, const QByteArray& line) {
     } else if (upper.startsWith("HELP")) {
         reply(c, "214 2.0.0 Ok");
     } else if (upper == "QUIT") {
+        int delayMs;
+        {
+            std::lock_guard lock(m_mutex);
+            delayMs = m_quitDelayMs;
+        }
+        if (delayMs > 0) {
+            c.heldReply = "221 2.0.0 Bye";
+            c.heldUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+            return;
+        }
         reply(c, "221 2.0.0 Bye");
         c.closing = true;
     } else {
@@ -298,6 +325,10 @@ void SmtpTestServer::serve(Client& c) {
     const ssize_t n = ::recv(c.fd, buffer, sizeof(buffer), 0);
     if (n <= 0) {
         c.closing = true;
+        if (c.waiting()) {
+            std::lock_guard lock(m_mutex);
+            ++m_closedBeforeTheAnswer;
+        }
         return;
     }
     c.in.append(buffer, n);
@@ -356,7 +387,11 @@ void SmtpTestServer::run() {
                 }
                 Client c;
                 c.fd = fd;
-                reply(c, "220 tovik-test ESMTP");
+                {
+                    std::lock_guard lock(m_mutex);
+                    c.stalled = m_silent;
+                }
+                if (!c.stalled) reply(c, "220 tovik-test ESMTP");
                 clients.push_back(std::move(c));
             }
         }

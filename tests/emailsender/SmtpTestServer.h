@@ -41,12 +41,19 @@ public:
     // Never answers the nth MAIL FROM it receives (counted from 1 over its whole life; 0: none): that
     // connection hangs until the client gives up on it.
     void stallAtMailFrom(int n);
+    // From now on the server answers nothing, as one that has hung: a new connection gets no greeting,
+    // and the next line on an open one is recorded but never answered.
+    void setSilent(bool silent);
+    // Answers QUIT only after ms milliseconds.
+    void setQuitDelay(int ms);
 
     std::vector<SmtpTestMessage> messages() const;
     QStringList received() const; // every command line received, in order, AUTH data included
     int authFailures() const;
     int connections() const;     // accepted so far
     int openConnections() const; // not yet closed by either side
+    // Connections the client closed while the server still held back its answer.
+    int closedBeforeTheAnswer() const;
     // How many received command lines start with prefix (any case).
     int receivedCount(const QString& prefix) const;
     // True once a received line starts with prefix (any case); false after timeoutMs.
@@ -72,6 +79,9 @@ private:
     bool m_offerAuth = true;
     int m_mailFromDelayMs = 0;
     int m_stallAt = 0;
+    bool m_silent = false;
+    int m_quitDelayMs = 0;
+    int m_closedBeforeTheAnswer = 0;
     int m_mailFroms = 0;
     int m_open = 0;
     QStringList m_rejected;

@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
+#include <QTimer>
 
 namespace tovik::test {
 namespace {
@@ -124,6 +126,82 @@ TEST_F(SignOnTest, ClosingTheProgramSignsOff) {
     connectOk();
     window->Form_Unload();
     EXPECT_FALSE(TheMailService().isSignedOn());
+}
+
+enum class LeaveBy { FileExit, CloseBox };
+
+class StalledSignOnTest : public SignOnTest, public ::testing::WithParamInterface<LeaveBy> {};
+
+// The server takes the connection and never answers. The sign-on waits for it without holding up the
+// window, and leaving the program cuts it at once instead of waiting for the time-out.
+TEST_P(StalledSignOnTest, ServerThatNeverAnswersHoldsUpNeitherTheWindowNorTheEnd) {
+    writeSmtpSettings(QStringLiteral("127.0.0.1"), QStringLiteral("none"), 3);
+    server.setSilent(true);
+    window->show();
+    // The program ends inside the exit request: the conversation must be over by then.
+    bool waitingAtTheEnd = true;
+    platform::setExitHandler([this, &waitingAtTheEnd](int code) {
+        exitRequests.push_back(code);
+        waitingAtTheEnd = TheMailService().isSigningOn();
+    });
+    bool leftDuringSignOn = false;
+    QTimer whileSigningOn;
+    QObject::connect(&whileSigningOn, &QTimer::timeout, [&]() {
+        if (server.connections() == 0 || leftDuringSignOn) return;
+        whileSigningOn.stop();
+        userChoose(window, QStringLiteral("mnuContactSelectNone")); // the menus still work
+        leftDuringSignOn = true;
+        if (GetParam() == LeaveBy::FileExit)
+            userChoose(window, QStringLiteral("mnuFileExit"));
+        else
+            window->close();
+    });
+    whileSigningOn.start(5);
+    connectWith(kUser, kPassword);
+
+    platform::setExitHandler([this](int code) { exitRequests.push_back(code); });
+    EXPECT_TRUE(leftDuringSignOn) << "the window took no input while the sign-on waited";
+    EXPECT_FALSE(TheMailService().isSignedOn());
+    EXPECT_EQ(exitRequests, std::vector<int>{0});
+    EXPECT_FALSE(waitingAtTheEnd) << "the sign-on still waited for the server when the program ended";
+    const QString failure = fileLines(QStringLiteral("email.log")).value(0);
+    EXPECT_TRUE(failure.contains(QLatin1String("Sign on failed: Stopped"))) << failure.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 5000))
+        << "the waiting connection was not cut";
+    EXPECT_EQ(busy.depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StalledSignOnTest, ::testing::Values(LeaveBy::FileExit, LeaveBy::CloseBox),
+                         [](const ::testing::TestParamInfo<LeaveBy>& info) {
+                             return std::string(info.param == LeaveBy::FileExit ? "FileExit" : "CloseBox");
+                         });
+
+// Signed on, the server becomes slow to answer QUIT. Sign Off and Exit still say it, but wait for the
+// answer only about a second, never up to the time-out of 30 seconds, so a server that has hung cannot
+// hold up the window.
+TEST_F(SignOnTest, SignOffAndExitWaitForTheAnswerToQuitOnlyAboutASecond) {
+    writeSmtpSettings(QStringLiteral("127.0.0.1"), QStringLiteral("none"), 30);
+    window->show();
+    int quits = 0;
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "File > Exit" : "Sign Off");
+        server.setQuitDelay(0);
+        connectOk();
+        server.setQuitDelay(4000);
+        if (exit)
+            userChoose(window, QStringLiteral("mnuFileExit"));
+        else
+            userClick(window->cmdSignOff);
+        EXPECT_FALSE(TheMailService().isSignedOn());
+        ++quits;
+        EXPECT_EQ(server.receivedCount(QStringLiteral("QUIT")), quits);
+        EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 10000));
+        EXPECT_EQ(server.closedBeforeTheAnswer(), quits) << "waited for the server's late answer";
+        if (!exit) {
+            EXPECT_EQ(buttons(), (Buttons{true, false, false, true}));
+        }
+    }
+    EXPECT_EQ(exitRequests, std::vector<int>{0});
 }
 
 } // namespace
