@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include <optional>
+
 #include "Platform.h"
 #include "TextCodec.h"
 #include "frmGroups.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +25,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <optional>
 
 namespace tovik {
 
@@ -452,10 +456,34 @@ void frmMain::cmdSendChecked_Click() {
 void frmMain::EditSelectedGroup() {
     frmGroups editor(this);
     const QList<QTreeWidgetItem*> selected = lvGroups->selectedItems();
-    if (!selected.isEmpty()) editor.OpenList(selected.first()->text(0));
+    const QString listName = selected.isEmpty() ? QString() : selected.first()->text(0);
+    // The file of the list whose recipients are shown, as it is before the editor may change it.
+    const auto shownFileBytes = [this, &listName]() -> std::optional<QByteArray> {
+        QString to = listName;
+        if (to.endsWith(QLatin1String(".emailList"))) to.chop(10);
+        if (to.isEmpty() || txtEmail->text() != to) return std::nullopt;
+        QString fileName = listName;
+        if (!fileName.endsWith(QLatin1String(".emailList"), Qt::CaseInsensitive))
+            fileName += QStringLiteral(".emailList");
+        QFile file(FindFileIgnoringCase(platform::context().folder, fileName));
+        if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+        return file.readAll();
+    };
+    const std::optional<QByteArray> before = shownFileBytes();
+    if (!listName.isEmpty()) editor.OpenList(listName);
     editor.exec();
     LoadFileNamesToListView(lvGroups, platform::context().folder + QLatin1Char('/'),
                             QStringLiteral("*.emailList"));
+    // Refilling the list of lists drops its selection: the list that was chosen stays chosen.
+    for (int i = 0; i < lvGroups->topLevelItemCount() && !listName.isEmpty(); ++i) {
+        QTreeWidgetItem* item = lvGroups->topLevelItem(i);
+        if (item->text(0) != listName) continue;
+        lvGroups->setCurrentItem(item);
+        item->setSelected(true);
+        break;
+    }
+    // Recipients shown from a list the editor has just changed would send to its old members.
+    if (before && shownFileBytes() != before) lvGroups_Click();
 }
 
 } // namespace tovik

@@ -291,6 +291,31 @@ TEST_F(GroupsEditorTest, SavingAnOpenedListUnderItsNameReplacesItsFile) {
     EXPECT_EQ(itemTexts(w.lvGroups).count(QStringLiteral("Friends")), 1);
 }
 
+TEST_F(GroupsEditorTest, RecipientsShownFollowTheirListWhenTheEditorChangedIt) {
+    makeDir(QStringLiteral("letters"));
+    writeFile(QStringLiteral("Friends.emailList"), "Ann,ann@example.com\r\nBob,bob@example.com\r\n");
+    writeFile(QStringLiteral("ALL EMAILS.txt"), "Cy,cy@example.com\r\n");
+    frmMain w;
+    w.show();
+    userClickItem(w.lvGroups, QStringLiteral("Friends"));
+    ASSERT_EQ(w.recipientTexts(), (QStringList{"Ann,ann@example.com", "Bob,bob@example.com"}));
+    test::onNextModal([&](QWidget* modal) {
+        auto* editor = qobject_cast<frmGroups*>(modal);
+        ASSERT_NE(editor, nullptr);
+        // Ann leaves the group.
+        editor->lvSelected->setCurrentItem(editor->lvSelected->topLevelItem(0));
+        test::userClick(editor->cmdDelete);
+        prompts.answer(MsgAnswer::OK);
+        test::userClick(editor->OKButton);
+    });
+    test::userChoose(&w, QStringLiteral("mnuContactEditGroup"));
+    // What is shown, ticked, is what a send would go to: the list as saved, not as it was.
+    EXPECT_EQ(w.recipientTexts(), (QStringList{"Bob,bob@example.com"}));
+    EXPECT_EQ(w.txtEmail->text(), QStringLiteral("Friends"));
+    ASSERT_FALSE(w.lvGroups->selectedItems().isEmpty());
+    EXPECT_EQ(w.lvGroups->selectedItems().first()->text(0), QStringLiteral("Friends"));
+}
+
 TEST_F(GroupsEditorTest, AGroupThatCannotBeSavedKeepsTheEditorOpenWithItsEntries) {
     // A folder where the list file should go: the save fails.
     makeDir(QStringLiteral("Club.emailList"));
