@@ -239,6 +239,25 @@ TEST_F(LoadSequenceTest, StoredSplittersAreRestoredAndAFarHorizontalOneIsPulledU
     EXPECT_GE(layout.rect[MainLayout::picVert].top, 1500.0f);
 }
 
+// Settings without splitter positions (a program folder that cannot be written runs on none): the
+// lists keep the heights the window was designed with. The window is made during the start, as the
+// start procedure makes it, so its first layout runs before it has its size.
+TEST_F(LoadSequenceTest, SplittersWithoutSettingsStayWhereTheWindowWasDesigned) {
+    writeProgramFolder("");
+    gStartingUp = true;
+    window = std::make_unique<frmMainContacts>();
+    LoadMainContacts(*window);
+    gStartingUp = false;
+    frmMainContacts& w = *window;
+
+    const MainLayout design;
+    const float groupsHeight =
+        design.rect[MainLayout::imgVert].top - design.rect[MainLayout::lstGroups].top - 40;
+    EXPECT_NEAR(w.lstGroups->height(), TwipsToPixels(static_cast<int>(groupsHeight)), 1);
+    EXPECT_EQ(w.lvFields->height(), w.lstGroups->height());
+    EXPECT_EQ(w.layout().rect[MainLayout::imgSplitter].left, design.rect[MainLayout::imgSplitter].left);
+}
+
 TEST_F(LoadSequenceTest, EmptyContactsFileLoadsWithNothingSelected) {
     writeProgramFolder("", false);
     frmMainContacts& w = load();
