@@ -572,8 +572,9 @@ void frmContactCard::done(int result) {
     // moved to another member of a group meanwhile.
     if (result != QDialog::Accepted && m_movedToMember) gCurrentIndex = m_shownIndex;
     m_movedToMember = false;
-    if (m_loaded) Form_Unload();
+    if (m_loaded && !m_positionStored) Form_Unload();
     m_loaded = false;
+    m_positionStored = false;
     QDialog::done(result);
 }
 
@@ -608,6 +609,7 @@ void frmContactCard::cmdSave_Click() {
         return;
     }
     if (isNormalState()) SaveFormPosition(this, gIniFile);
+    m_positionStored = true;
     SaveFormToRecord(this, gContacts[target]);
     const ContactRecord& saved = std::as_const(gContacts)[target];
     if (target == gCurrentIndex) gCurrentContact = saved;

@@ -182,6 +182,9 @@ private:
     // The current index when the card was shown, and whether a member double-click moved it since.
     int m_shownIndex = 0;
     bool m_movedToMember = false;
+    // Save and Close stored the card's place already; the unload that follows does not store (and
+    // report a failure) again.
+    bool m_positionStored = false;
     // The key stroke last seen and where, to tell its way up through the parents from a new one.
     const QEvent* m_lastKeyEvent = nullptr;
     QPointer<QWidget> m_lastKeyTarget;

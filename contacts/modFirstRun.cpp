@@ -331,6 +331,9 @@ std::vector<Sample> samples(int year) {
     };
 }
 
+// The settings file that the last CreateDefaultSettings of this run could not write.
+QString s_unwrittenSettingsFile;
+
 // Writes a file of lines unless something already exists at that path.
 bool createIfMissing(const QString& path, const QStringList& lines) {
     if (QFileInfo::exists(path)) return true;
@@ -344,14 +347,21 @@ bool createIfMissing(const QString& path, const QStringList& lines) {
 
 bool CreateDefaultSettings(const QString& iniFile) {
     for (const IniRow& row : defaultSettings())
-        if (!WriteINI(QString::fromLatin1(row.section), QString::fromLatin1(row.key), row.value, iniFile))
+        if (!WriteINI(QString::fromLatin1(row.section), QString::fromLatin1(row.key), row.value, iniFile)) {
+            s_unwrittenSettingsFile = iniFile;
             return false;
+        }
+    s_unwrittenSettingsFile.clear();
 
     // The sample files always go into the program folder, whatever the settings name.
     const QString sampleFile = platform::programFile(kSampleFileName);
     if (!QFileInfo(sampleFile).isFile() && !CreateSampleDatabase(sampleFile)) return false;
     if (!createIfMissing(platform::programFile(kGroupsFileName), kDefaultGroups)) return false;
     return createIfMissing(platform::programFile(kHistoryFileName), kNoteTypes);
+}
+
+bool DefaultSettingsFailed(const QString& iniFile) {
+    return !iniFile.isEmpty() && iniFile == s_unwrittenSettingsFile;
 }
 
 bool CreateSampleDatabase(const QString& path) {
@@ -410,6 +420,7 @@ void ResetContactSettings() {
     gGroupsFile.clear();
     gHistoryTypeFile.clear();
     gDiaryDataPath.clear();
+    s_unwrittenSettingsFile.clear();
 }
 
 } // namespace tovik

@@ -16,6 +16,9 @@ extern QString gDiaryDataPath;   // the diary data folder; the program folder wh
 // program folder where each is missing; existing files are left alone. Stops at the first step that
 // fails and returns false.
 bool CreateDefaultSettings(const QString& iniFile);
+// Whether CreateDefaultSettings could not write the settings into iniFile earlier in this run; the user
+// was told then, and a new try would only tell it again.
+bool DefaultSettingsFailed(const QString& iniFile);
 
 // Creates or replaces the file with the header line and the 15 sample contacts of today. False when
 // the file cannot be written (the old file then stays).

@@ -180,7 +180,9 @@ bool frmContactsSplash::Form_Load() {
     }
 
     gIniFile = platform::programFile(program.exeName + QStringLiteral(".ini"));
-    if (!QFileInfo(gIniFile).isFile()) {
+    // Once per run: a settings file the start could not write is not tried again (and reported again)
+    // by this load, whether the start shows the window anew or the user asks for the about box.
+    if (!QFileInfo(gIniFile).isFile() && !DefaultSettingsFailed(gIniFile)) {
         LogMessage(QStringLiteral("Starting registered version of diary - no inifile - creating ") + gIniFile,
                    0);
         CreateDefaultSettings(gIniFile);

@@ -56,8 +56,13 @@ void LoadMainContacts(frmMainContacts& w) {
     const QString horz = ReadINI(gIniFile, QStringLiteral("Screen"), QStringLiteral("HorzSplit"));
     const QString vert = ReadINI(gIniFile, QStringLiteral("Screen"), QStringLiteral("VertSplit"));
     MainLayout& layout = w.layout();
-    if (!horz.isEmpty()) layout.rect[MainLayout::imgSplitter].left = LeadingNumberText(horz).toFloat();
-    if (!vert.isEmpty()) layout.rect[MainLayout::imgVert].top = LeadingNumberText(vert).toFloat();
+    // Without a stored position a bar goes back to its design place: the layouts run while the window
+    // was made, before it had its size, may have pushed it against the window's edge.
+    const MainLayout design;
+    layout.rect[MainLayout::imgSplitter].left =
+        horz.isEmpty() ? design.rect[MainLayout::imgSplitter].left : LeadingNumberText(horz).toFloat();
+    layout.rect[MainLayout::imgVert].top =
+        vert.isEmpty() ? design.rect[MainLayout::imgVert].top : LeadingNumberText(vert).toFloat();
     const float innerHeight = static_cast<float>(w.central->height() * kTwipsPerPixel);
     if (layout.rect[MainLayout::imgVert].top > innerHeight - 2000)
         layout.rect[MainLayout::imgVert].top = innerHeight - 2000;

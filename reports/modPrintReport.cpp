@@ -54,29 +54,24 @@ void logHistoryFailure(int number, const QString& description) {
                QStringLiteral(" = ") + description);
 }
 
-enum class HistoryCopy { Done, Cancelled, Failed };
-
-// Copies the extract onto the page, each line trimmed and wrapped at 100 characters.
-HistoryCopy copyHistory(PrintTarget& target, const QString& extractFile) {
+// Copies the extract onto the page, each line trimmed and wrapped at 100 characters; stops at a
+// Cancel and at a read error, which it logs.
+void copyHistory(PrintTarget& target, const QString& extractFile) {
     QFile file(extractFile);
     if (!file.open(QIODevice::ReadOnly)) {
         if (QFileInfo::exists(extractFile))
             logHistoryFailure(75, QStringLiteral("Path/File access error"));
         else
             logHistoryFailure(53, QStringLiteral("File not found"));
-        return HistoryCopy::Failed;
+        return;
     }
     LineReader reader(&file);
     QString line;
     while (reader.readLine(line)) {
-        if (gCancelFlag) return HistoryCopy::Cancelled;
+        if (gCancelFlag) return;
         if (!line.isEmpty()) PrintWrapped(target, trimBlanks(line), 100);
     }
-    if (reader.error()) {
-        logHistoryFailure(62, QStringLiteral("Input past end of file"));
-        return HistoryCopy::Failed;
-    }
-    return HistoryCopy::Done;
+    if (reader.error()) logHistoryFailure(62, QStringLiteral("Input past end of file"));
 }
 
 } // namespace
@@ -268,8 +263,9 @@ void PrintContactDetails(ContactRecord contact, PrintTarget& target) {
         if (ExtractDiaryEventsToFile(count, files, contact.KnownAs, extractFile, &extractError) < 0) {
             logHistoryFailure(75, extractError);
         } else {
-            const HistoryCopy copied = copyHistory(target, extractFile);
-            if (copied != HistoryCopy::Done) return; // the printer document stays open
+            // A history cut short by Cancel or a read error still ends the document: left open, it
+            // would be printed later together with the next print, under that print's name.
+            copyHistory(target, extractFile);
         }
     }
 

@@ -8,6 +8,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -213,6 +214,25 @@ TEST_F(CardTest, PositionIsStoredOnlyForANormalWindow) {
         EXPECT_EQ(!iniValue(gIniFile, QStringLiteral("Width")).isEmpty(), c.stored);
         EXPECT_EQ(!iniValue(gIniFile, QStringLiteral("WindowState")).isEmpty(), c.stored);
         frmContactCard::destroyInstance();
+    }
+}
+
+TEST_F(CardTest, ASettingsFileThatCannotBeWrittenIsReportedOnceAsTheCardCloses) {
+    ASSERT_TRUE(QDir(programDir.path()).mkdir(QStringLiteral("Locked.ini")));
+    gIniFile = path(QStringLiteral("Locked.ini")); // a folder: no key can be written to it
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Save and Close" : "Cancel");
+        makeTable({{"Acme", "Ann", ""}}, 1);
+        prompts.records.clear();
+        prompts.answer(MsgAnswer::OK);
+        showCard([save](frmContactCard& card) {
+            card.txtKnownAs->setText(QStringLiteral("Acme Pty"));
+            tovik::test::userClick(save ? card.cmdSave : card.cmdCancel);
+        });
+        ASSERT_EQ(prompts.records.size(), 1u);
+        EXPECT_TRUE(prompts.records[0].text.startsWith(
+            QStringLiteral("There was an error writing the settings file '") + gIniFile + QLatin1Char('\'')));
+        EXPECT_EQ(gContacts[1].KnownAs, save ? QStringLiteral("Acme Pty") : QStringLiteral("Acme"));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "frmContactCard.h"
 #include "frmContactHistory.h"
 #include "frmPrintPreview.h"
+#include "frmWait.h"
 #include "modCardGroups.h"
 #include "modConfig.h"
 #include "modContactEdit.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,9 +27,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace tovik;
@@ -630,6 +634,53 @@ TEST_F(MenuCommands, PrintingWithoutAPrinterSaysWhereThePdfWent) {
     test::userChoose(&w, QStringLiteral("mnuReportPrint"));
     EXPECT_EQ(w.panelText(3), QStringLiteral(" Printed to the file ") +
                                   QDir::toNativeSeparators(path(QStringLiteral("print-20260315-103000-2.pdf"))));
+}
+
+// Cancel in the wait window while the report gathers the contact's history: the report is printed
+// without it, in the file the status bar names, and the next print is a document of its own.
+TEST_F(MenuCommands, CancelledHistoryStillEndsThePrintAndTheNextPrintIsItsOwn) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is set up here";
+    Printer().setOutputFile(QString());
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("diary"))));
+    gDiaryDataPath = path(QStringLiteral("diary/"));
+    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), gDiaryDataPath, gIniFile);
+    const QChar sep(31);
+    const QStringList fields = {
+        "D202603010001", "20260301", "Phone", "0900", "5", "Contacts", "amy", "", "", "", "", "", "", "",
+        "talked"};
+    writeFile(QStringLiteral("diary/D202603.dat"), "\r\n" + (fields.join(sep) + sep).toUtf8() + "\r\n");
+    frmMainContacts& w = openWindow();
+    w.show();
+    gCurrentIndex = 2; // amy
+    LoadCurrentContact();
+
+    // The user presses Cancel as soon as the wait window shows.
+    int cancels = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&cancels]() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* wait = qobject_cast<frmWait*>(top); wait && wait->isVisible() && cancels == 0) {
+                ++cancels;
+                test::userClick(wait->cmdCancel);
+            }
+    });
+    watch.start(1);
+    test::userChoose(&w, QStringLiteral("mnuFile_7"));
+    watch.stop();
+    ASSERT_EQ(cancels, 1);
+    const QString first = path(QStringLiteral("print-20260315-103000.pdf"));
+    EXPECT_EQ(w.panelText(3), QStringLiteral(" Printed to the file ") + QDir::toNativeSeparators(first));
+    EXPECT_TRUE(readFile(QStringLiteral("print-20260315-103000.pdf")).contains("%%EOF"));
+    EXPECT_TRUE(printedText(Printer(), QStringLiteral("Contact Details for amy")));
+    EXPECT_FALSE(printedText(Printer(), QStringLiteral("talked")));
+
+    const qint64 firstSize = QFileInfo(first).size();
+    test::userChoose(&w, QStringLiteral("mnuFile_7"));
+    EXPECT_EQ(w.panelText(3),
+              QStringLiteral(" Printed to the file ") +
+                  QDir::toNativeSeparators(path(QStringLiteral("print-20260315-103000-2.pdf"))));
+    EXPECT_TRUE(printedText(Printer(), QStringLiteral("talked")));
+    EXPECT_EQ(QFileInfo(first).size(), firstSize) << "the cancelled print's file was left as it was";
 }
 
 // File > Print and Print Preview print the current contact's details; without one nothing is printed.

@@ -15,6 +15,7 @@
 #include <QLockFile>
 #include <QMap>
 #include <QMenu>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -160,13 +161,17 @@ TEST_F(StartUpTest, ProgramFolderThatCannotBeWrittenStillStarts) {
     if (!locked.refusesWrites()) GTEST_SKIP() << "no way here to make a folder refuse new files";
     CheckPrevInstance();
     EXPECT_FALSE(PrevInstance());
-    // Each file that cannot be made or read is reported as the start goes on: the settings (by the
-    // start and again by the splash), the contacts file (missing, then not loaded) and the groups file.
-    for (int i = 0; i < 5; ++i)
+    // One box for each file that cannot be made or read: the settings, the contacts file (missing, then
+    // not loaded) and the groups file. The boxes stay open as a user reads them, long enough for the
+    // splash window's timer to close it under them, so that the start shows it anew.
+    prompts.openForMs = 1100;
+    for (int i = 0; i < 4; ++i)
         prompts.answer(MsgAnswer::OK);
     Main();
 
-    ASSERT_EQ(prompts.records.size(), 5u);
+    ASSERT_EQ(prompts.records.size(), 4u);
+    EXPECT_TRUE(
+        prompts.records[0].text.startsWith(QStringLiteral("There was an error writing the settings file")));
     for (const auto& r : prompts.records)
         EXPECT_NE(r.text, QStringLiteral("Zelmo Softwares Contacts Manager is already running"));
     EXPECT_TRUE(exitRequests.empty());
@@ -175,6 +180,13 @@ TEST_F(StartUpTest, ProgramFolderThatCannotBeWrittenStillStarts) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(gNumContacts, 0);
     EXPECT_FALSE(fileExists(QStringLiteral("TOVIK.ini")));
+
+    // The about box is the same window: the settings problem was told already.
+    prompts.openForMs = 0;
+    tovik::test::userChoose(w->mnuHelpAbout);
+    EXPECT_EQ(prompts.records.size(), 4u);
+    ASSERT_NE(frmContactsSplash::instance(), nullptr);
+    tovik::test::userClick(frmContactsSplash::instance()->cmdOK);
 }
 
 TEST_F(LoadSequenceTest, ViewAsWebChoosesTheDetailView) {
@@ -237,6 +249,25 @@ TEST_F(LoadSequenceTest, StoredSplittersAreRestoredAndAFarHorizontalOneIsPulledU
     const float inner = static_cast<float>(w.central->height() * kTwipsPerPixel);
     EXPECT_LE(layout.rect[MainLayout::picVert].top, inner - 2000);
     EXPECT_GE(layout.rect[MainLayout::picVert].top, 1500.0f);
+}
+
+// Settings without splitter positions (a program folder that cannot be written runs on none): the
+// lists keep the heights the window was designed with. The window is made during the start, as the
+// start procedure makes it, so its first layout runs before it has its size.
+TEST_F(LoadSequenceTest, SplittersWithoutSettingsStayWhereTheWindowWasDesigned) {
+    writeProgramFolder("");
+    gStartingUp = true;
+    window = std::make_unique<frmMainContacts>();
+    LoadMainContacts(*window);
+    gStartingUp = false;
+    frmMainContacts& w = *window;
+
+    const MainLayout design;
+    const float groupsHeight =
+        design.rect[MainLayout::imgVert].top - design.rect[MainLayout::lstGroups].top - 40;
+    EXPECT_NEAR(w.lstGroups->height(), TwipsToPixels(static_cast<int>(groupsHeight)), 1);
+    EXPECT_EQ(w.lvFields->height(), w.lstGroups->height());
+    EXPECT_EQ(w.layout().rect[MainLayout::imgSplitter].left, design.rect[MainLayout::imgSplitter].left);
 }
 
 TEST_F(LoadSequenceTest, EmptyContactsFileLoadsWithNothingSelected) {
