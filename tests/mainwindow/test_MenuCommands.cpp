@@ -80,6 +80,16 @@ protected:
             out.append(gContacts[i].KnownAs);
         return out;
     }
+    // A diary folder in the settings whose March file holds one call with amy, noted "talked".
+    void diaryWithACallToAmy() {
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("diary"))));
+        gDiaryDataPath = path(QStringLiteral("diary/"));
+        WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), gDiaryDataPath, gIniFile);
+        const QChar sep(31);
+        const QStringList fields = {"D202603010001", "20260301", "Phone", "0900", "5", "Contacts", "amy",
+                                    "", "", "", "", "", "", "", "talked"};
+        writeFile(QStringLiteral("diary/D202603.dat"), "\r\n" + (fields.join(sep) + sep).toUtf8() + "\r\n");
+    }
     // A card stand-in: a window with the KnownAs box, shown through the hook.
     void installCard(const std::function<void()>& onShow) {
         card = std::make_unique<QWidget>();
@@ -641,14 +651,7 @@ TEST_F(MenuCommands, PrintingWithoutAPrinterSaysWhereThePdfWent) {
 TEST_F(MenuCommands, CancelledHistoryStillEndsThePrintAndTheNextPrintIsItsOwn) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is set up here";
     Printer().setOutputFile(QString());
-    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("diary"))));
-    gDiaryDataPath = path(QStringLiteral("diary/"));
-    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), gDiaryDataPath, gIniFile);
-    const QChar sep(31);
-    const QStringList fields = {
-        "D202603010001", "20260301", "Phone", "0900", "5", "Contacts", "amy", "", "", "", "", "", "", "",
-        "talked"};
-    writeFile(QStringLiteral("diary/D202603.dat"), "\r\n" + (fields.join(sep) + sep).toUtf8() + "\r\n");
+    diaryWithACallToAmy();
     frmMainContacts& w = openWindow();
     w.show();
     gCurrentIndex = 2; // amy
@@ -725,14 +728,7 @@ TEST_F(MenuCommands, PreviewReadsTheCurrentContactAfterADeleteHandledWhileItOpen
 // A Delete handled while the printed report pumps events: the report goes on with the contact it was
 // started for, its diary history included.
 TEST_F(MenuCommands, PrintKeepsItsContactWhenADeleteIsHandledWhileItRuns) {
-    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("diary"))));
-    gDiaryDataPath = path(QStringLiteral("diary/"));
-    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), gDiaryDataPath, gIniFile);
-    const QChar sep(31);
-    const QStringList fields = {
-        "D202603010001", "20260301", "Phone", "0900", "5", "Contacts", "amy", "", "", "", "", "", "", "",
-        "talked"};
-    writeFile(QStringLiteral("diary/D202603.dat"), "\r\n" + (fields.join(sep) + sep).toUtf8() + "\r\n");
+    diaryWithACallToAmy();
 
     frmMainContacts& w = openWindow();
     w.show();
