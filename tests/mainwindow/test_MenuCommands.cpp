@@ -90,6 +90,19 @@ protected:
                                     "", "", "", "", "", "", "", "talked"};
         writeFile(QStringLiteral("diary/D202603.dat"), "\r\n" + (fields.join(sep) + sep).toUtf8() + "\r\n");
     }
+    // With amy current, chooses a File menu item while a Delete is handled in its first pump; the
+    // delete question stays open a while, as a real box does, and is answered Yes.
+    void chooseWhileAmyIsDeleted(frmMainContacts& w, QAction* item) {
+        w.show();
+        gCurrentIndex = 2; // amy
+        LoadCurrentContact();
+        prompts.openForMs = 20;
+        prompts.answer(MsgAnswer::Yes);
+        chooseWithDeletePressed(w, item);
+        prompts.openForMs = 0;
+        ASSERT_EQ(prompts.records.size(), 1u);
+        EXPECT_EQ(knownAsInTable(), (QStringList{"Zed", "Bob", "Carl", "Dee"}));
+    }
     // A card stand-in: a window with the KnownAs box, shown through the hook.
     void installCard(const std::function<void()>& onShow) {
         card = std::make_unique<QWidget>();
@@ -710,15 +723,8 @@ TEST_F(MenuCommands, FilePrintAndPreviewPrintTheCurrentContact) {
 // shows the contact that is current after it, and nothing reads the deleted one.
 TEST_F(MenuCommands, PreviewReadsTheCurrentContactAfterADeleteHandledWhileItOpens) {
     frmMainContacts& w = openWindow();
-    w.show();
-    gCurrentIndex = 2; // amy
-    LoadCurrentContact();
-    prompts.openForMs = 20;
-    prompts.answer(MsgAnswer::Yes);
-    chooseWithDeletePressed(w, w.mnuFile[9]);
-    prompts.openForMs = 0;
-    ASSERT_EQ(prompts.records.size(), 1u);
-    EXPECT_EQ(knownAsInTable(), (QStringList{"Zed", "Bob", "Carl", "Dee"}));
+    chooseWhileAmyIsDeleted(w, w.mnuFile[9]);
+    ASSERT_FALSE(HasFatalFailure());
     const std::vector<frmPrintPreview*> previews = topLevel<frmPrintPreview>();
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_TRUE(printedText(*previews[0], QStringLiteral("Contact Details for Zed")));
@@ -731,15 +737,8 @@ TEST_F(MenuCommands, PrintKeepsItsContactWhenADeleteIsHandledWhileItRuns) {
     diaryWithACallToAmy();
 
     frmMainContacts& w = openWindow();
-    w.show();
-    gCurrentIndex = 2; // amy
-    LoadCurrentContact();
-    prompts.openForMs = 20;
-    prompts.answer(MsgAnswer::Yes);
-    chooseWithDeletePressed(w, w.mnuFile[7]);
-    prompts.openForMs = 0;
-    ASSERT_EQ(prompts.records.size(), 1u);
-    EXPECT_EQ(knownAsInTable(), (QStringList{"Zed", "Bob", "Carl", "Dee"}));
+    chooseWhileAmyIsDeleted(w, w.mnuFile[7]);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(printedText(Printer(), QStringLiteral("Contact Details for amy")));
     EXPECT_TRUE(printedText(Printer(), QStringLiteral("Searching Diary for text : amy")));
     EXPECT_TRUE(printedText(Printer(), QStringLiteral("talked")));
