@@ -25,11 +25,28 @@ namespace {
 constexpr int kConnectTimeoutSeconds = 15;
 // How long a sign-off waits for the server to answer QUIT before it cuts the connection.
 constexpr std::chrono::milliseconds kQuitWait{1000};
+// How long a stop waits for the server's answer to a message it has whole before it cuts the connection.
+constexpr std::chrono::milliseconds kEndOfDataWait{1000};
 constexpr qsizetype kMaxLineLength = 998; // longest line SMTP carries
 constexpr qsizetype kMaxHeaderText = 900;
 
 CURL* handleOf(void* curl) {
     return static_cast<CURL*>(curl);
+}
+
+std::atomic<int> gRunningWorkers{0};
+
+// Starts a worker thread, counted until joinWorker joins it. Throws std::system_error as std::thread does.
+template <typename Function> std::thread startWorker(Function&& function) {
+    std::thread worker(std::forward<Function>(function));
+    ++gRunningWorkers;
+    return worker;
+}
+
+void joinWorker(std::thread& worker) {
+    if (!worker.joinable()) return;
+    worker.join();
+    --gRunningWorkers;
 }
 
 bool isIpv6Literal(const QString& host, in6_addr* out = nullptr) {
@@ -142,6 +159,9 @@ QByteArray addressHeader(const QString& displayName, const QString& address) {
 struct Upload {
     QByteArray data;
     qsizetype pos = 0;
+    // libcurl has the whole message: it sends the end-of-data marker by itself, and the server may
+    // take the message from then on. Set by the worker, read by the owner's thread.
+    std::atomic<bool> handedOver{false};
 };
 
 size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
@@ -150,6 +170,7 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
     const qsizetype n = std::min(room, up->data.size() - up->pos);
     memcpy(buffer, up->data.constData() + up->pos, static_cast<size_t>(n));
     up->pos += n;
+    if (up->pos == up->data.size()) up->handedOver = true;
     return static_cast<size_t>(n);
 }
 
@@ -494,7 +515,7 @@ int MailService::performWhileEventsRun(void* handle) {
     QEventLoop loop;
     std::thread worker;
     try {
-        worker = std::thread([end, curl, &loop]() {
+        worker = startWorker([end, curl, &loop]() {
             end->finish(curl_easy_perform(curl));
             // loop outlives the worker, which is joined before it goes.
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -507,7 +528,7 @@ int MailService::performWhileEventsRun(void* handle) {
     loop.exec();
     // The loop also ends when the program is leaving; the conversation is cut then.
     cutUntilEnded(*end);
-    worker.join();
+    joinWorker(worker);
     m_signOn.reset();
     return end->result;
 }
@@ -518,7 +539,7 @@ void MailService::closeConnection(void* handle) {
     std::thread worker;
     try {
         // Says QUIT if the connection is still open, and frees the stored password.
-        worker = std::thread([end, curl]() {
+        worker = startWorker([end, curl]() {
             curl_easy_cleanup(curl);
             end->finish(CURLE_OK);
         });
@@ -535,7 +556,7 @@ void MailService::closeConnection(void* handle) {
             cutUntilEnded(*end);
         }
     }
-    worker.join();
+    joinWorker(worker);
 }
 
 bool MailService::ResolveName(const QString& address) {
@@ -572,7 +593,7 @@ bool MailService::StartSend(const MailMessage& message, std::function<void(bool 
     Transfer* t = transfer.get();
     QObject* mailbox = m_mailbox.get();
     try {
-        t->worker = std::thread([this, t, curl, mailbox]() {
+        t->worker = startWorker([this, t, curl, mailbox]() {
             const CURLcode rc = curl_easy_perform(curl);
             {
                 std::lock_guard lock(t->mutex);
@@ -610,8 +631,12 @@ bool MailService::StopSend() {
     if (!m_transfer) return false;
     std::unique_ptr<Transfer> transfer = std::move(m_transfer);
     {
-        // Cut again until the worker is out: a socket opened just before the first cut is cut too.
         std::unique_lock lock(transfer->mutex);
+        // Once the server has the whole message it may deliver it even if its answer is cut off: the
+        // answer gets about a second, as QUIT does, so that a delivered message counts as sent.
+        if (transfer->upload.handedOver)
+            transfer->ended.wait_for(lock, kEndOfDataWait, [&] { return transfer->finished; });
+        // Cut again until the worker is out: a socket opened just before the first cut is cut too.
         while (!transfer->finished) {
             lock.unlock();
             m_watch->cut();
@@ -623,7 +648,7 @@ bool MailService::StopSend() {
 }
 
 bool MailService::endTransfer(Transfer& transfer) {
-    if (transfer.worker.joinable()) transfer.worker.join();
+    joinWorker(transfer.worker);
     CURL* curl = handleOf(m_curl);
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
@@ -634,6 +659,10 @@ bool MailService::endTransfer(Transfer& transfer) {
     }
     if (m_watch->stopping) return fail(QStringLiteral("Stopped before the server took the message"));
     return failTransfer(transfer.result);
+}
+
+int MailService::runningWorkers() {
+    return gRunningWorkers;
 }
 
 MailService& TheMailService() {

@@ -96,10 +96,14 @@ public:
     // of the settings applies.
     bool StartSend(const MailMessage& message, std::function<void(bool accepted)> done);
     bool isSending() const { return m_transfer != nullptr; }
-    // Stops the message on its way at once: its connection is cut, so a stalled server cannot hold it
-    // up, and done is not called. True when the server had accepted the message before the cut; false
-    // when it had not (lastError() says so) or no message was on its way.
+    // Stops the message on its way: its connection is cut, so a stalled server cannot hold it up, and
+    // done is not called. A message the server already has whole gets about a second for its answer
+    // first. True when the server accepted the message; false when it had not (lastError() says so) or
+    // no message was on its way.
     bool StopSend();
+    // Worker threads of all mail services that were started and are not yet joined. None may be left
+    // when the program ends.
+    static int runningWorkers();
     // Why the last SignOn, ResolveName or send failed. Never holds the password.
     QString lastError() const { return m_lastError; }
 

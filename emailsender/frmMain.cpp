@@ -336,7 +336,12 @@ void frmMain::Form_Unload() {
         settings->sync();
     }
     if (gMailCommands.signOffQuietly) gMailCommands.signOffQuietly();
-    platform::requestExit(0);
+    // The exit request ends the process where it is made. A sign-on cut just now still waits further
+    // down the stack: ending inside its wait would leave its worker running and its end unlogged.
+    if (gMailCommands.afterSignOn)
+        gMailCommands.afterSignOn([]() { platform::requestExit(0); });
+    else
+        platform::requestExit(0);
 }
 
 void frmMain::mnuFileExit_Click() {

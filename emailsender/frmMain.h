@@ -33,6 +33,9 @@ struct MailCommandHooks {
     std::function<void(frmMain&)> sendChecked; // "Send to Checked Recipients"
     // Ends any sign-on when the program closes; every failure is ignored.
     std::function<void()> signOffQuietly;
+    // Runs then once no sign-on waits: at once, or, when a Connect waits for the server further down
+    // the stack, as soon as that sign-on has returned and logged how it ended.
+    std::function<void(std::function<void()> then)> afterSignOn;
     // The window is being deleted: work that reports to it stops now.
     std::function<void(frmMain&)> windowGone;
 };

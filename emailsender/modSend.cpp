@@ -241,6 +241,7 @@ void InstallMailCommands() {
     gMailCommands.send = [](frmMain& w) { MailSend(w); };
     gMailCommands.sendChecked = [](frmMain& w) { MailSendChecked(w); };
     gMailCommands.signOffQuietly = []() { MailSignOffQuietly(); };
+    gMailCommands.afterSignOn = [](std::function<void()> then) { MailAfterSignOn(std::move(then)); };
     gMailCommands.windowGone = [](frmMain& w) {
         if ((gBulkSend && gBulkSend->reportsTo(w)) || (gSingleSend && gSingleSend->window == &w))
             StopSending(true);

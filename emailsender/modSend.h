@@ -24,9 +24,9 @@ void MailSend(frmMain& window);
 void MailSendChecked(frmMain& window);
 // True from the confirmation of a bulk send until its audit line is written.
 bool IsBulkSendRunning();
-// Ends any send at once, cutting the message on its way (which counts only if the server had already
-// taken it). A bulk send writes its audit line; unless the program or its window is going
-// (programEnding), it also shows its closing message.
+// Ends any send at once, cutting the message on its way, which counts only if the server accepts it: one
+// the server has whole gets about a second for its answer first. A bulk send writes its audit line;
+// unless the program or its window is going (programEnding), it also shows its closing message.
 void StopSending(bool programEnding);
 
 // Fills frmMain's mail command hooks with the routines of this module and of modSignOn.

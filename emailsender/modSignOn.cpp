@@ -11,8 +11,35 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <utility>
 
 namespace tovik {
+
+namespace {
+
+bool gSignOnWaiting = false;        // MailConnect is inside the mail service's SignOn
+std::function<void()> gAfterSignOn; // what waits for that sign-on to return
+
+// Shows and logs how the sign-on ended.
+void signOnEnded(frmMain* window, bool signedOn) {
+    MailService& service = TheMailService();
+    if (!signedOn) {
+        if (window) window->setPanelText(1, QStringLiteral("ERROR - cant Connect"));
+        LogMessage(QStringLiteral("Sign on failed: ") + service.lastError());
+        return;
+    }
+    if (!window) {
+        service.SignOff();
+        return;
+    }
+    window->cmdSend->setEnabled(true);
+    window->cmdSendChecked->setEnabled(true);
+    window->cmdConnect->setEnabled(false);
+    window->cmdSignOff->setEnabled(true);
+    window->setPanelText(1, QStringLiteral("Connected .... ? "));
+}
+
+} // namespace
 
 void MailConnect(frmMain& window) {
     if (IsBulkSendRunning() || TheMailService().isSending() || TheMailService().isSigningOn()) return;
@@ -34,22 +61,21 @@ void MailConnect(frmMain& window) {
     {
         BusyCursor busy;
         service.setSettings(ReadMailSettings(gIniFile));
+        gSignOnWaiting = true;
         signedOn = service.SignOn(gUserName, gPassword);
+        gSignOnWaiting = false;
     }
-    if (!signedOn) {
-        if (alive) alive->setPanelText(1, QStringLiteral("ERROR - cant Connect"));
-        LogMessage(QStringLiteral("Sign on failed: ") + service.lastError());
-        return;
-    }
-    if (!alive) {
-        service.SignOff();
-        return;
-    }
-    window.cmdSend->setEnabled(true);
-    window.cmdSendChecked->setEnabled(true);
-    window.cmdConnect->setEnabled(false);
-    window.cmdSignOff->setEnabled(true);
-    window.setPanelText(1, QStringLiteral("Connected .... ? "));
+    signOnEnded(alive, signedOn);
+    // The program's end, asked for while the sign-on waited, comes now that nothing of it is left.
+    if (gAfterSignOn) std::exchange(gAfterSignOn, nullptr)();
+}
+
+void MailAfterSignOn(std::function<void()> then) {
+    if (!then) return;
+    if (gSignOnWaiting)
+        gAfterSignOn = std::move(then);
+    else
+        then();
 }
 
 void MailSignOff(frmMain& window) {

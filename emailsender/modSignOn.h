@@ -2,6 +2,8 @@
 // states of the connect and send buttons.
 #pragma once
 
+#include <functional>
+
 namespace tovik {
 
 class frmMain;
@@ -16,5 +18,8 @@ void MailSignOff(frmMain& window);
 // Stops a send under way without a closing message, then signs off without touching any window, for
 // the program's close. Never fails.
 void MailSignOffQuietly();
+// Runs then now, or, while MailConnect waits for its sign-on, once that sign-on has returned, its
+// worker joined and its result shown and logged. A later call replaces a then still waiting.
+void MailAfterSignOn(std::function<void()> then);
 
 } // namespace tovik

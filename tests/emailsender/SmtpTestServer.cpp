@@ -117,6 +117,12 @@ void SmtpTestServer::setQuitDelay(int ms) {
     m_quitDelayMs = ms;
 }
 
+void SmtpTestServer::delayEndOfData(int n, int ms) {
+    std::lock_guard lock(m_mutex);
+    m_delayedEndOfData = n;
+    m_endOfDataDelayMs = ms;
+}
+
 int SmtpTestServer::closedBeforeTheAnswer() const {
     std::lock_guard lock(m_mutex);
     return m_closedBeforeTheAnswer;
@@ -189,11 +195,18 @@ void SmtpTestServer::handleLine(Client& c, const QByteArray& line) {
     if (c.state == Client::State::Data) {
         if (line == ".") {
             c.state = Client::State::Command;
+            int delayMs = 0;
             {
                 std::lock_guard lock(m_mutex);
                 m_messages.push_back(c.message);
+                if (static_cast<int>(m_messages.size()) == m_delayedEndOfData) delayMs = m_endOfDataDelayMs;
             }
             c.message = SmtpTestMessage{};
+            if (delayMs > 0) {
+                c.heldReply = "250 2.0.0 Ok: queued";
+                c.heldUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+                return;
+            }
             reply(c, "250 2.0.0 Ok: queued");
             return;
         }

@@ -46,6 +46,10 @@ public:
     void setSilent(bool silent);
     // Answers QUIT only after ms milliseconds.
     void setQuitDelay(int ms);
+    // Answers the end of the nth message's data (the line ".", counted from 1 over its whole life; 0:
+    // none) only after ms milliseconds. The message counts as received when the "." comes, as a real
+    // server delivers it even when the client goes before the answer.
+    void delayEndOfData(int n, int ms);
 
     std::vector<SmtpTestMessage> messages() const;
     QStringList received() const; // every command line received, in order, AUTH data included
@@ -81,6 +85,8 @@ private:
     int m_stallAt = 0;
     bool m_silent = false;
     int m_quitDelayMs = 0;
+    int m_delayedEndOfData = 0;
+    int m_endOfDataDelayMs = 0;
     int m_closedBeforeTheAnswer = 0;
     int m_mailFroms = 0;
     int m_open = 0;

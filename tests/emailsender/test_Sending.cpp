@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <optional>
 
 namespace tovik::test {
 namespace {
@@ -261,9 +262,18 @@ protected:
 
     // Runs act once, from the event loop, as soon as the server has received count MAIL FROM commands.
     void whenServerHasMailFroms(int count, std::function<void()> act) {
+        whenServer([this, count]() { return server.receivedCount(QStringLiteral("MAIL FROM")) >= count; },
+                   std::move(act));
+    }
+    // The same, as soon as the server has count whole messages.
+    void whenServerHasMessages(int count, std::function<void()> act) {
+        whenServer([this, count]() { return static_cast<int>(server.messages().size()) >= count; },
+                   std::move(act));
+    }
+    void whenServer(std::function<bool()> ready, std::function<void()> act) {
         m_watch = new QTimer;
-        QObject::connect(m_watch, &QTimer::timeout, [this, count, act]() {
-            if (server.receivedCount(QStringLiteral("MAIL FROM")) < count) return;
+        QObject::connect(m_watch, &QTimer::timeout, [this, ready, act]() {
+            if (!ready()) return;
             m_watch->stop();
             act();
             m_acted = true;
@@ -420,6 +430,87 @@ INSTANTIATE_TEST_SUITE_P(Ways, StopMidSendTest,
                          ::testing::Values(StopBy::FileExit, StopBy::CloseBox, StopBy::SignOff,
                                            StopBy::DeletingTheWindow),
                          stopName);
+
+struct EndOfDataCase {
+    StopBy how;
+    int answerAfterMs; // the server's answer to the third message's end of data
+    bool counted;      // whether that message counts as sent
+};
+
+void PrintTo(const EndOfDataCase& c, std::ostream* os) {
+    *os << "answer after " << c.answerAfterMs << " ms";
+}
+
+class StopAtTheEndOfDataTest : public LiveSendTest, public ::testing::WithParamInterface<EndOfDataCase> {};
+
+// The server has the third message whole, and delivers it, but answers late. A stop at that moment waits
+// about a second for the answer: an answer in time counts the message, a later one is cut off.
+TEST_P(StopAtTheEndOfDataTest, AMessageTheServerHasWholeCountsWhenItsAnswerComesWithinASecond) {
+    const EndOfDataCase c = GetParam();
+    server.delayEndOfData(3, c.answerAfterMs);
+    QStringList auditWhenEnding;
+    std::optional<int> workersWhenEnding;
+    platform::setExitHandler([&](int code) {
+        exitRequests.push_back(code);
+        auditWhenEnding = fileLines(QStringLiteral("audit.log"));
+        workersWhenEnding = MailService::runningWorkers();
+    });
+    prompts.answer(MsgAnswer::Yes);
+    if (c.how == StopBy::SignOff) prompts.answer(MsgAnswer::OK);
+    whenServerHasMessages(3, [this, c]() {
+        switch (c.how) {
+        case StopBy::FileExit:
+            userChoose(window, QStringLiteral("mnuFileExit"));
+            break;
+        case StopBy::CloseBox:
+            window->close();
+            break;
+        default:
+            userClick(window->cmdSignOff);
+            break;
+        }
+    });
+    sendAndWait();
+    platform::setExitHandler([this](int code) { exitRequests.push_back(code); });
+
+    EXPECT_EQ(sentTo(), addresses('c', {1, 2, 3})); // delivered, whatever the count says
+    const int sent = c.counted ? 3 : 2;
+    const QStringList audit{auditLine(sent, QStringLiteral("Offer"))};
+    EXPECT_EQ(fileLines(QStringLiteral("audit.log")), audit);
+    const QStringList log = logTexts();
+    ASSERT_EQ(log.size(), c.counted ? 3 : 4) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log[2], QStringLiteral("Sending email to c3@example.com = Offer"));
+    EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 5000));
+    EXPECT_EQ(server.closedBeforeTheAnswer(), c.counted ? 0 : 1);
+    if (c.how == StopBy::SignOff) {
+        ASSERT_EQ(prompts.records.size(), 2u);
+        EXPECT_EQ(prompts.records[1].text,
+                  QStringLiteral("Finished sending emails to the  ") + QString::number(sent) +
+                      QStringLiteral(" contacts") +
+                      (c.counted ? QString()
+                                 : QStringLiteral("\r\n\r\nCould not send to 1 recipients: see email.log "
+                                                  "for each one.")) +
+                      QStringLiteral("\r\n\r\nStopped before the end of the list: 2 recipients were not "
+                                     "tried."));
+        EXPECT_EQ(exitRequests, std::vector<int>{});
+    } else {
+        EXPECT_EQ(exitRequests, std::vector<int>{0});
+        EXPECT_EQ(auditWhenEnding, audit) << "the audit line came after the end";
+        EXPECT_EQ(workersWhenEnding, 0) << "a worker thread was still running when the program ended";
+    }
+    EXPECT_EQ(busy.depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StopAtTheEndOfDataTest,
+                         ::testing::Values(EndOfDataCase{StopBy::FileExit, 300, true},
+                                           EndOfDataCase{StopBy::CloseBox, 300, true},
+                                           EndOfDataCase{StopBy::SignOff, 300, true},
+                                           EndOfDataCase{StopBy::SignOff, 4000, false},
+                                           EndOfDataCase{StopBy::FileExit, 4000, false}),
+                         [](const ::testing::TestParamInfo<EndOfDataCase>& info) {
+                             return stopName({info.param.how, info.index}) +
+                                    (info.param.counted ? "_AnswerInTime" : "_AnswerTooLate");
+                         });
 
 TEST_F(LiveSendTest, PressesDuringABulkSendStartNothingElse) {
     server.stallAtMailFrom(1);

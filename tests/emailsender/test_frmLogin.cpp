@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 namespace tovik::test {
 namespace {
@@ -133,16 +134,19 @@ enum class LeaveBy { FileExit, CloseBox };
 class StalledSignOnTest : public SignOnTest, public ::testing::WithParamInterface<LeaveBy> {};
 
 // The server takes the connection and never answers. The sign-on waits for it without holding up the
-// window, and leaving the program cuts it at once instead of waiting for the time-out.
+// window, and leaving the program cuts it at once instead of waiting for the time-out. The real exit
+// request ends the process where it is called: by then the sign-on must be over, its worker joined
+// and its failure logged, and nothing may be left to happen afterwards.
 TEST_P(StalledSignOnTest, ServerThatNeverAnswersHoldsUpNeitherTheWindowNorTheEnd) {
     writeSmtpSettings(QStringLiteral("127.0.0.1"), QStringLiteral("none"), 3);
     server.setSilent(true);
     window->show();
-    // The program ends inside the exit request: the conversation must be over by then.
-    bool waitingAtTheEnd = true;
-    platform::setExitHandler([this, &waitingAtTheEnd](int code) {
+    std::optional<int> workersAtTheEnd;
+    QStringList logAtTheEnd;
+    platform::setExitHandler([&](int code) {
         exitRequests.push_back(code);
-        waitingAtTheEnd = TheMailService().isSigningOn();
+        workersAtTheEnd = MailService::runningWorkers();
+        logAtTheEnd = fileLines(QStringLiteral("email.log"));
     });
     bool leftDuringSignOn = false;
     QTimer whileSigningOn;
@@ -158,14 +162,16 @@ TEST_P(StalledSignOnTest, ServerThatNeverAnswersHoldsUpNeitherTheWindowNorTheEnd
     });
     whileSigningOn.start(5);
     connectWith(kUser, kPassword);
-
     platform::setExitHandler([this](int code) { exitRequests.push_back(code); });
+
     EXPECT_TRUE(leftDuringSignOn) << "the window took no input while the sign-on waited";
     EXPECT_FALSE(TheMailService().isSignedOn());
     EXPECT_EQ(exitRequests, std::vector<int>{0});
-    EXPECT_FALSE(waitingAtTheEnd) << "the sign-on still waited for the server when the program ended";
-    const QString failure = fileLines(QStringLiteral("email.log")).value(0);
-    EXPECT_TRUE(failure.contains(QLatin1String("Sign on failed: Stopped"))) << failure.toStdString();
+    EXPECT_EQ(workersAtTheEnd, 0) << "a worker thread was still running when the program ended";
+    ASSERT_EQ(logAtTheEnd.size(), 1) << "the sign-on's end was not logged before the program ended";
+    EXPECT_TRUE(logAtTheEnd[0].contains(QLatin1String("Sign on failed: Stopped")))
+        << logAtTheEnd[0].toStdString();
+    EXPECT_EQ(fileLines(QStringLiteral("email.log")), logAtTheEnd) << "logged after the program ended";
     EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 5000))
         << "the waiting connection was not cut";
     EXPECT_EQ(busy.depth, 0);
