@@ -151,12 +151,6 @@ public:
     }
     // The values joined by character 31.
     QStringView separated() const { return QStringView(m_text.data(), m_size); }
-    // False for a row of only delimiters and blanks: every value is empty after trimming.
-    bool holdsValue() const {
-        const QStringView text = separated();
-        return std::any_of(text.begin(), text.end(),
-                           [](QChar c) { return c != QChar(kSepCode) && !c.isSpace(); });
-    }
 
 private:
     void reserve(qsizetype room) {
@@ -255,8 +249,19 @@ QStringView displayName(const CsvFieldViews& fields, QString& scratch) {
 class CsvRecordBuilder {
 public:
     explicit CsvRecordBuilder(const CsvColumnMap& map) {
-        for (int k = 0; k < kCsvMapSize; ++k)
+        for (int k = 0; k < kCsvMapSize; ++k) {
             m_fields[k] = map[k].isEmpty() ? -1 : CsvInternalFieldIndex(map[k].toUpper());
+            if (m_fields[k] >= 0) m_mapped.push_back(k);
+        }
+    }
+
+    // False for a row whose columns that fill a field are all empty or blank: its values, if any, lie
+    // in columns no field takes, so it would only make an empty contact.
+    bool holdsMappedValue(const CsvRecordSplit& values) const {
+        return std::any_of(m_mapped.cbegin(), m_mapped.cend(), [&values](int k) {
+            const QStringView value = values.value(k);
+            return std::any_of(value.begin(), value.end(), [](QChar c) { return !c.isSpace(); });
+        });
     }
 
     // The fields of one data line, and in filled the fields that hold a default rather than a value of
@@ -265,10 +270,13 @@ public:
         stamp();
         fields.fill(QStringView());
         fields[cfID] = m_id;
-        // Columns in ascending order: of two columns for one field the later one wins.
+        // Columns in ascending order: of two filled columns for one field the later one wins. An empty
+        // cell replaces nothing, as address books put a mostly empty Nickname after the Name.
         for (int k = 0; k < kCsvMapSize; ++k) {
             const int f = m_fields[k];
-            if (f >= 0) fields[f] = values.value(k);
+            if (f < 0) continue;
+            const QStringView value = values.value(k);
+            if (!value.isEmpty() || fields[f].isEmpty()) fields[f] = value;
         }
         if (fields[cfKnownAs].isEmpty()) fields[cfKnownAs] = displayName(fields, m_name);
 
@@ -326,6 +334,7 @@ private:
     }
 
     std::array<int, kCsvMapSize> m_fields{};
+    std::vector<int> m_mapped; // the columns that fill a field
     bool m_stamped = false;
     std::chrono::steady_clock::time_point m_secondEnds;
     QDate m_day;
@@ -339,7 +348,8 @@ private:
 
 // The contacts-file line of the fields as FormatContactRecordToText writes it (without its debug
 // line), appended to out: every field in file order followed by character 31, every field but ID
-// with its line breaks encoded.
+// with its line breaks encoded. A CSV file may put anything into an ID column: the ID, which is never
+// decoded, drops CR, LF, characters 30 and 31 and NUL, so that it cannot end the line or its field.
 void appendFieldsLine(QString& out, const CsvFieldViews& fields) {
     const auto& order = contactLineOrder();
     // Encoding never lengthens a field, so this is room enough.
@@ -360,8 +370,9 @@ void appendFieldsLine(QString& out, const CsvFieldViews& fields) {
             d[i] = s[i];
             low = std::min(low, s[i]);
         }
-        if (k > 0 && low < 32) {
-            const QString encoded = EncodeLineBreaks(f.toString());
+        if (low < 32) {
+            QString encoded = EncodeLineBreaks(f.toString());
+            if (k == 0) encoded.remove(kLineBreakMark);
             std::copy_n(reinterpret_cast<const char16_t*>(encoded.constData()), encoded.size(), d);
             d += encoded.size();
         } else {
@@ -391,16 +402,22 @@ int CsvInternalFieldIndex(const QString& internalName) {
 }
 
 QChar CsvDelimiter(const QString& heading) {
-    if (heading.contains(QLatin1Char('\t')) && !heading.contains(QLatin1Char(','))) return QLatin1Char('\t');
+    if (heading.contains(QLatin1Char(','))) return QLatin1Char(',');
+    if (heading.contains(QLatin1Char('\t'))) return QLatin1Char('\t');
+    if (heading.contains(QLatin1Char(';'))) return QLatin1Char(';');
     return QLatin1Char(',');
 }
 
-void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter) {
+namespace {
+
+// Fills the map from the heading line and returns the titles that are not in the alias table,
+// upper-cased, in column order. The heading is left holding the separated text.
+QStringList mapHeading(QString& heading, CsvColumnMap& map, QChar delimiter) {
     for (QString& m : map)
         m.clear();
     CsvValues titles;
     heading = SplitCSVLine(heading, titles, delimiter);
-    bool reported = false;
+    QStringList unknown;
     for (int k = 0; k < kCsvMapSize; ++k) {
         const QString title = titles[k].toUpper();
         if (title.isEmpty()) continue;
@@ -410,19 +427,36 @@ void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter) {
             continue;
         }
         map[k] = title;
-        if (!reported) {
-            reported = true;
-            platform::prompts().message(
-                QStringLiteral("Unknown Field in ParseCSVHeader :\r\n\r\n") + title +
-                    QStringLiteral(
-                        "\r\n\r\nThis import will continue, but will ignore this field - you can edit "
-                        "this file with a text editor and retry the import"),
-                MsgButtons::OK, MsgIcon::Critical,
-                QStringLiteral("Dont know how to Parse this Field Heading"));
-        }
-        QString errorFile = platform::programFile(QStringLiteral("merge_error.txt"));
-        LogToFile(errorFile, QStringLiteral("Unknown Field in ParseCSVHeader :") + title, 1, 0, QString());
+        unknown.append(title);
     }
+    return unknown;
+}
+
+// Lists each unknown title in "merge_error.txt" and, with showBox, names the first in a box.
+void reportUnknownTitles(const QStringList& unknown, bool showBox) {
+    if (showBox && !unknown.isEmpty()) {
+        platform::prompts().message(
+            QStringLiteral("Unknown Field in ParseCSVHeader :\r\n\r\n") + unknown.first() +
+                QStringLiteral("\r\n\r\nThis import will continue, but will ignore this field - you can edit "
+                               "this file with a text editor and retry the import"),
+            MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Dont know how to Parse this Field Heading"));
+    }
+    QString errorFile = platform::programFile(QStringLiteral("merge_error.txt"));
+    for (const QString& title : unknown)
+        LogToFile(errorFile, QStringLiteral("Unknown Field in ParseCSVHeader :") + title, 1, 0, QString());
+}
+
+// Whether any column of the map fills a field.
+bool mapsAnyField(const CsvColumnMap& map) {
+    return std::any_of(map.cbegin(), map.cend(), [](const QString& name) {
+        return !name.isEmpty() && CsvInternalFieldIndex(name.toUpper()) >= 0;
+    });
+}
+
+} // namespace
+
+void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter) {
+    reportUnknownTitles(mapHeading(heading, map, delimiter), true);
 }
 
 ContactRecord ParseCSVContactRecord(QString& line, const CsvColumnMap& map, ContactFieldSet* generated,
@@ -572,9 +606,21 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
     if (in.notText()) return notText();
     if (in.readError()) return conversionFailed(in.error(), in.errorString());
 
+    const QStringList unknown = mapHeading(line, map, delimiter);
+    if (!mapsAnyField(map)) {
+        // Every row would become an empty contact, at each import again: a heading line in another
+        // language, or text before the heading line.
+        reportUnknownTitles(unknown, false);
+        platform::prompts().message(QStringLiteral("Nothing was imported from ") + csvPath +
+                                        QStringLiteral(": none of its column headings was recognised."),
+                                    MsgButtons::OK, MsgIcon::Information,
+                                    QStringLiteral("Error converting the CSV File"));
+        return false;
+    }
+
     FileRewriter out(outputPath);
     if (!out.open()) return conversionFailed(out.error(), out.errorString());
-    ParseCSVHeader(line, map, delimiter);
+    reportUnknownTitles(unknown, true);
 
     const QString note =
         QStringLiteral("This email contact was imported on ") +
@@ -588,8 +634,9 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
         if (isBlankText(line)) continue;
         // The CSV export ends with a line that says where it came from; it is no contact.
         if (line.startsWith(QLatin1String("Contacts exported from "))) continue;
-        if (!split.holdsValue()) {
-            // Spreadsheets end their exports with rows of commas.
+        if (!builder.holdsMappedValue(split)) {
+            // Spreadsheets end their exports with rows of commas; a row whose values all lie in
+            // columns no field takes would be an empty contact.
             ++converted.emptyRows;
             continue;
         }

@@ -46,14 +46,16 @@ int CsvInternalFieldIndex(const QString& internalName);
 // box and each one in "merge_error.txt". The heading is left holding the separated text.
 void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter = QLatin1Char(','));
 
-// The delimiter of a file by its heading line: a tab when the heading holds tabs and no comma (the
-// "Unicode text" of spreadsheets), else a comma.
+// The delimiter of a file by its heading line: a comma when the heading holds one; else a tab when it
+// holds tabs (the "Unicode text" of spreadsheets), else ";" when it holds one (spreadsheets where the
+// decimal mark is a comma); else a comma.
 QChar CsvDelimiter(const QString& heading);
 
-// One data line as a record: values through the map, a date-based ID, the display name as KnownAs
-// when none was given, the web site and nickname derived from the work e-mail address, and the
-// defaults of an imported e-mail contact. The line is left holding the separated text. generated,
-// when given, receives the fields that hold a default rather than a value of the line.
+// One data line as a record: values through the map (an empty value replaces nothing that an earlier
+// column gave, nor the date-based ID), the display name as KnownAs when none was given, the web site
+// and nickname derived from the work e-mail address, and the defaults of an imported e-mail contact.
+// The line is left holding the separated text. generated, when given, receives the fields that hold
+// a default rather than a value of the line.
 ContactRecord ParseCSVContactRecord(QString& line, const CsvColumnMap& map,
                                     ContactFieldSet* generated = nullptr, QChar delimiter = QLatin1Char(','));
 
@@ -61,18 +63,18 @@ ContactRecord ParseCSVContactRecord(QString& line, const CsvColumnMap& map,
 struct CsvConversion {
     QStringList lines;                      // the converted lines, as written to the file
     std::vector<ContactFieldSet> generated; // per line: the fields the conversion filled itself
-    qint64 emptyRows = 0;                   // rows without any value, passed over
+    qint64 emptyRows = 0;                   // rows without a value in a mapped column, passed over
 };
 
 // Converts a whole CSV file into contacts-file lines (no header line) written to outputPath. The
 // file is read as UTF-16 when it starts with a UTF-16 byte-order mark, else line by line as UTF-8 or
 // Windows-1252 (a UTF-8 byte-order mark is passed over); its delimiter comes from CsvDelimiter. A
-// quoted value that begins a field goes on
-// over line ends until its closing quote. Rows without any value and the trailer line of the CSV
-// export are no records. The conversion's own values (the source stamp, the import note and the
-// defaults) only fill fields that the row left empty. False, after telling the user, when the CSV
-// file cannot be read, is not text, or the output cannot be written; the output file is then left
-// as it was.
+// quoted value that begins a field goes on over line ends until its closing quote. Rows without a
+// value in a column that fills a field, and the trailer line of the CSV export, are no records. The
+// conversion's own values (the source stamp, the import note and the defaults) only fill fields
+// that the row left empty. False, after telling the user, when the CSV file cannot be read, is not
+// text, has no heading that fills a field (nothing is converted then), or the output cannot be
+// written; the output file is then left as it was.
 bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
                               CsvConversion* result = nullptr);
 

@@ -19,8 +19,9 @@
 namespace tovik {
 
 namespace {
-// While a merge runs, the first table index of each KnownAs, so that matching a record costs one
-// look-up instead of a scan of the table. Records added by the merge are entered as they come.
+// While a merge runs, the first table index of each KnownAs the contacts file held before it, so
+// that matching a record costs one look-up instead of a scan of the table. Records the merge adds
+// are not entered: two rows of one name in one file are two people, each added.
 struct MergeIndex {
     bool active = false;
     QHash<QString, int> firstByKnownAs;
@@ -151,7 +152,6 @@ QString MergeOrAddContact(const ContactRecord& record, const ContactFieldSet& ge
         gContacts[gNumContacts] = record;
     else
         gContacts.append(record);
-    if (idx.active && named) idx.firstByKnownAs.insert(record.KnownAs, gNumContacts);
     return QStringLiteral("Adding Contact  ");
 }
 
@@ -241,6 +241,12 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
         });
     if (!readContactsFile(dataFile, int(std::min<qsizetype>(records, INT_MAX)))) return false;
 
+    // Names are repaired before matching, so that each side shows the KnownAs it will be stored with:
+    // a name with a trailing blank then finds its contact at the next import.
+    if (fixNames)
+        for (int i = 1; i <= gNumContacts; ++i)
+            fixDisplayNameOfRow(i);
+
     const QString dataName = GetFileNameFromPath(dataFile);
     const QString readName = GetFileNameFromPath(readPath);
     // Rows of a CSV file without any value were read, and are counted, but add nothing.
@@ -257,6 +263,7 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
             if (line.trimmed().isEmpty()) continue;
             ++lines;
             ParseContactRecord(record, line, sep);
+            if (fixNames) FixDisplayName(record);
             const QString result =
                 MergeOrAddContact(record, j < qsizetype(generated.size()) ? generated[size_t(j)] : none);
             if (result.left(3).toUpper() == QLatin1String("ADD")) {
@@ -282,7 +289,6 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
             gContacts.setField(i, cfID,
                                gContacts.field(i, cfID).left(9) +
                                    QString::number(i).rightJustified(4, QLatin1Char('0')));
-            if (fixNames) fixDisplayNameOfRow(i);
             if (const QString* line = gContacts.line(i)) {
                 // A kept line is what formatting its record gives.
                 logFormattedContactLine(*line);

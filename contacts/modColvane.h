@@ -18,18 +18,21 @@ struct MergeOptions {
 MergeOptions& gMergeOptions();
 
 // Merges sourcePath into the contacts file dataFile and appends the report line to reportPath and
-// "Merged Contacts :- " with it to the audit log. The contacts file is replaced only after its whole
-// new content is written; when the contacts file or the source cannot be read completely, or the
-// write fails, the user is told, the contacts file stays as it was, the table holds what it held
-// before or what the file holds, and the result is false. A report line that cannot be written is
-// reported as the text file object reports a failed append; the merge itself stands.
+// "Merged Contacts :- " with it to the audit log. With fixNames, FixDisplayName repairs the contacts
+// and each source record before they are matched, so that both meet by the KnownAs they are stored
+// with. The contacts file is replaced only after its whole new content is written; when the
+// contacts file or the source cannot be read completely, or the write fails, the user is told, the
+// contacts file stays as it was, the table holds what it held before or what the file holds, and
+// the result is false. A report line that cannot be written is reported as the text file object
+// reports a failed append; the merge itself stands.
 bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, const QString& reportPath,
                            bool fixNames);
 
 // Updates the first contact whose KnownAs equals the record's exactly, or appends the record to the
-// table. A blank KnownAs matches no contact. generated names the fields whose values the CSV
-// conversion made up rather than read: they go into an added record only. Returns
-// "Merging Contact  " or "Adding Contact  ".
+// table. A blank KnownAs matches no contact. Within MergeIntoContactsFile only the contacts the
+// file held before the merge are matched, never records the same merge added. generated names the
+// fields whose values the CSV conversion made up rather than read: they go into an added record
+// only. Returns "Merging Contact  " or "Adding Contact  ".
 QString MergeOrAddContact(const ContactRecord& record, const ContactFieldSet& generated = {});
 
 // The existing record with Balance, BirthDate, Comments, CompanyDept and IsCustomer taken through

@@ -61,6 +61,9 @@ TEST(CSVLineSplit, TabSeparatedTextSplitsAtTabs) {
     EXPECT_EQ(CsvDelimiter("First Name\tLast Name\tE-mail Address"), QLatin1Char('\t'));
     EXPECT_EQ(CsvDelimiter("Name,Notes\twith a tab"), QLatin1Char(','));
     EXPECT_EQ(CsvDelimiter("Name"), QLatin1Char(','));
+    EXPECT_EQ(CsvDelimiter("Name;E-mail Address;Notes"), QLatin1Char(';'));
+    EXPECT_EQ(CsvDelimiter("Name;Notes,more"), QLatin1Char(','));
+    EXPECT_EQ(CsvDelimiter("Name;Notes\tmore"), QLatin1Char('\t'));
     CsvValues values;
     EXPECT_EQ(SplitCSVLine("Fay\t\"Ng, Fay\"\tfay@x.com", values, QLatin1Char('\t')),
               QStringList({"Fay", "Ng, Fay", "fay@x.com"}).join(QChar(31)));
@@ -224,10 +227,10 @@ TEST_F(CSVImportTest, EachConvertedLineIsTheFormattedRecordOfItsRow) {
         {"Tom,,,,,,,5'11\" tall,x,,,,"},
         {"Dan Reed,,,,,,,\ttabbed\x1f"
          "cut,Z\u00fcrich \u4e2d \U0001F600,,,,"},
-        {"Eve,,,eve@x.com"}, // the later Email column, past the row's end, empties the address
+        {"Eve,,,eve@x.com"}, // the later Email column, past the row's end, is empty: the address stays
         {" , ,", false},
         {"   ", false},
-        {"\"Gil\"\"s\",,,,,,,\"\"\"quoted\"\"\",,\"C1\r\n2\",,,"}, // an ID is written as it is
+        {"\"Gil\"\"s\",,,,,,,\"\"\"quoted\"\"\",,\"C1\r\n2\",,,"}, // an ID loses its line break
     };
     QString csv = heading + "\r\n";
     for (const Row& row : rows)
@@ -265,6 +268,8 @@ TEST_F(CSVImportTest, EachConvertedLineIsTheFormattedRecordOfItsRow) {
             r.homeNotes = importNote();
             filled.set(cfHomeNotes);
         }
+        // The ID is never decoded, so it keeps no line break that would end the line.
+        r.ID.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
         expected.append(FormatContactRecordToText(r, kSep));
         generated.push_back(filled);
     }
@@ -295,7 +300,10 @@ TEST_F(CSVImportTest, EachConvertedLineIsTheFormattedRecordOfItsRow) {
     EXPECT_EQ(r.Comments, "\ttabbedcut"); // character 31 is the field end, so it cannot stay
     EXPECT_EQ(r.homeStreet, "Z\u00fcrich \u4e2d \U0001F600");
     ParseContactRecord(r, conversion.lines[9], kSep);
-    EXPECT_EQ(r.workEmail, "");
+    EXPECT_EQ(r.workEmail, "eve@x.com");
+    ParseContactRecord(r, conversion.lines[10], kSep);
+    EXPECT_EQ(r.ID, "C12");
+    EXPECT_EQ(r.KnownAs, "Gil\"s");
 }
 
 TEST_F(CSVImportTest, FileThatIsNoTextIsRefused) {

@@ -260,15 +260,19 @@ TEST_F(ColvaneTest, MergeOfACsvRewritesTheContactsFile) {
     expected[5].ID = "0006";
     expected[5].FirstName = "Eve";
     expected[5].LastName = "Evans";
-    // Added: BOB (a case variant) and New Guy, whose second line merged into the first.
+    // Added: BOB (a case variant) and both New Guy rows, as two rows of one file are two people.
     expected.append(imported("C202603150007", "BOB", "bob@x.com", "3"));
-    ContactRecord newGuy = imported("C202603150008", "New Guy", "new@guy.com", "2");
+    ContactRecord newGuy = imported("C202603150008", "New Guy", "new@guy.com", "1");
     newGuy.FirstName = "New";
     newGuy.LastName = "Guy";
     expected.append(newGuy);
+    ContactRecord otherNewGuy = imported("C202603150009", "New Guy", "", "2");
+    otherNewGuy.FirstName = "New";
+    otherNewGuy.LastName = "Guy";
+    expected.append(otherNewGuy);
     EXPECT_EQ(readFile("Contacts.lis"), contactsFileBytes(expected));
 
-    const QString report = "2\t of 5\t added (3 merged) \ttot=8\t [14-Mar-2026 09:08:07] from import.csv";
+    const QString report = "3\t of 5\t added (2 merged) \ttot=9\t [14-Mar-2026 09:08:07] from import.csv";
     EXPECT_EQ(readFile("report.TXT"), (report + "\r\n").toUtf8());
     EXPECT_EQ(logLines("audit.log"), QStringList{auditPrefix() + "Merged Contacts :- " + report});
     const QStringList log = logLines("TOVIK.log");
@@ -277,14 +281,38 @@ TEST_F(ColvaneTest, MergeOfACsvRewritesTheContactsFile) {
     EXPECT_TRUE(fileExists("import.csv.converted")); // the converted copy stays beside the CSV file
 
     // The table holds what was written.
-    EXPECT_EQ(gNumContacts, 8);
+    EXPECT_EQ(gNumContacts, 9);
     EXPECT_EQ(gContacts[8], newGuy);
 
-    // A second merge on the same day adds a line to the same report.
+    // A second merge on the same day adds a line to the same report; both New Guy rows now find the
+    // first New Guy.
     prompts.answer(MsgAnswer::OK);
     ASSERT_TRUE(MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
     EXPECT_EQ(logLines("report.TXT").size(), 2);
-    EXPECT_TRUE(logLines("report.TXT")[1].startsWith("0\t of 5\t added (5 merged) \ttot=8\t"));
+    EXPECT_TRUE(logLines("report.TXT")[1].startsWith("0\t of 5\t added (5 merged) \ttot=9\t"));
+}
+
+// Contacts and rows meet by the KnownAs they are stored with, so a second merge adds nothing.
+TEST_F(ColvaneTest, NamesMatchAsTheyAreStored) {
+    writeFile("Contacts.lis",
+              contactsFileBytes(
+                  {makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Kim Lo "}}),
+                   makeContact({{cfID, "C202001010002"}, {cfFirstName, "Dan"}, {cfLastName, "Dole"}})}));
+    writeFile("import.csv", "Name,Department\r\nKim Lo,Sales\r\nDan Dole,Works\r\nAnn Lee ,Tea\r\n");
+    for (const char* report :
+         {"1\t of 3\t added (2 merged) \ttot=3\t", "0\t of 3\t added (3 merged) \ttot=3\t"}) {
+        SCOPED_TRACE(report);
+        ASSERT_TRUE(
+            MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
+        EXPECT_TRUE(logLines("report.TXT").last().startsWith(report))
+            << logLines("report.TXT").last().toStdString();
+        ASSERT_EQ(gNumContacts, 3);
+        EXPECT_EQ(gContacts[1].KnownAs, "Kim Lo");
+        EXPECT_EQ(gContacts[1].CompanyDept, "Sales");
+        EXPECT_EQ(gContacts[2].KnownAs, "Dan Dole");
+        EXPECT_EQ(gContacts[2].CompanyDept, "Works");
+        EXPECT_EQ(gContacts[3].KnownAs, "Ann Lee");
+    }
 }
 
 TEST_F(ColvaneTest, UnreadableSourceLeavesTheContactsFileUnchanged) {

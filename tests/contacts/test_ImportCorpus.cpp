@@ -71,11 +71,12 @@ struct CorpusCase {
     const char* name;
     QByteArray csv;                 // empty: the CSV export of the fixture itself
     bool unknownHeadingBox = false; // the box for the first title that is not an alias
-    bool refused = false;           // the file is no text: nothing is merged
+    QString refusal;                // what the box that refuses the file says: nothing is merged
     std::map<int, Fields> changes;  // by index: the fields of fixture contacts the merge updates
     std::vector<Fields> added;      // the contacts added, in order
     QString report;                 // how the report line starts
     QStringList unknownTitles = {}; // the lines of merge_error.txt
+    QString reimportReport = {};    // if set, the file is imported again: adds nothing, report starts so
 };
 
 const QByteArray kMultiLineRows = "Ann,Lee,ann@x.com,\"first line\r\nsecond line, more\"\r\n"
@@ -95,21 +96,21 @@ std::vector<CorpusCase> corpus() {
         {"quoted notes over several lines, CR LF",
          "First Name,Last Name,E-mail Address,Notes\r\n" + kMultiLineRows,
          false,
-         false,
+         {},
          annNotes,
          {cara, dan},
          multiLineReport},
         {"quoted notes over several lines, LF only",
          lfOnly("First Name,Last Name,E-mail Address,Notes\r\n" + kMultiLineRows),
          false,
-         false,
+         {},
          annNotes,
          {cara, dan},
          multiLineReport},
         {"a lone LF inside a cell of a CR LF file",
          "Name,Home Street,Email\r\nEve Hart,\"12 High St\nSuite 4\",eve@x.com\r\n",
          false,
-         false,
+         {},
          {},
          {{{cfKnownAs, "Eve Hart"}, {cfHomeStreet, "12 High St\r\nSuite 4"}}},
          "1\t of 1\t added (0 merged) \ttot=4\t"},
@@ -117,7 +118,7 @@ std::vector<CorpusCase> corpus() {
          "\xEF\xBB\xBF"
          "First Name,Last Name,Email\r\nZo\xC3\xAB,Kim,zoe@x.com\r\n",
          false,
-         false,
+         {},
          {},
          {{{cfKnownAs, "Zo\u00EB Kim"}, {cfFirstName, "Zo\u00EB"}}},
          "1\t of 1\t added (0 merged) \ttot=4\t"},
@@ -126,7 +127,7 @@ std::vector<CorpusCase> corpus() {
          "a,jose@x.com,\"caf\xE9 owner\r\n\x93"
          "best\x94 table\"\r\n",
          false,
-         false,
+         {},
          {},
          {{{cfKnownAs, "Jos\u00E9 Garc\u00EDa"}, {cfComments, "caf\u00E9 owner\r\n\u201Cbest\u201D table"}}},
          "1\t of 1\t added (0 merged) \ttot=4\t"},
@@ -134,28 +135,28 @@ std::vector<CorpusCase> corpus() {
          utf16("First Name\tLast Name\tE-mail Address\tNotes\r\nFay\tNg\tfay@x.com\t\"two\r\nlines\"\r\n",
                false, true),
          false,
-         false,
+         {},
          {},
          {{{cfKnownAs, "Fay Ng"}, {cfWorkEmail, "fay@x.com"}, {cfComments, "two\r\nlines"}}},
          "1\t of 1\t added (0 merged) \ttot=4\t"},
         {"UTF-16 BE comma-separated",
          utf16("Name,Email\r\nGus Park,gus@x.com\r\nAnn Lee,\r\n", true, true),
          false,
-         false,
+         {},
          {},
          {{{cfKnownAs, "Gus Park"}, {cfWorkEmail, "gus@x.com"}}},
          "1\t of 2\t added (1 merged) \ttot=4\t"},
         {"rows of only commas at the end",
          "Name,Email,Phone\r\nHal Poe,hal@x.com,555 1111\r\n,,\r\n, ,\r\n\"\",\"\",\"\"\r\n",
          false,
-         false,
+         {},
          {},
          {{{cfKnownAs, "Hal Poe"}, {cfWorkPhone, "555 1111"}}},
          "1\t of 4\t added (0 merged, 3 empty rows skipped) \ttot=4\t"},
         {"a row without a name",
          "Business Phone,Balance\r\n555 1234,0\r\n",
          true,
-         false,
+         {},
          {},
          {{{cfKnownAs, ""}, {cfWorkPhone, "555 1234"}, {cfBalance, "0"}}},
          "1\t of 1\t added (0 merged) \ttot=4\t",
@@ -163,7 +164,7 @@ std::vector<CorpusCase> corpus() {
         {"work and business names",
          "Name,Work Name,Business Name\r\nIvy Cole,Acme,Acme Ltd\r\n",
          true,
-         false,
+         {},
          {},
          {{{cfKnownAs, "Ivy Cole"}, {cfCompanyName, ""}}},
          "1\t of 1\t added (0 merged) \ttot=4\t",
@@ -173,17 +174,100 @@ std::vector<CorpusCase> corpus() {
         {"the program's own CSV export",
          QByteArray(),
          true,
-         false,
+         {},
          {},
          {{{cfKnownAs, ""}, {cfWorkPhone, "555 0000"}, {cfComments, "no name yet"}, {cfBalance, "100"}}},
          "1\t of 3\t added (2 merged) \ttot=4\t"},
         {"UTF-16 without a byte-order mark",
          utf16("Name,Email\r\nKim Lo,kim@x.com\r\n", false, false),
          false,
-         true,
+         "is not a text file",
          {},
          {},
          QString()},
+        // Name comes first and a mostly empty Nickname later; an empty cell keeps the name.
+        {"a heading as address-book exports write it, with a later empty Nickname",
+         "Name,Given Name,Family Name,Nickname,Notes,Group Membership,E-mail 1 - Type,E-mail 1 - Value\r\n"
+         "Ann Lee,Ann,Lee,,new note,* myContacts,* Home,ann@x.com\r\n"
+         "Cara Moss,Cara,Moss,,,* myContacts,* Work,cara@x.com\r\n"
+         "Daniel Reed,Daniel,Reed,Danny,,* myContacts ::: Friends,,\r\n"
+         // Values only in columns that fill no field: no contact.
+         ",,,,,* myContacts,* Other,eve@x.com\r\n",
+         true,
+         {},
+         {{1, {{cfComments, "new note"}}}},
+         {{{cfKnownAs, "Cara Moss"}, {cfFirstName, "Cara"}, {cfLastName, "Moss"}}, {{cfKnownAs, "Danny"}}},
+         "2\t of 4\t added (1 merged, 1 empty rows skipped) \ttot=5\t",
+         {"GIVEN NAME", "FAMILY NAME", "GROUP MEMBERSHIP", "E-MAIL 1 - TYPE", "E-MAIL 1 - VALUE"}},
+        {"two columns for one field, one of them empty",
+         "Name,Email,Phone,Business Phone\r\n"
+         "Hal Poe,hal@x.com,555 1111,\r\n"
+         "Ida Rusk,ida@x.com,,555 2222\r\n"
+         "Jo Tam,jo@x.com,555 3333,555 4444\r\n",
+         false,
+         {},
+         {},
+         {{{cfKnownAs, "Hal Poe"}, {cfWorkPhone, "555 1111"}},
+          {{cfKnownAs, "Ida Rusk"}, {cfWorkPhone, "555 2222"}},
+          {{cfKnownAs, "Jo Tam"}, {cfWorkPhone, "555 4444"}}},
+         "3\t of 3\t added (0 merged) \ttot=6\t"},
+        // A connections export: a paragraph of notes, a blank line, then the headings.
+        {"a paragraph of notes before the heading line",
+         "Notes:\r\n"
+         "\"When exporting your connection data, you may notice that some of the e-mail addresses are "
+         "missing.\"\r\n"
+         "\r\n"
+         "First Name,Last Name,URL,Email Address,Company,Position,Connected On\r\n"
+         "Ann,Lee,https://example.net/in/ann-lee,ann@x.com,Lee Tea,Owner,01 Mar 2026\r\n"
+         "Cara,Moss,https://example.net/in/cara-moss,,\"Moss, Sons\",Buyer,14 Feb 2026\r\n",
+         false,
+         "none of its column headings was recognised",
+         {},
+         {},
+         QString(),
+         {"NOTES:"}},
+        {"a \";\"-separated Windows-1252 file with decimal commas",
+         "Name;E-mail Address;Business Phone;Notes\r\n"
+         "J\xFCrgen M\xFCller;juergen@x.de;030 1234;zahlt p\xFCnktlich, 12,50 \x80 offen\r\n"
+         "Ann Lee;ann@x.com;;Tee, kein Kaffee\r\n",
+         false,
+         {},
+         {{1, {{cfComments, "Tee, kein Kaffee"}}}},
+         {{{cfKnownAs, "J\u00FCrgen M\u00FCller"},
+           {cfWorkEmail, "juergen@x.de"},
+           {cfWorkPhone, "030 1234"},
+           {cfComments, "zahlt p\u00FCnktlich, 12,50 \u20AC offen"}}},
+         "1\t of 2\t added (1 merged) \ttot=4\t"},
+        // Two people of one name are two contacts; a second import finds the first of them.
+        {"two rows of one name",
+         "Name,Email,City\r\nJohn Smith,john@one.com,Oslo\r\nJohn Smith,john@two.com,Perth\r\n",
+         false,
+         {},
+         {},
+         {{{cfKnownAs, "John Smith"}, {cfWorkEmail, "john@one.com"}, {cfWorkCity, "Oslo"}},
+          {{cfKnownAs, "John Smith"}, {cfWorkEmail, "john@two.com"}, {cfWorkCity, "Perth"}}},
+         "2\t of 2\t added (0 merged) \ttot=5\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=5\t"},
+        {"a trailing blank in a last name",
+         "First Name,Last Name,E-mail Address\r\nAnn,Lee ,ann@x.com\r\nKim,Lo ,kim@x.com\r\n",
+         false,
+         {},
+         {},
+         {{{cfKnownAs, "Kim Lo"}, {cfFirstName, "Kim"}, {cfLastName, "Lo "}}},
+         "1\t of 2\t added (1 merged) \ttot=4\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=4\t"},
+        // IDs a CRM export holds, one with a line break and one with the contacts file's field end.
+        {"an ID with a line break",
+         "ID,Name,Salary\r\n\"C1\r\nX\",Zelmo,10\r\n\"C2\x1FY\",Quinn,20\r\n",
+         true,
+         {},
+         {},
+         {{{cfID, "C1X0004"}, {cfKnownAs, "Zelmo"}, {cfSalary, "10"}},
+          {{cfID, "C2Y0005"}, {cfKnownAs, "Quinn"}, {cfSalary, "20"}}},
+         "2\t of 2\t added (0 merged) \ttot=5\t",
+         {"ID"}},
     };
 }
 
@@ -212,24 +296,30 @@ void ImportCorpusTest::importCase(const CorpusCase& c) {
     } else {
         writeFile("import.csv", c.csv);
     }
-    prompts.answer(MsgAnswer::Yes);
-    prompts.answerFile(path("import.csv"));
-    if (c.unknownHeadingBox || c.refused) prompts.answer(MsgAnswer::OK);
-    ImportContactsData();
-    // An answer a case queued but no prompt took must not answer the next case.
-    EXPECT_EQ(prompts.pending(), 0u);
-    prompts.clearPending();
+    const bool refused = !c.refusal.isEmpty();
+    const auto import = [&] {
+        prompts.answer(MsgAnswer::Yes);
+        prompts.answerFile(path("import.csv"));
+        if (c.unknownHeadingBox || refused) prompts.answer(MsgAnswer::OK);
+        ImportContactsData();
+        // An answer a case queued but no prompt took must not answer the next case.
+        EXPECT_EQ(prompts.pending(), 0u);
+        prompts.clearPending();
+    };
+    import();
 
-    ASSERT_EQ(prompts.records.size(), c.unknownHeadingBox || c.refused ? 3u : 2u)
+    ASSERT_EQ(prompts.records.size(), c.unknownHeadingBox || refused ? 3u : 2u)
         << prompts.messageTexts().join(" | ").toStdString();
     if (c.unknownHeadingBox) {
         EXPECT_EQ(prompts.records[2].title, "Dont know how to Parse this Field Heading");
     }
-    if (c.refused) {
+    if (refused) {
         EXPECT_EQ(prompts.records[2].title, "Error converting the CSV File");
-        EXPECT_TRUE(prompts.records[2].text.contains("is not a text file"))
+        EXPECT_TRUE(prompts.records[2].text.contains(c.refusal)) << prompts.records[2].text.toStdString();
+        EXPECT_TRUE(prompts.records[2].text.contains(path("import.csv")))
             << prompts.records[2].text.toStdString();
         EXPECT_EQ(readFile("Contacts.lis"), fixtureFile);
+        EXPECT_FALSE(fileExists("import.csv.converted"));
         EXPECT_FALSE(fileExists("mergeReport-2026-03-15.TXT"));
     } else {
         EXPECT_TRUE(logLines("mergeReport-2026-03-15.TXT").value(0).startsWith(c.report))
@@ -256,10 +346,19 @@ void ImportCorpusTest::importCase(const CorpusCase& c) {
         for (const auto& [f, value] : c.added[j])
             EXPECT_EQ(r.field(f), value) << "added " << j << ", field " << contactFieldName(f).toStdString();
     }
-    for (int i = 1; i <= gNumContacts; ++i)
+    for (int i = 1; i <= gNumContacts; ++i) {
         for (int f = 0; f < kContactFieldCount; ++f)
             EXPECT_FALSE(gContacts[i].field(f).contains(QChar(0))) << "contact " << i;
+        EXPECT_FALSE(gContacts[i].ID.contains('\r') || gContacts[i].ID.contains('\n')) << "contact " << i;
+    }
     EXPECT_FALSE(gContactsChanged);
+
+    if (!c.reimportReport.isEmpty()) {
+        import();
+        EXPECT_EQ(gNumContacts, expected.size() + qsizetype(c.added.size())) << "the second import";
+        EXPECT_TRUE(logLines("mergeReport-2026-03-15.TXT").value(1).startsWith(c.reimportReport))
+            << logLines("mergeReport-2026-03-15.TXT").value(1).toStdString();
+    }
 }
 
 TEST_F(ImportCorpusTest, NoContactLosesAValueAndNoJunkContactAppears) {
