@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class QFile;
 class QSaveFile;
 
 namespace tovik {
@@ -103,7 +104,12 @@ private:
 
 // Rewrites a file completely through FileRewriter. Every line gets CR LF.
 bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText = nullptr);
-// Appends one line and its CR LF with a single write in append mode.
+// Appends one line and its CR LF with a single write in append mode, through appendWhole.
 bool appendTextLine(const QString& path, const QString& line, QString* errorText = nullptr);
+// Writes bytes at the end of a file opened with QIODevice::Append | QIODevice::Unbuffered, in one
+// write where the system allows. When they cannot all be written (a full disk, a file-size limit), the
+// part that was written is cut off again, so the file ends as it did before and holds no torn line;
+// the result is then false and errorText gives the system's reason.
+bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText = nullptr);
 
 } // namespace tovik
