@@ -2,11 +2,13 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -222,6 +224,16 @@ bool readTextFile(const QString& path, QStringList& lines, QString* errorText) {
 namespace {
 // Bytes that FileRewriter::writeLine collects before writing them.
 constexpr qsizetype kRewriteChunk = 1 << 20;
+
+// A rename is on disk only once its folder is: without this a power cut soon after a save can bring
+// the old file back. A folder that cannot be synced changes nothing: the new file is in place.
+void syncFolderOf(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 } // namespace
 
 FileRewriter::FileRewriter(const QString& path) : m_file(std::make_unique<QSaveFile>(path)) {}
@@ -327,6 +339,7 @@ bool FileRewriter::commit() {
         return false;
     }
     if (!m_file->commit()) return fail(int(m_file->error()), m_file->errorString());
+    syncFolderOf(m_file->fileName());
     return true;
 }
 

@@ -64,6 +64,7 @@ bool readTextFile(const QString& path, QStringList& lines, QString* errorText = 
 // system and its count is checked, since QSaveFile::commit() alone reports success when the last
 // buffered bytes cannot be written (a file-size limit, a full disk) and then puts the cut-off file in
 // place of the old one. After the first failed write nothing more is written and commit() gives false.
+// After the rename the folder is synced too, so that a power cut cannot bring the old file back.
 class FileRewriter {
 public:
     explicit FileRewriter(const QString& path);
