@@ -129,18 +129,14 @@ bool cFileIO::writeLine(const QString& text, QString& errorText) {
         errorText = m_saveFile->errorString();
         return false;
     }
-    QFileDevice* device = m_isOpen && m_mode == Mode::Append ? m_file.get() : nullptr;
-    if (!device) {
+    if (!m_isOpen || m_mode != Mode::Append) {
         errorText = m_isOpen ? QStringLiteral("Bad file mode") : QStringLiteral("Bad file name or number");
         return false;
     }
     QByteArray bytes = encodeLine(text);
     bytes.append("\r\n", 2);
-    if (device->write(bytes) != bytes.size()) {
-        errorText = device->errorString();
-        return false;
-    }
-    return true;
+    // A line that cannot go whole is taken back, so the file never ends in a torn line.
+    return appendWhole(*m_file, bytes, &errorText);
 }
 
 void cFileIO::reportWriteFailure(const QString& what, const QString& description, bool quiet) {

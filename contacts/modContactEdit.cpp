@@ -2,7 +2,7 @@
 
 #include "ContactRecord.h"
 #include "Platform.h"
-#include "cFileIO.h"
+#include "TextCodec.h"
 #include "modContacts.h"
 #include "modLog.h"
 
@@ -62,10 +62,18 @@ bool DeleteContact(int index) {
     if (index < 1 || index > gNumContacts || index >= gContacts.size()) return false;
 
     const ContactRecord deleted = gContacts[index];
-    cFileIO archive;
-    archive.init(platform::programFile(QStringLiteral("z_deleted_contacts.lis")));
-    archive.appendLine(FormatContactRecordToText(deleted, contactFileSeparator()));
-    archive.closeFile();
+    // The archive is the deleted contact's only copy once the table is saved: without it the contact
+    // stays.
+    const QString archive = platform::programFile(QStringLiteral("z_deleted_contacts.lis"));
+    QString error;
+    if (!appendTextLine(archive, FormatContactRecordToText(deleted, contactFileSeparator()), &error)) {
+        platform::prompts().message(QStringLiteral("An error occurred appending to file ") + archive +
+                                        QStringLiteral("\r\nErr = ") + error +
+                                        QStringLiteral("\r\nThe contact was not deleted, as its copy "
+                                                       "could not be kept."),
+                                    MsgButtons::OK);
+        return false;
+    }
 
     writeAuditLine(QStringLiteral("Deleted contact ") + deleted.KnownAs);
 

@@ -27,8 +27,9 @@ extern ContactCardHook gContactCardHook;
 void AddNewContact();
 
 // Appends the contact at index to the deleted-contacts archive, writes the audit line and removes it
-// from the table; the contact before it becomes current. An index outside 1 to gNumContacts changes
-// nothing and gives false. Neither sets gContactsChanged nor saves.
+// from the table; the contact before it becomes current. An index outside 1 to gNumContacts, or an
+// archive that cannot take the contact (the user is told why), changes nothing and gives false.
+// Neither sets gContactsChanged nor saves.
 bool DeleteContact(int index);
 
 } // namespace tovik

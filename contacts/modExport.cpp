@@ -238,7 +238,6 @@ void CreateGroupEmailLists(bool silent) {
             continue;
         }
         const QString path = platform::programFile(name + QStringLiteral(".emailList"));
-        QFile::remove(path);
 
         qint64 members = 0;
         QStringList lines;
@@ -249,16 +248,27 @@ void CreateGroupEmailLists(bool silent) {
             if (address.isEmpty()) address = gContacts.field(i, cfHomeEmail);
             if (!address.isEmpty()) lines.append(EmailListLine(gContacts.field(i, cfKnownAs), address));
         }
-        if (lines.isEmpty()) continue;
+        // A group without addresses has no list: an old one would send to former members.
+        if (lines.isEmpty()) {
+            QFile::remove(path);
+            continue;
+        }
 
+        // The old list stays until the new one is complete, as email sends from these files.
         QString error;
         if (!writeTextFile(path, lines, &error)) {
             platform::prompts().message(QStringLiteral("An error occurred appending to file ") + path +
                                             kCRLF + QStringLiteral("Err = ") + error,
                                         MsgButtons::OK);
-            noList += QStringLiteral("No list for the group ") + name +
-                      QStringLiteral(": its file could not be written (") + error + QStringLiteral(")") +
-                      kCRLF;
+            // email still sends from a list kept from before, so the user hears that it is the old one.
+            if (QFileInfo(path).isFile())
+                noList += QStringLiteral("The earlier list of the group ") + name +
+                          QStringLiteral(" stays: its new list could not be written (") + error +
+                          QStringLiteral(")") + kCRLF;
+            else
+                noList += QStringLiteral("No list for the group ") + name +
+                          QStringLiteral(": its file could not be written (") + error + QStringLiteral(")") +
+                          kCRLF;
             continue;
         }
         ++listsWritten;

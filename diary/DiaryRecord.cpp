@@ -101,7 +101,7 @@ bool AddDiaryRecord(DiaryRecord& event) {
     gLog.log(QStringLiteral("AddDiaryRecord - cant write to ") + gDiaryFile + QStringLiteral(" : ") + error,
              0);
     platform::prompts().message(QStringLiteral("Cant write the diary record to the file ") + gDiaryFile +
-                                    QStringLiteral("\nMake sure another program is not using it"),
+                                    QStringLiteral("\nMake sure another program is not using it\n") + error,
                                 MsgButtons::OK, MsgIcon::Critical,
                                 QStringLiteral("Problem saving diary record"));
     return false;

@@ -99,12 +99,13 @@ QString GetDiaryFileNameForDate(const QDate& date) {
     for (const QString& existing : listMonthFiles(folder))
         if (existing.compare(fileName, Qt::CaseInsensitive) == 0) return folder + existing;
 
-    if (!appendTextLine(name, QString())) {
+    QString error;
+    if (!appendTextLine(name, QString(), &error)) {
         gLog.log(QStringLiteral("ErrGetDiaryFileNameForDate: Cant open ") + name, 0);
-        platform::prompts().message(QStringLiteral("Cant open the file ") + name +
-                                        QStringLiteral("\nMake sure another program is not using it"),
-                                    MsgButtons::OK, MsgIcon::Critical,
-                                    QStringLiteral("Problem creating datafile"));
+        platform::prompts().message(
+            QStringLiteral("Cant open the file ") + name +
+                QStringLiteral("\nMake sure another program is not using it\n") + error,
+            MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Problem creating datafile"));
     }
     return name;
 }

@@ -2,10 +2,15 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tovik {
 
@@ -219,6 +224,16 @@ bool readTextFile(const QString& path, QStringList& lines, QString* errorText) {
 namespace {
 // Bytes that FileRewriter::writeLine collects before writing them.
 constexpr qsizetype kRewriteChunk = 1 << 20;
+
+// A rename is on disk only once its folder is: without this a power cut soon after a save can bring
+// the old file back. A folder that cannot be synced changes nothing: the new file is in place.
+void syncFolderOf(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 } // namespace
 
 FileRewriter::FileRewriter(const QString& path) : m_file(std::make_unique<QSaveFile>(path)) {}
@@ -324,6 +339,7 @@ bool FileRewriter::commit() {
         return false;
     }
     if (!m_file->commit()) return fail(int(m_file->error()), m_file->errorString());
+    syncFolderOf(m_file->fileName());
     return true;
 }
 
@@ -346,15 +362,47 @@ bool writeTextFile(const QString& path, const QStringList& lines, QString* error
 
 bool appendTextLine(const QString& path, const QString& line, QString* errorText) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         if (errorText) *errorText = f.errorString();
         return false;
     }
     QByteArray bytes = encodeLine(line);
     bytes.append("\r\n", 2);
-    const bool ok = f.write(bytes) == bytes.size() && f.flush();
-    if (!ok && errorText) *errorText = f.errorString();
-    return ok;
+    return appendWhole(f, bytes, errorText);
+}
+
+bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText) {
+    const int fd = file.handle();
+    if (fd < 0) {
+        if (errorText) *errorText = QStringLiteral("The file is not open");
+        return false;
+    }
+    // In append mode each write lands at the file's end at that moment, and the offset then follows
+    // what it wrote: where this line's bytes begin and end, even if another program appended first.
+    qint64 start = -1;
+    qint64 end = -1;
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // A short write is followed by this one, which tells why the rest cannot go.
+            const int reason = n < 0 ? errno : EIO;
+            struct stat st;
+            // Only bytes of this line are cut: a line another program added behind them stays.
+            if (start >= 0 && ::fstat(fd, &st) == 0 && st.st_size == end)
+                while (::ftruncate(fd, start) != 0 && errno == EINTR) {
+                }
+            if (errorText) *errorText = qt_error_string(reason);
+            return false;
+        }
+        end = ::lseek(fd, 0, SEEK_CUR);
+        if (start < 0) start = end - n;
+        data += n;
+        left -= n;
+    }
+    return true;
 }
 
 } // namespace tovik

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class QFile;
 class QSaveFile;
 
 namespace tovik {
@@ -63,6 +64,7 @@ bool readTextFile(const QString& path, QStringList& lines, QString* errorText = 
 // system and its count is checked, since QSaveFile::commit() alone reports success when the last
 // buffered bytes cannot be written (a file-size limit, a full disk) and then puts the cut-off file in
 // place of the old one. After the first failed write nothing more is written and commit() gives false.
+// After the rename the folder is synced too, so that a power cut cannot bring the old file back.
 class FileRewriter {
 public:
     explicit FileRewriter(const QString& path);
@@ -103,7 +105,12 @@ private:
 
 // Rewrites a file completely through FileRewriter. Every line gets CR LF.
 bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText = nullptr);
-// Appends one line and its CR LF with a single write in append mode.
+// Appends one line and its CR LF with a single write in append mode, through appendWhole.
 bool appendTextLine(const QString& path, const QString& line, QString* errorText = nullptr);
+// Writes bytes at the end of a file opened with QIODevice::Append | QIODevice::Unbuffered, in one
+// write where the system allows. When they cannot all be written (a full disk, a file-size limit), the
+// part that was written is cut off again, so the file ends as it did before and holds no torn line;
+// the result is then false and errorText gives the system's reason.
+bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText = nullptr);
 
 } // namespace tovik

@@ -2,10 +2,12 @@
 // field) must leave the old file in place and tell the user.
 #include "ExchangeTestSupport.h"
 #include "FileSizeLimit.h"
+#include "KillAtFolderChange.h"
 
 #include "modExport.h"
 
 #include <QDir>
+#include <climits>
 #include <functional>
 
 using namespace tovik;
@@ -112,6 +114,121 @@ TEST_F(WriteFailureTest, RewriteThatCannotWriteEveryByteKeepsTheOldFileAndSaysSo
         EXPECT_EQ(readFile(c.target), before);
         EXPECT_EQ(leftovers(c.target), QStringList());
     }
+}
+
+// The old lists of three groups: two whose members have addresses and one whose members have none.
+class GroupListTest : public WriteFailureTest {
+protected:
+    const QStringList groups{"Friends", "Board", "Quiet"};
+    void SetUp() override {
+        WriteFailureTest::SetUp();
+        for (const QString& name : groups)
+            gGroups.append(GroupRecord{QString(), name, QString()});
+        gNumGroups = int(gGroups.size());
+    }
+    void writeOldLists() const {
+        for (const QString& name : groups)
+            writeFile(name + ".emailList", "old " + name.toUtf8() + ",old@x.com\r\n");
+    }
+    QByteArray oldList(const QString& name) const { return "old " + name.toUtf8() + ",old@x.com\r\n"; }
+    // The .emailList files of the program folder, which email offers as lists, and their content.
+    QMap<QString, QByteArray> lists() const {
+        QMap<QString, QByteArray> out;
+        for (const QString& entry : QDir(platform::context().folder).entryList({"*.emailList"}, QDir::Files))
+            out.insert(entry, readFile(entry));
+        return out;
+    }
+};
+
+TEST_F(GroupListTest, ListsThatCannotBeWrittenKeepTheirOldListsAndSaySo) {
+    QVector<ContactRecord> contacts = manyContacts(100);
+    for (int i = 0; i < contacts.size(); ++i)
+        contacts[i].IsCustomer = i % 2 ? "Friends;" : "Board;";
+    contacts.append(makeContact({{cfKnownAs, "Mute"}, {cfIsCustomer, "Quiet;"}}));
+    setTable(contacts);
+    writeOldLists();
+
+    // A full disk: no list can take its 50 lines.
+    const std::optional<QString> told = test::runWithFileSizeLimit(1024, [this] {
+        prompts.answer(MsgAnswer::Yes);
+        prompts.answer(MsgAnswer::OK); // Friends cannot be written
+        prompts.answer(MsgAnswer::OK); // nor Board
+        prompts.answer(MsgAnswer::No);
+        CreateGroupEmailLists(false);
+        return prompts.messageTexts().join('|');
+    });
+    ASSERT_TRUE(told.has_value()) << "the child process did not end normally";
+    const QStringList boxes = told->split('|');
+    ASSERT_EQ(boxes.size(), 4);
+    EXPECT_EQ(boxes[1], "An error occurred appending to file " + path("Friends.emailList") +
+                            "\r\nErr = File too large");
+    EXPECT_TRUE(boxes[3].startsWith("Finished creating  0 email lists\r\n")) << boxes[3].toStdString();
+    EXPECT_TRUE(boxes[3].contains("The earlier list of the group Friends stays: its new list could not be "
+                                  "written (File too large)\r\n"
+                                  "The earlier list of the group Board stays: its new list could not be "
+                                  "written (File too large)\r\n"))
+        << boxes[3].toStdString();
+    // Members without an address: that list goes, as a new list would be empty.
+    EXPECT_EQ(lists(), (QMap<QString, QByteArray>{{"Board.emailList", oldList("Board")},
+                                                  {"Friends.emailList", oldList("Friends")}}));
+    EXPECT_EQ(leftovers("Friends.emailList"), QStringList());
+}
+
+TEST_F(GroupListTest, AKillAtAnyStepLeavesEachListOldOrNewAndTheNextRunCompletesThem) {
+    // Enough contacts that each group's scan takes a while, so that a kill lands inside it.
+    const QByteArray line = FormatContactRecordToText(makeContact({{cfID, "C202603150001"},
+                                                                   {cfKnownAs, "NAME"},
+                                                                   {cfWorkEmail, "ADDR"},
+                                                                   {cfIsCustomer, "GROUPS"}}),
+                                                      kSep)
+                                .toUtf8() +
+                            "\r\n";
+    QByteArray file = FormatContactRecordToText(GetContactHeaderRecord(), kSep).toUtf8() + "\r\n";
+    for (int i = 1; i <= 60000; ++i) {
+        QByteArray l = line;
+        l.replace("NAME", "Person " + QByteArray::number(i));
+        l.replace("ADDR", i % 3 == 2 ? QByteArray() : "p" + QByteArray::number(i) + "@x.com");
+        l.replace("GROUPS", i % 3 == 0 ? "Friends;" : i % 3 == 1 ? "Board;" : "Quiet;");
+        file += l;
+    }
+    writeFile("Contacts.lis", file);
+    gDataFile = path("Contacts.lis");
+    ASSERT_TRUE(LoadContactsData());
+
+    // The lists a run that is not killed writes.
+    CreateGroupEmailLists(true);
+    const QMap<QString, QByteArray> fresh = lists();
+    ASSERT_EQ(fresh.keys(), (QStringList{"Board.emailList", "Friends.emailList"}));
+
+    writeOldLists();
+    const auto run = [] { CreateGroupEmailLists(true); };
+    const test::KillOutcome whole = test::killAtFolderChange(platform::context().folder, INT_MAX, run);
+    ASSERT_TRUE(whole.ran);
+    ASSERT_FALSE(whole.killed);
+    ASSERT_GT(whole.changes, 0);
+    EXPECT_EQ(lists(), fresh);
+
+    int killed = 0;
+    for (int at = 1; at <= whole.changes; ++at) {
+        SCOPED_TRACE(at);
+        writeOldLists();
+        const test::KillOutcome outcome = test::killAtFolderChange(platform::context().folder, at, run);
+        ASSERT_TRUE(outcome.ran);
+        killed += outcome.killed;
+        const QMap<QString, QByteArray> left = lists();
+        for (const QString& name : {QStringLiteral("Friends.emailList"), QStringLiteral("Board.emailList")}) {
+            ASSERT_TRUE(left.contains(name)) << name.toStdString() << " is gone";
+            EXPECT_TRUE(left[name] == oldList(name.section('.', 0, 0)) || left[name] == fresh[name])
+                << name.toStdString() << " holds " << left[name].size() << " bytes of neither list";
+        }
+        if (left.contains("Quiet.emailList")) {
+            EXPECT_EQ(left["Quiet.emailList"], oldList("Quiet"));
+        }
+        // The next run writes every list as a run that was never killed.
+        CreateGroupEmailLists(true);
+        EXPECT_EQ(lists(), fresh);
+    }
+    EXPECT_GT(killed, 0);
 }
 
 } // namespace

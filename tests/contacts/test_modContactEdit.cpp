@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "TestPlatform.h"
 
 #include "ContactRecord.h"
@@ -5,7 +6,9 @@
 #include "modContactEdit.h"
 #include "modContacts.h"
 
+#include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace tovik;
 using namespace tovik::test;
@@ -197,6 +200,52 @@ TEST_F(ContactEditTest, DeleteRefusesAnIndexOutsideTheTable) {
     }
     EXPECT_FALSE(fileExists("z_deleted_contacts.lis"));
     EXPECT_FALSE(fileExists("audit.log"));
+}
+
+TEST_F(ContactEditTest, DeleteKeepsTheContactWhenItsCopyCannotBeKept) {
+    const QByteArray archived = "an earlier deleted contact\r\n";
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        qint64 limit; // the largest file size, 0 for none
+        const char* reason;
+    } cases[] = {
+        {"archive that is a folder",
+         [this] { ASSERT_TRUE(QDir(programDir.path()).mkdir("z_deleted_contacts.lis")); }, 0,
+         "Is a directory"},
+        {"full disk", [&] { writeFile("z_deleted_contacts.lis", archived); }, archived.size() + 40,
+         "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path("z_deleted_contacts.lis")).removeRecursively();
+        QFile::remove(path("z_deleted_contacts.lis"));
+        QFile::remove(path("audit.log"));
+        prompts.records.clear();
+        c.setUp();
+        setTable({"A", "B", "C"});
+        gCurrentIndex = 2;
+        // In a child process when the disk is to be full; what it did to the table comes back as text.
+        const auto deleteB = [this] {
+            prompts.answer(MsgAnswer::OK);
+            const bool deleted = DeleteContact(2);
+            return QStringList{deleted ? "deleted" : "kept", tableNames().join(','),
+                               QString::number(gCurrentIndex), prompts.messageTexts().join('|')}
+                .join('#');
+        };
+        const std::optional<QString> result =
+            c.limit ? runWithFileSizeLimit(c.limit, deleteB) : std::optional<QString>(deleteB());
+        ASSERT_TRUE(result.has_value()) << "the child process did not end normally";
+        EXPECT_EQ(result->split('#'),
+                  (QStringList{"kept", "A,B,C", "2",
+                               "An error occurred appending to file " + path("z_deleted_contacts.lis") +
+                                   "\r\nErr = " + c.reason +
+                                   "\r\nThe contact was not deleted, as its copy could not be kept."}));
+        EXPECT_FALSE(fileExists("audit.log"));
+        if (c.limit) {
+            EXPECT_EQ(readFile("z_deleted_contacts.lis"), archived);
+        }
+    }
 }
 
 TEST_F(ContactEditTest, ArchiveLineEqualsTheLineASaveWrites) {

@@ -150,7 +150,8 @@ TEST_F(DiaryFiles, AFailedCreationIsReportedAndTheNameStillReturned) {
     EXPECT_EQ(prompts.records[0].title, "Problem creating datafile");
     EXPECT_EQ(prompts.records[0].icon, MsgIcon::Critical);
     EXPECT_EQ(prompts.records[0].text, "Cant open the file " + path("missing/D200603.dat") +
-                                           "\nMake sure another program is not using it");
+                                           "\nMake sure another program is not using it"
+                                           "\nNo such file or directory");
     EXPECT_TRUE(logText().contains("ErrGetDiaryFileNameForDate: Cant open " + path("missing/D200603.dat")));
 }
 

@@ -1,6 +1,7 @@
 // The month-file line, the duplicate test and appending events.
 #include "DiaryRecord.h"
 #include "DiaryWriteTest.h"
+#include "FileSizeLimit.h"
 
 #include <QFile>
 
@@ -156,6 +157,32 @@ TEST_F(DiaryRecordLines, AFailedAppendIsReportedNotLost) {
     ASSERT_EQ(prompts.records.size(), 2u);
     EXPECT_EQ(prompts.records[1].title, "Problem saving diary record");
     EXPECT_TRUE(logText().contains("AddDiaryRecord - cant write to"));
+}
+
+TEST_F(DiaryRecordLines, ANoteOnAFullDiskLeavesTheMonthFileAsItWasAndSaysWhy) {
+    useDiaryFolder();
+    DiaryRecord first = phoneNote("first", "20260315", "0900");
+    first.ID = "D202603150001";
+    const QByteArray before = ("\r\n" + FormatDiaryRecordToText(first, S) + "\r\n").toUtf8();
+    writeFile("diary/D202603.dat", before);
+
+    // Room for part of the line only.
+    const std::optional<QString> told = runWithFileSizeLimit(before.size() + 30, [this] {
+        prompts.answer(MsgAnswer::OK);
+        DiaryRecord e = phoneNote("Wants a quote for the new van", "20260315", "1000");
+        const bool written = AddDiaryRecord(e);
+        return (written ? "written|" : "") + prompts.messageTexts().join('|');
+    });
+    ASSERT_TRUE(told.has_value()) << "the child process did not end normally";
+    EXPECT_EQ(*told, "Cant write the diary record to the file " + path("diary/D202603.dat") +
+                         "\nMake sure another program is not using it\nFile too large");
+    EXPECT_EQ(readFile("diary/D202603.dat"), before);
+
+    // With room again, the note is the next whole line.
+    DiaryRecord e = phoneNote("Wants a quote for the new van", "20260315", "1000");
+    ASSERT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(e.ID, "D202603150002");
+    EXPECT_EQ(readFile("diary/D202603.dat"), before + (FormatDiaryRecordToText(e, S) + "\r\n").toUtf8());
 }
 
 TEST_F(DiaryRecordLines, AnEventGoesOnItsOwnLineWhateverTheFileEndsWith) {

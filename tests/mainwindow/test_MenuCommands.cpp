@@ -251,6 +251,33 @@ INSTANTIATE_TEST_SUITE_P(MenuCommands, DeleteFromTheList,
                              // the first: the next one moves up into its place
                              DeleteCase{"Zed", false, "amy"}, DeleteCase{"Dee", false, "Carl"}));
 
+TEST_F(MenuCommands, DeleteWhoseArchiveCopyFailsKeepsTheContactAndSaysWhy) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    // A folder where the deleted-contacts archive should be: the copy cannot be kept.
+    ASSERT_TRUE(QDir(programDir.path()).mkdir(QStringLiteral("z_deleted_contacts.lis")));
+    ContactListModel* model = w.lvContacts->contactModel();
+    const QModelIndex cell = model->index(static_cast<int>(column(0).indexOf(QStringLiteral("Bob"))), 0);
+    QTest::mouseClick(w.lvContacts->viewport(), Qt::LeftButton, {}, w.lvContacts->visualRect(cell).center());
+    ASSERT_EQ(gCurrentContact.KnownAs, QStringLiteral("Bob"));
+    const QStringList before = knownAsInTable();
+
+    prompts.answer(MsgAnswer::Yes);
+    prompts.answer(MsgAnswer::OK);
+    test::userClick(w.cmdDelete);
+
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[1].text, QStringLiteral("An error occurred appending to file ") +
+                                           path(QStringLiteral("z_deleted_contacts.lis")) +
+                                           QStringLiteral("\r\nErr = Is a directory\r\nThe contact was "
+                                                          "not deleted, as its copy could not be kept."));
+    EXPECT_EQ(knownAsInTable(), before);
+    EXPECT_FALSE(gContactsChanged);
+    EXPECT_EQ(gCurrentContact.KnownAs, QStringLiteral("Bob"));
+    EXPECT_EQ(column(0).size(), 5);
+    EXPECT_FALSE(fileExists(QStringLiteral("audit.log")));
+}
+
 TEST_F(MenuCommands, DeleteDoesNothingWithoutACurrentContactOrWhileTheButtonIsDisabled) {
     frmMainContacts& w = openWindow();
     // The Delete key reaches the command whatever the buttons show.
