@@ -43,12 +43,6 @@ bool writeKeys(const QString& file, const QString& section, const KeyValues& key
     return writeTextFile(file, lines, errorText);
 }
 
-void reportWriteFailure(const QString& file, const QString& errorText) {
-    platform::prompts().message(QStringLiteral("There was an error writing the settings file '") + file +
-                                    QStringLiteral("'\nErr = ") + errorText,
-                                MsgButtons::OK, MsgIcon::Exclamation);
-}
-
 // A stored number: the number the text starts with, rounded; 0 when there is none or it does not fit.
 int storedNumber(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
@@ -109,10 +103,22 @@ QString ReadINI(const QString& iniFile, const QString& section, const QString& k
     return StripNull(value.left(kMaxValueLength)).trimmed();
 }
 
+void ReportINIWriteFailure(const QString& iniFile, const QString& errorText) {
+    platform::prompts().message(QStringLiteral("There was an error writing the settings file '") + iniFile +
+                                    QStringLiteral("'\nErr = ") + errorText,
+                                MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+void ReportINIReadFailure(const QString& iniFile, const QString& errorText) {
+    platform::prompts().message(QStringLiteral("There was an error reading the settings file '") + iniFile +
+                                    QStringLiteral("'\nErr = ") + errorText,
+                                MsgButtons::OK, MsgIcon::Exclamation);
+}
+
 bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& iniFile) {
     QString errorText;
     if (writeKeys(iniFile, section, {{key, value}}, &errorText)) return true;
-    reportWriteFailure(iniFile, errorText);
+    ReportINIWriteFailure(iniFile, errorText);
     return false;
 }
 
@@ -166,7 +172,7 @@ bool SaveFormPosition(QWidget* window, const QString& iniFile) {
     keys.emplace_back(QStringLiteral("WindowState"), QString::number(stateValue));
     QString errorText;
     if (writeKeys(iniFile, window->objectName(), keys, &errorText)) return true;
-    reportWriteFailure(iniFile, errorText);
+    ReportINIWriteFailure(iniFile, errorText);
     return false;
 }
 

@@ -29,6 +29,9 @@ QString ReadINI(const QString& iniFile, const QString& section, const QString& k
 // Note the order: the file comes last. Creates the file, section or key as needed. On failure the old
 // file stays, the user is told, and the result is false.
 bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& iniFile);
+// The boxes that tell the user that the settings file cannot be written or read, and why.
+void ReportINIWriteFailure(const QString& iniFile, const QString& errorText);
+void ReportINIReadFailure(const QString& iniFile, const QString& errorText);
 
 // The stored texts of a window's section, as read.
 struct StoredFormPosition {

@@ -1,6 +1,7 @@
 #include "modFirstRun.h"
 
 #include "ContactRecord.h"
+#include "IniFile.h"
 #include "Platform.h"
 #include "TextCodec.h"
 #include "modConfig.h"
@@ -335,36 +336,55 @@ std::vector<Sample> samples(int year) {
 QString s_unwrittenSettingsFile;
 
 // Writes a file of lines unless something already exists at that path.
-bool createIfMissing(const QString& path, const QStringList& lines) {
+bool createIfMissing(const QString& path, const QStringList& lines, QString* errorText) {
     if (QFileInfo::exists(path)) return true;
     QString error;
     if (writeTextFile(path, lines, &error)) return true;
-    LogMessage(QStringLiteral("Cant create the file '") + path + QStringLiteral("' : ") + error, 0);
+    *errorText = QStringLiteral("Cant create the file '") + path + QStringLiteral("' : ") + error;
+    LogMessage(*errorText, 0);
     return false;
 }
 
 } // namespace
 
 bool CreateDefaultSettings(const QString& iniFile) {
+    // The settings are written whole and last: while the file is missing the next start is a first
+    // start again, which makes whatever this one, ended by a kill or a full disk, did not. Its rewrite
+    // opens first, so a program folder that cannot be written is found before anything is made in it.
+    const auto fail = [&iniFile](const QString& error) {
+        s_unwrittenSettingsFile = iniFile;
+        ReportINIWriteFailure(iniFile, error);
+        return false;
+    };
+    QStringList lines;
+    QString error;
+    if (QFileInfo::exists(iniFile) && !readTextFile(iniFile, lines, &error)) return fail(error);
     for (const IniRow& row : defaultSettings())
-        if (!WriteINI(QString::fromLatin1(row.section), QString::fromLatin1(row.key), row.value, iniFile)) {
-            s_unwrittenSettingsFile = iniFile;
-            return false;
-        }
-    s_unwrittenSettingsFile.clear();
+        IniFile::writeTo(lines, QString::fromLatin1(row.section), QString::fromLatin1(row.key), row.value);
+    FileRewriter settings(iniFile);
+    if (!settings.open()) return fail(settings.errorString());
 
     // The sample files always go into the program folder, whatever the settings name.
     const QString sampleFile = platform::programFile(kSampleFileName);
-    if (!QFileInfo(sampleFile).isFile() && !CreateSampleDatabase(sampleFile)) return false;
-    if (!createIfMissing(platform::programFile(kGroupsFileName), kDefaultGroups)) return false;
-    return createIfMissing(platform::programFile(kHistoryFileName), kNoteTypes);
+    if (!QFileInfo(sampleFile).isFile() && !CreateSampleDatabase(sampleFile, &error))
+        return fail(QStringLiteral("Cant create the sample contacts file '") + sampleFile +
+                    QStringLiteral("' : ") + error);
+    if (!createIfMissing(platform::programFile(kGroupsFileName), kDefaultGroups, &error) ||
+        !createIfMissing(platform::programFile(kHistoryFileName), kNoteTypes, &error))
+        return fail(error);
+
+    for (const QString& line : lines)
+        settings.writeLine(line);
+    if (!settings.commit()) return fail(settings.errorString());
+    s_unwrittenSettingsFile.clear();
+    return true;
 }
 
 bool DefaultSettingsFailed(const QString& iniFile) {
     return !iniFile.isEmpty() && iniFile == s_unwrittenSettingsFile;
 }
 
-bool CreateSampleDatabase(const QString& path) {
+bool CreateSampleDatabase(const QString& path, QString* errorText) {
     const QDate today = platform::clock().now().date();
     const QString separator = contactFileSeparator();
     QStringList lines{FormatContactRecordToText(GetContactHeaderRecord(), separator)};
@@ -383,6 +403,7 @@ bool CreateSampleDatabase(const QString& path) {
     if (writeTextFile(path, lines, &error)) return true;
     LogMessage(
         QStringLiteral("Cant create the sample contacts file '") + path + QStringLiteral("' : ") + error, 0);
+    if (errorText) *errorText = error;
     return false;
 }
 
@@ -399,7 +420,13 @@ void LoadContactSettings() {
     if (gHistoryTypeFile.isEmpty()) gHistoryTypeFile = platform::programFile(kHistoryFileName);
     if (gDataFile.isEmpty()) gDataFile = platform::programFile(QStringLiteral("Contacts.lis"));
 
-    if (!QFileInfo(gDataFile).isFile())
+    // Settings that cannot be read are said to be so, not taken for a missing contacts file; a settings
+    // file this run could not write was told of already.
+    QStringList settings;
+    QString error;
+    if (QFileInfo::exists(gIniFile) && !readTextFile(gIniFile, settings, &error)) {
+        if (!DefaultSettingsFailed(gIniFile)) ReportINIReadFailure(gIniFile, error);
+    } else if (!QFileInfo(gDataFile).isFile())
         platform::prompts().message(QStringLiteral("Cant find the Contacts Database file '") + gDataFile +
                                         QStringLiteral("'"),
                                     MsgButtons::OK);

@@ -12,20 +12,22 @@ extern QString gGroupsFile;      // the groups file
 extern QString gHistoryTypeFile; // the note-types file read by the add-note dialog
 extern QString gDiaryDataPath;   // the diary data folder; the program folder when unset
 
-// Writes the default settings into iniFile and creates Example.lis, Groups.txt and history.txt in the
-// program folder where each is missing; existing files are left alone. Stops at the first step that
-// fails and returns false.
+// Creates Example.lis, Groups.txt and history.txt in the program folder where each is missing, then
+// writes the default settings into iniFile in one rewrite, so that a start ended partway leaves no
+// settings and the next start completes it; existing files are left alone. Stops at the first step that
+// fails, tells the user that the settings file could not be written and why, and returns false.
 bool CreateDefaultSettings(const QString& iniFile);
 // Whether CreateDefaultSettings could not write the settings into iniFile earlier in this run; the user
 // was told then, and a new try would only tell it again.
 bool DefaultSettingsFailed(const QString& iniFile);
 
 // Creates or replaces the file with the header line and the 15 sample contacts of today. False when
-// the file cannot be written (the old file then stays).
-bool CreateSampleDatabase(const QString& path);
+// the file cannot be written (the old file then stays), with the system's reason in errorText.
+bool CreateSampleDatabase(const QString& path, QString* errorText = nullptr);
 
 // Reads the file paths from the settings (gIniFile, set to "<program folder>/<program name>.ini"
-// when empty), warns when the contacts file is missing, loads it and makes its last contact current.
+// when empty), warns when the settings cannot be read or else when the contacts file is missing, loads
+// it and makes its last contact current.
 void LoadContactSettings();
 
 // Forgets the paths above (for a fresh start, such as in tests).

@@ -4,19 +4,22 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDialog>
 #include <QInputDialog>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSysInfo>
-#include <memory>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovik {
@@ -219,20 +222,88 @@ ProgramContext contextOfRunningProgram(const QString& title, const ProgramVersio
     return c;
 }
 
+namespace {
+
+// This process's instance lock: the lock file, open and locked for the life of the process.
+struct HeldInstanceLock {
+    int fd = -1;
+    QByteArray path;
+    ~HeldInstanceLock() {
+        if (fd < 0) return;
+        // Removed while still locked: a copy that opened it meanwhile finds the name gone and tries anew.
+        ::unlink(path.constData());
+        ::close(fd);
+    }
+};
+
+// Opens the lock file, making it when missing. A lock file this user may only read (or only write)
+// is opened that way, as the lock itself needs no access to the content. Never follows a link, so the
+// lock cannot write into another file, and never waits on a device or pipe of that name.
+int openLockFile(const QByteArray& path, bool* writable) {
+    const int flags[] = {O_RDWR | O_CREAT, O_RDONLY, O_WRONLY};
+    for (int mode : flags) {
+        const int fd = ::open(path.constData(), mode | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                ::close(fd);
+                return -1;
+            }
+            *writable = mode != O_RDONLY;
+            return fd;
+        }
+        if (errno != EACCES) return -1;
+    }
+    return -1;
+}
+
+// Whether the name still leads to the open file, which may have been removed and made anew since.
+bool stillNamedBy(int fd, const QByteArray& path) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+} // namespace
+
 InstanceLock takeInstanceLock(const QString& programFolder, const QString& exeName) {
-    // Held for the life of the process; released by the operating system if the process dies, and
-    // recovered as stale by the next start.
-    static std::unique_ptr<QLockFile> lock;
-    if (lock) return InstanceLock::Taken;
-    auto candidate =
-        std::make_unique<QLockFile>(programFolder + QLatin1Char('/') + exeName + QStringLiteral(".lock"));
-    // Never stale while its owner runs; a lock whose owner process is gone is recovered by tryLock.
-    candidate->setStaleLockTime(0);
-    if (!candidate->tryLock(0))
-        return candidate->error() == QLockFile::LockFailedError ? InstanceLock::HeldByAnother
-                                                                 : InstanceLock::Unavailable;
-    lock = std::move(candidate);
-    return InstanceLock::Taken;
+    // The lock is the system's lock on the open file, which ends with the process however it ends.
+    // What the file holds, or whether it was left by a run that was killed, on this host or another,
+    // does not matter: only a running process holding it refuses the start.
+    static HeldInstanceLock held;
+    if (held.fd >= 0) return InstanceLock::Taken;
+    const QByteArray path =
+        QFile::encodeName(programFolder + QLatin1Char('/') + exeName + QStringLiteral(".lock"));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        bool writable = false;
+        const int fd = openLockFile(path, &writable);
+        if (fd < 0) return InstanceLock::Unavailable;
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            const int error = errno;
+            ::close(fd);
+            return error == EWOULDBLOCK ? InstanceLock::HeldByAnother : InstanceLock::Unavailable;
+        }
+        if (!stillNamedBy(fd, path)) {
+            ::close(fd);
+            continue;
+        }
+        // Who holds it, in the form older copies read; it needs no space to hold, so a write that
+        // fails on a full disk is of no account.
+        if (writable && ::ftruncate(fd, 0) == 0) {
+            const QByteArray who = QByteArray::number(qint64(::getpid())) + '\n' + exeName.toUtf8() + '\n' +
+                                   QSysInfo::machineHostName().toUtf8() + '\n';
+            [[maybe_unused]] const ssize_t n = ::pwrite(fd, who.constData(), size_t(who.size()), 0);
+        }
+        held.path = path;
+        held.fd = fd;
+        return InstanceLock::Taken;
+    }
+    // The name keeps changing hands: copies are starting and ending.
+    return InstanceLock::HeldByAnother;
 }
 
 } // namespace tovik

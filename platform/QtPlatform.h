@@ -67,9 +67,11 @@ constexpr int kProgramFontPixels = 11;
 // The program context of the running executable: its folder, its file name and its version.
 ProgramContext contextOfRunningProgram(const QString& title, const ProgramVersion& version);
 
-// Takes the single-instance lock in the program folder once at process start. A stale lock left by
-// a crashed run is recovered. HeldByAnother only when another running copy holds it; a lock that
-// cannot be made at all (a folder that cannot be written) is Unavailable, which is no other copy.
+// Takes the single-instance lock in the program folder once at process start and holds it for the
+// life of the process. HeldByAnother only when a running process holds it; a lock file that none
+// holds (empty, unreadable, left by a killed run or by another host) is taken over, even on a full
+// disk. A lock that cannot be made at all (a folder that cannot be written) is Unavailable, which is
+// no other copy.
 enum class InstanceLock { Taken, HeldByAnother, Unavailable };
 InstanceLock takeInstanceLock(const QString& programFolder, const QString& exeName);
 

@@ -1,4 +1,5 @@
 #include "TestPlatform.h"
+#include "UnreadableFile.h"
 
 #include "ContactRecord.h"
 #include "modConfig.h"
@@ -128,6 +129,27 @@ TEST_F(FirstRunTest, MissingContactsFileIsReportedOnceBeforeTheLoaderReportsIt) 
     EXPECT_EQ(messages.filter("Cant find the Contacts Database file").size(), 1);
     EXPECT_EQ(gNumContacts, 0);
     EXPECT_EQ(gCurrentIndex, 0);
+}
+
+// Settings that exist but cannot be read are named as such; the contacts file they would have named is
+// unknown, so the default one is loaded, which the loader reports when it is missing.
+TEST_F(FirstRunTest, UnreadableSettingsAreReportedAsSuchNotAsAMissingContactsFile) {
+    writeFile("TOVIK.ini", ("[Contacts]\r\ndataFile=" + path("Example.lis") + "\r\n").toUtf8());
+    writeFile("Example.lis", fixture("firstrun_Example.lis"));
+    gIniFile = path("TOVIK.ini");
+    UnreadableFile unreadable(gIniFile);
+    prompts.answer(MsgAnswer::OK);
+    prompts.answer(MsgAnswer::OK);
+
+    LoadContactSettings();
+
+    const QStringList messages = prompts.messageTexts();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0],
+              "There was an error reading the settings file '" + gIniFile + "'\nErr = Permission denied");
+    EXPECT_EQ(prompts.records[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messages[1], "Cant load the contacts file '" + path("Contacts.lis") + "'");
+    EXPECT_EQ(gNumContacts, 0);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // field) must leave the old file in place and tell the user.
 #include "ExchangeTestSupport.h"
 #include "FileSizeLimit.h"
-#include "KillAtFolderChange.h"
+#include "KillAtFileChange.h"
 
 #include "modExport.h"
 
@@ -200,22 +200,19 @@ TEST_F(GroupListTest, AKillAtAnyStepLeavesEachListOldOrNewAndTheNextRunCompletes
     const QMap<QString, QByteArray> fresh = lists();
     ASSERT_EQ(fresh.keys(), (QStringList{"Board.emailList", "Friends.emailList"}));
 
-    writeOldLists();
     const auto run = [] { CreateGroupEmailLists(true); };
-    const test::KillOutcome whole = test::killAtFolderChange(platform::context().folder, INT_MAX, run);
-    ASSERT_TRUE(whole.ran);
-    ASSERT_FALSE(whole.killed);
-    ASSERT_GT(whole.changes, 0);
-    EXPECT_EQ(lists(), fresh);
-
     int killed = 0;
-    for (int at = 1; at <= whole.changes; ++at) {
+    for (int at = 1;; ++at) {
         SCOPED_TRACE(at);
         writeOldLists();
-        const test::KillOutcome outcome = test::killAtFolderChange(platform::context().folder, at, run);
-        ASSERT_TRUE(outcome.ran);
-        killed += outcome.killed;
+        const auto outcome = test::runKilledAtFileChange(at, run);
+        ASSERT_TRUE(outcome.has_value());
         const QMap<QString, QByteArray> left = lists();
+        if (*outcome == test::KillOutcome::Finished) {
+            EXPECT_EQ(left, fresh);
+            break;
+        }
+        ++killed;
         for (const QString& name : {QStringLiteral("Friends.emailList"), QStringLiteral("Board.emailList")}) {
             ASSERT_TRUE(left.contains(name)) << name.toStdString() << " is gone";
             EXPECT_TRUE(left[name] == oldList(name.section('.', 0, 0)) || left[name] == fresh[name])
@@ -228,7 +225,7 @@ TEST_F(GroupListTest, AKillAtAnyStepLeavesEachListOldOrNewAndTheNextRunCompletes
         CreateGroupEmailLists(true);
         EXPECT_EQ(lists(), fresh);
     }
-    EXPECT_GT(killed, 0);
+    EXPECT_GE(killed, 4) << "a kill before each list is written and before each is named";
 }
 
 } // namespace

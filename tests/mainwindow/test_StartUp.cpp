@@ -1,4 +1,6 @@
 #include "ContactListModel.h"
+#include "FileSizeLimit.h"
+#include "KillAtFileChange.h"
 #include "QtPlatform.h"
 #include "StartUpFixture.h"
 #include "UnwritableFolder.h"
@@ -120,6 +122,72 @@ TEST_F(StartUpTest, FirstStartWritesItsFilesAndOpensOnTheLastSampleContact) {
     EXPECT_EQ(w->lvContacts->contactModel()->rowCount(), 15);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("TOVIK - ") + gDataFile);
     EXPECT_TRUE(exitRequests.empty());
+}
+
+// A first start killed before any one of its changes to the program folder: the next start completes
+// it, leaving the files a start that was never stopped leaves, and has nothing to tell the user.
+TEST_F(StartUpTest, FirstStartKilledAnywhereIsCompletedByTheNextStart) {
+    const QString folder = platform::context().folder;
+    const auto emptyFolder = [&] {
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(folder + QLatin1Char('/') + name);
+    };
+    Main();
+    QMap<QString, QByteArray> clean = folderContents(folder);
+    clean.remove(QStringLiteral("TOVIK.log"));
+    ASSERT_EQ(clean.size(), 4);
+
+    int kills = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("killed before change " + std::to_string(n));
+        resetRun();
+        emptyFolder();
+        const auto outcome = tovik::test::runKilledAtFileChange(n, [] {
+            // What the start does before its splash window.
+            gIniFile = platform::programFile(QStringLiteral("TOVIK.ini"));
+            CreateDefaultSettings(gIniFile);
+        });
+        ASSERT_TRUE(outcome.has_value());
+        if (*outcome == tovik::test::KillOutcome::Finished) break;
+        ++kills;
+
+        Main();
+        QMap<QString, QByteArray> after = folderContents(folder);
+        after.remove(QStringLiteral("TOVIK.log"));
+        ASSERT_EQ(after.keys(), clean.keys());
+        for (auto file = clean.cbegin(); file != clean.cend(); ++file)
+            ASSERT_TRUE(after.value(file.key()) == file.value()) << file.key().toStdString();
+        ASSERT_TRUE(prompts.records.empty()) << prompts.records[0].text.toStdString();
+        ASSERT_EQ(gNumContacts, 15);
+    }
+    EXPECT_GE(kills, 8) << "a kill before each file is made and before each is named";
+}
+
+// A first start on a full disk (here: files may not grow past 1000 bytes, so the sample contacts file
+// cannot be written) says why and writes no settings; the next start, with room again, completes it.
+TEST_F(StartUpTest, FirstStartOnAFullDiskIsCompletedByTheNextStart) {
+    prompts.answer(MsgAnswer::OK);
+    const auto told = tovik::test::runWithFileSizeLimit(1000, [this] {
+        // What the start does before its splash window.
+        gIniFile = platform::programFile(QStringLiteral("TOVIK.ini"));
+        CreateDefaultSettings(gIniFile);
+        return prompts.messageTexts().join(QLatin1Char('|'));
+    });
+    prompts.clearPending();
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(*told, QStringLiteral("There was an error writing the settings file '") +
+                         path(QStringLiteral("TOVIK.ini")) +
+                         QStringLiteral("'\nErr = Cant create the sample contacts file '") +
+                         path(QStringLiteral("Example.lis")) + QStringLiteral("' : File too large"));
+    for (const char* file : {"TOVIK.ini", "Example.lis", "Groups.txt", "history.txt"})
+        EXPECT_FALSE(fileExists(QString::fromLatin1(file))) << file;
+
+    Main();
+    for (const char* file : {"TOVIK.ini", "Example.lis", "Groups.txt", "history.txt"})
+        EXPECT_TRUE(fileExists(QString::fromLatin1(file))) << file;
+    EXPECT_TRUE(prompts.records.empty());
+    EXPECT_EQ(gDataFile, path(QStringLiteral("Example.lis")));
+    EXPECT_EQ(gNumContacts, 15);
 }
 
 TEST_F(StartUpTest, SecondStartWhileTheFirstHoldsTheLockEndsTouchingOnlyItsLog) {
