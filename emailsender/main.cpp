@@ -9,6 +9,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tovik::InstallProgramFont();
+    tovik::TreatFileSizeLimitAsWriteError();
     tovik::platform::setContext(
         tovik::contextOfRunningProgram(QStringLiteral("email"), tovik::kEmailVersion));
     // Connect, Sign Off and the two sends of the main window.

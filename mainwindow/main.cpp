@@ -9,6 +9,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tovik::InstallProgramFont();
+    tovik::TreatFileSizeLimitAsWriteError();
     tovik::platform::setContext(
         tovik::contextOfRunningProgram(QStringLiteral("TOVIK"), tovik::kTovikVersion));
     // Taken once for the whole run; the splash window only reads the result.

@@ -16,6 +16,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -266,6 +267,10 @@ bool stillNamedBy(int fd, const QByteArray& path) {
 }
 
 } // namespace
+
+void TreatFileSizeLimitAsWriteError() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 InstanceLock takeInstanceLock(const QString& programFolder, const QString& exeName) {
     // The lock is the system's lock on the open file, which ends with the process however it ends.

@@ -64,6 +64,11 @@ void InstallProgramFont();
 extern const char* const kProgramFontFamily;
 constexpr int kProgramFontPixels = 11;
 
+// A write past the process's file-size limit (a quota, `ulimit -f`) then fails with "File too large"
+// instead of ending the program, so it is reported and undone like a write to a full disk. Each
+// program calls it once at start.
+void TreatFileSizeLimitAsWriteError();
+
 // The program context of the running executable: its folder, its file name and its version.
 ProgramContext contextOfRunningProgram(const QString& title, const ProgramVersion& version);
 

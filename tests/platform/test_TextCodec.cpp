@@ -1,10 +1,16 @@
 #include "FileSizeLimit.h"
 #include "TestPlatform.h"
+#include "QtPlatform.h"
 #include "TextCodec.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tovik;
 using tovik::test::TovikTest;
@@ -160,6 +166,42 @@ TEST_F(TextFiles, RewriteThatCannotWriteEveryByteKeepsTheOldFile) {
     });
     EXPECT_EQ(result.value_or(QString()), "written");
     EXPECT_EQ(readFile("keep.txt"), QByteArray("new\r\n"));
+}
+
+// Under a file-size limit the programs are not ended by the system's signal: the append fails, says
+// why, and leaves the file as it was.
+TEST_F(TextFiles, AnAppendPastTheFileSizeLimitFailsAndTheProgramGoesOn) {
+    writeFile("log.txt", QByteArray(90, 'x') + "\r\n");
+    const QString file = path("log.txt");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        std::signal(SIGXFSZ, SIG_DFL);
+        TreatFileSizeLimitAsWriteError();
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        QString error;
+        const bool appended = appendTextLine(file, QStringLiteral("a line that does not fit"), &error);
+        const QByteArray told = (appended ? QByteArray("appended") : error.toUtf8());
+        if (::write(fds[1], told.constData(), size_t(told.size())) < 0) _exit(3);
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray told;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(told.contains("File too large")) << told.toStdString();
+    EXPECT_EQ(readFile("log.txt"), QByteArray(90, 'x') + "\r\n");
 }
 
 TEST_F(TextFiles, MissingFileIsAnError) {
