@@ -335,7 +335,30 @@ TEST_F(LiveSendTest, ListAndLetterChosenDuringABulkSendChangeNothingItSends) {
 
 enum class StopBy { FileExit, CloseBox, SignOff, DeletingTheWindow };
 
-class StopMidSendTest : public LiveSendTest, public ::testing::WithParamInterface<StopBy> {};
+// A running send, stopped as a user would: File > Exit, the close box, Sign Off, or the window gone.
+class StoppedSendTest : public LiveSendTest {
+protected:
+    void stop(StopBy how) {
+        switch (how) {
+        case StopBy::FileExit:
+            userChoose(window, QStringLiteral("mnuFileExit"));
+            break;
+        case StopBy::CloseBox:
+            window->close();
+            break;
+        case StopBy::SignOff:
+            userClick(window->cmdSignOff);
+            break;
+        case StopBy::DeletingTheWindow:
+            delete window;
+            window = nullptr;
+            gMainForm = nullptr;
+            break;
+        }
+    }
+};
+
+class StopMidSendTest : public StoppedSendTest, public ::testing::WithParamInterface<StopBy> {};
 
 // The third message hangs at the server. Meanwhile the window keeps working, and each way of stopping
 // ends the send at once with an audit line that counts the two messages the server took.
@@ -369,22 +392,7 @@ TEST_P(StopMidSendTest, StopsAStalledSendAtOnceAndAuditsWhatTheServerTook) {
         userClickItem(window->lvGroups, QStringLiteral("Suppliers"));
         EXPECT_EQ(window->panelText(1), QStringLiteral("Selected  5 emails from Suppliers"));
 
-        switch (how) {
-        case StopBy::FileExit:
-            userChoose(window, QStringLiteral("mnuFileExit"));
-            break;
-        case StopBy::CloseBox:
-            window->close();
-            break;
-        case StopBy::SignOff:
-            userClick(window->cmdSignOff);
-            break;
-        case StopBy::DeletingTheWindow:
-            delete window;
-            window = nullptr;
-            gMainForm = nullptr;
-            break;
-        }
+        stop(how);
     });
     sendAndWait();
     platform::setExitHandler([this](int code) { exitRequests.push_back(code); });
@@ -441,7 +449,7 @@ void PrintTo(const EndOfDataCase& c, std::ostream* os) {
     *os << "answer after " << c.answerAfterMs << " ms";
 }
 
-class StopAtTheEndOfDataTest : public LiveSendTest, public ::testing::WithParamInterface<EndOfDataCase> {};
+class StopAtTheEndOfDataTest : public StoppedSendTest, public ::testing::WithParamInterface<EndOfDataCase> {};
 
 // The server has the third message whole, and delivers it, but answers late. A stop at that moment waits
 // about a second for the answer: an answer in time counts the message, a later one is cut off.
@@ -457,19 +465,7 @@ TEST_P(StopAtTheEndOfDataTest, AMessageTheServerHasWholeCountsWhenItsAnswerComes
     });
     prompts.answer(MsgAnswer::Yes);
     if (c.how == StopBy::SignOff) prompts.answer(MsgAnswer::OK);
-    whenServerHasMessages(3, [this, c]() {
-        switch (c.how) {
-        case StopBy::FileExit:
-            userChoose(window, QStringLiteral("mnuFileExit"));
-            break;
-        case StopBy::CloseBox:
-            window->close();
-            break;
-        default:
-            userClick(window->cmdSignOff);
-            break;
-        }
-    });
+    whenServerHasMessages(3, [this, c]() { stop(c.how); });
     sendAndWait();
     platform::setExitHandler([this](int code) { exitRequests.push_back(code); });
 

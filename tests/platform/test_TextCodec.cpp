@@ -1,6 +1,6 @@
 #include "FileSizeLimit.h"
-#include "TestPlatform.h"
 #include "QtPlatform.h"
+#include "TestPlatform.h"
 #include "TextCodec.h"
 
 #include <QBuffer>
