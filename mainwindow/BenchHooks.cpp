@@ -1,9 +1,12 @@
 #include "BenchHooks.h"
 
+#include "ContactListModel.h"
 #include "Platform.h"
+#include "frmMainContacts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -46,15 +49,15 @@ private:
     QString m_answer;
 };
 
-QAction* menuItem(const QString& name) {
+frmMainContacts* mainWindow() {
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("frmMainContacts"))
-            if (auto* action = top->findChild<QAction*>(name)) return action;
+        if (auto* w = qobject_cast<frmMainContacts*>(top)) return w;
     return nullptr;
 }
 
 void runCommand(const QString& name) {
-    QAction* action = menuItem(name);
+    frmMainContacts* w = mainWindow();
+    QAction* action = w ? w->findChild<QAction*>(name) : nullptr;
     if (!action) {
         say("TOVIK has no such menu item\n");
         QCoreApplication::exit(3);
@@ -63,11 +66,15 @@ void runCommand(const QString& name) {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     action->trigger();
-    // Queued behind whatever the command left for the event loop, as the start-up's line is.
-    QTimer::singleShot(0, qApp, [clock] {
-        const QByteArray line =
-            QByteArrayLiteral("TOVIK command idle after ") + QByteArray::number(clock->nsecsElapsed() / 1e6, 'f', 1) +
-            QByteArrayLiteral(" ms\n");
+    // Queued behind whatever the command left for the event loop, as the start-up's line is. What
+    // the command listed is told too, so the driver knows it measured the whole command.
+    QTimer::singleShot(0, w, [clock, w] {
+        const double ms = double(clock->nsecsElapsed()) / 1e6;
+        const QByteArray line = QByteArrayLiteral("TOVIK command idle after ") + QByteArray::number(ms, 'f', 1) +
+                                QByteArrayLiteral(" ms, ") + QByteArray::number(w->cmbSearchResults->count()) +
+                                QByteArrayLiteral(" results, ") +
+                                QByteArray::number(w->lvContacts->contactModel()->rowCount()) +
+                                QByteArrayLiteral(" rows\n");
         say(line.constData());
         QCoreApplication::exit(0);
     });
