@@ -555,20 +555,22 @@ private:
                                         QStringList& failures, long& peakKiB) {
         const QString report = QDir(m_folder).filePath(QStringLiteral("peak.out"));
         QFile::remove(report);
-        const SignalResult r = runUntilSignal(
-            {QCoreApplication::applicationDirPath() + QStringLiteral("/tovik_peakrss"),
-             {report, m_program},
-             QString(),
-             QStringList{QStringLiteral("TOVIK_EXIT_WHEN_IDLE=1"), QStringLiteral("QT_QPA_PLATFORM=offscreen")} +
-                 environment},
-            signal, timeoutMs());
+        const SignalResult r =
+            runUntilSignal({QCoreApplication::applicationDirPath() + QStringLiteral("/tovik_peakrss"),
+                            {report, m_program},
+                            QString(),
+                            QStringList{QStringLiteral("TOVIK_EXIT_WHEN_IDLE=1"),
+                                        QStringLiteral("QT_QPA_PLATFORM=offscreen")} +
+                                environment},
+                           signal, timeoutMs());
         if (!r.started) {
             failures << QStringLiteral("TOVIK did not start");
             return std::nullopt;
         }
         if (!r.signalled) {
-            failures << (r.killed ? QStringLiteral("TOVIK never became idle (a message box may be open); killed")
-                                  : QStringLiteral("TOVIK ended (exit %1) before it was idle").arg(r.exitCode));
+            failures << (r.killed
+                             ? QStringLiteral("TOVIK never became idle (a message box may be open); killed")
+                             : QStringLiteral("TOVIK ended (exit %1) before it was idle").arg(r.exitCode));
             return std::nullopt;
         }
         if (r.killed || r.exitCode != 0) {
@@ -603,13 +605,16 @@ private:
             QStringLiteral("TOVIK command idle after ([0-9.]+) ms, ([0-9]+) results, ([0-9]+) rows"));
         for (const auto& spec : specs) {
             StartUpFigures::Command c{QString::fromLatin1(spec.what), std::nullopt, 0};
-            QStringList environment{QStringLiteral("TOVIK_COMMAND_WHEN_IDLE=") + QString::fromLatin1(spec.item)};
+            QStringList environment{QStringLiteral("TOVIK_COMMAND_WHEN_IDLE=") +
+                                    QString::fromLatin1(spec.item)};
             if (spec.answer) environment << QStringLiteral("TOVIK_INPUT_ANSWER=") + *spec.answer;
             std::vector<double> idle;
             for (int r = 0; r < m_opt.reps; ++r) {
                 QStringList failures;
-                const auto run = runOnce(environment, QByteArrayLiteral("TOVIK command idle"), failures, c.peakKiB);
-                const QRegularExpressionMatch m = run ? said.match(QString::fromUtf8(run->output)) : QRegularExpressionMatch();
+                const auto run =
+                    runOnce(environment, QByteArrayLiteral("TOVIK command idle"), failures, c.peakKiB);
+                const QRegularExpressionMatch m =
+                    run ? said.match(QString::fromUtf8(run->output)) : QRegularExpressionMatch();
                 if (run && !m.hasMatch()) failures << QStringLiteral("TOVIK said no time");
                 if (m.hasMatch() && (m.captured(2).toInt() != f.n || m.captured(3).toInt() != f.n))
                     failures << QStringLiteral("listed %1 results and %2 rows, not %3")
@@ -727,12 +732,13 @@ void addStartUpRows(std::vector<Row>& rows, const std::vector<StartUpFigures>& a
     for (const StartUpFigures& f : all) {
         QString note = f.peakKiB ? QStringLiteral("peak ") + mib(f.peakKiB) : QString();
         if (f.abookPeakKiB) note += QStringLiteral(", abook ") + mib(f.abookPeakKiB);
-        rows.push_back({f.n, f.n == 15 ? "TOVIK start to idle, the 15 samples" : "TOVIK start to idle", f.idleMs,
-                        f.n == 15 ? "" : "abook --mutt-query (load + query)", f.abookMs, note});
+        rows.push_back({f.n, f.n == 15 ? "TOVIK start to idle, the 15 samples" : "TOVIK start to idle",
+                        f.idleMs, f.n == 15 ? "" : "abook --mutt-query (load + query)", f.abookMs, note});
         for (const StartUpFigures::Command& c : f.commands)
             rows.push_back({f.n, "TOVIK " + c.what + ", to idle", c.idleMs, "", std::nullopt,
                             c.peakKiB ? QStringLiteral("peak ") + mib(c.peakKiB) : QString()});
-        if (f.fillMs) rows.push_back({f.n, "contact list filled (all contacts)", f.fillMs, "", std::nullopt, ""});
+        if (f.fillMs)
+            rows.push_back({f.n, "contact list filled (all contacts)", f.fillMs, "", std::nullopt, ""});
         if (f.sortMs) rows.push_back({f.n, "contact list sorted by Company", f.sortMs, "", std::nullopt, ""});
         if (f.searchMs && f.n > 100000)
             rows.push_back({f.n, "word search, 1 word", f.searchMs, "", std::nullopt, ""});

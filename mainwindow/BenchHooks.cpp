@@ -42,7 +42,9 @@ public:
     std::optional<quint32> chooseColor(quint32 initial, const QString& title) override {
         return m_real.chooseColor(initial, title);
     }
-    std::optional<FontChoice> chooseFont(const FontChoice& initial) override { return m_real.chooseFont(initial); }
+    std::optional<FontChoice> chooseFont(const FontChoice& initial) override {
+        return m_real.chooseFont(initial);
+    }
 
 private:
     Prompts& m_real;
@@ -70,11 +72,11 @@ void runCommand(const QString& name) {
     // the command listed is told too, so the driver knows it measured the whole command.
     QTimer::singleShot(0, w, [clock, w] {
         const double ms = double(clock->nsecsElapsed()) / 1e6;
-        const QByteArray line = QByteArrayLiteral("TOVIK command idle after ") + QByteArray::number(ms, 'f', 1) +
-                                QByteArrayLiteral(" ms, ") + QByteArray::number(w->cmbSearchResults->count()) +
-                                QByteArrayLiteral(" results, ") +
-                                QByteArray::number(w->lvContacts->contactModel()->rowCount()) +
-                                QByteArrayLiteral(" rows\n");
+        const QByteArray line =
+            QByteArrayLiteral("TOVIK command idle after ") + QByteArray::number(ms, 'f', 1) +
+            QByteArrayLiteral(" ms, ") + QByteArray::number(w->cmbSearchResults->count()) +
+            QByteArrayLiteral(" results, ") + QByteArray::number(w->lvContacts->contactModel()->rowCount()) +
+            QByteArrayLiteral(" rows\n");
         say(line.constData());
         QCoreApplication::exit(0);
     });

@@ -154,8 +154,13 @@ TEST_F(SearchResults, EveryContactByEachCommandInTableOrder) {
     }
 
     chooseFind(QStringLiteral("sam"));
-    expectResults({{"Sam", "Sam"}, {6, 7}, {6, 7}, {"Sam", "Sam"}, QStringLiteral("NNNNNYYNN"),
-                   QStringLiteral("SAM"), QStringLiteral("  1 of  2  in ' <Search Results>'"),
+    expectResults({{"Sam", "Sam"},
+                   {6, 7},
+                   {6, 7},
+                   {"Sam", "Sam"},
+                   QStringLiteral("NNNNNYYNN"),
+                   QStringLiteral("SAM"),
+                   QStringLiteral("  1 of  2  in ' <Search Results>'"),
                    QStringLiteral("Viewing Sam")});
 }
 
