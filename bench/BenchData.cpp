@@ -434,4 +434,9 @@ QString searchThreeWords() {
     return QStringLiteral("Hartley Friends London");
 }
 
+QString everyContactWord() {
+    // The type of every contact (makeContact).
+    return QStringLiteral("person");
+}
+
 } // namespace tovik::bench

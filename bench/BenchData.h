@@ -39,5 +39,7 @@ bool writeCsvFile(const QString& path, int rows, int existing, double matchShare
 // more words that occur together with it in some contacts.
 QString searchWord();
 QString searchThreeWords();
+// A word that every generated contact holds (in lower case, as a user types it).
+QString everyContactWord();
 
 } // namespace tovik::bench

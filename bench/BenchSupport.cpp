@@ -185,6 +185,7 @@ SignalResult runUntilSignal(const ProcessSpec& spec, const QByteArray& signal, d
         }
     }
     close(fds[0]);
+    result.output = output;
     if (open) {
         kill(-pid, SIGKILL);
         result.killed = true;

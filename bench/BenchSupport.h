@@ -43,6 +43,7 @@ struct SignalResult {
     int exitCode = -1;      // -1 when it did not end normally
     double signalMs = 0;    // from the start to the line
     long peakKiB = 0;       // the child's peak resident set as wait4 gives it
+    QByteArray output;      // all it wrote on its standard output
 };
 SignalResult runUntilSignal(const ProcessSpec& spec, const QByteArray& signal, double timeoutMs);
 // The full path of a program on PATH, or empty.

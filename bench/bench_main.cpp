@@ -3,7 +3,8 @@
 //
 //   tovik_bench [--work DIR] [--sizes 10000,100000] [--reps 5] [--merge-rows 10000] [--match-share 0.3]
 //               [--no-peers] [--keep] [--large]
-//   --large      the start-up of TOVIK at 1,000,000 contacts too (generating them takes a minute)
+//   --large      TOVIK at 1,000,000 contacts too: its start-up and the commands that list every contact
+//                (generating them takes a minute)
 //   tovik_bench --smoke          a quick run on 100 contacts that only checks that every step works
 //   tovik_bench --fresh FILE WORD (internal) the first load and search of a new process
 #include "BenchData.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -454,6 +456,14 @@ struct StartUpFigures {
     // a word search, and whether a load and a save give the file back byte for byte.
     std::optional<double> fillMs, sortMs, searchMs, saveMs;
     std::optional<bool> sameBytes;
+    // Commands that list every contact, each chosen in the real program once it is idle after its
+    // start: the time from the menu item to the event loop's next turn, and the program's peak.
+    struct Command {
+        QString what;
+        std::optional<double> idleMs;
+        long peakKiB = 0;
+    };
+    std::vector<Command> commands;
     QStringList failures;
 };
 
@@ -522,6 +532,8 @@ public:
         }
         say(QStringLiteral("   starts"));
         starts(f);
+        say(QStringLiteral("   commands listing every contact"));
+        commands(f);
         if (m_opt.peers) {
             say(QStringLiteral("   abook"));
             abook(f, abookFile, dir);
@@ -537,23 +549,28 @@ private:
 
     double timeoutMs() const { return m_opt.large ? 600000.0 : 120000.0; }
 
-    // One start to idle; its time, or nothing with a failure noted.
-    std::optional<double> startOnce(QStringList& failures, long& peakKiB) {
+    // One run of TOVIK until it writes the line that begins with signal and ends; nothing, with a
+    // failure noted, when it did not. peakKiB takes the run's peak memory.
+    std::optional<SignalResult> runOnce(const QStringList& environment, const QByteArray& signal,
+                                        QStringList& failures, long& peakKiB) {
         const QString report = QDir(m_folder).filePath(QStringLiteral("peak.out"));
         QFile::remove(report);
-        const SignalResult r = runUntilSignal(
-            {QCoreApplication::applicationDirPath() + QStringLiteral("/tovik_peakrss"),
-             {report, m_program},
-             QString(),
-             {QStringLiteral("TOVIK_EXIT_WHEN_IDLE=1"), QStringLiteral("QT_QPA_PLATFORM=offscreen")}},
-            QByteArrayLiteral("TOVIK idle"), timeoutMs());
+        const SignalResult r =
+            runUntilSignal({QCoreApplication::applicationDirPath() + QStringLiteral("/tovik_peakrss"),
+                            {report, m_program},
+                            QString(),
+                            QStringList{QStringLiteral("TOVIK_EXIT_WHEN_IDLE=1"),
+                                        QStringLiteral("QT_QPA_PLATFORM=offscreen")} +
+                                environment},
+                           signal, timeoutMs());
         if (!r.started) {
             failures << QStringLiteral("TOVIK did not start");
             return std::nullopt;
         }
         if (!r.signalled) {
-            failures << (r.killed ? QStringLiteral("TOVIK never became idle (a message box may be open); killed")
-                                  : QStringLiteral("TOVIK ended (exit %1) before it was idle").arg(r.exitCode));
+            failures << (r.killed
+                             ? QStringLiteral("TOVIK never became idle (a message box may be open); killed")
+                             : QStringLiteral("TOVIK ended (exit %1) before it was idle").arg(r.exitCode));
             return std::nullopt;
         }
         if (r.killed || r.exitCode != 0) {
@@ -561,7 +578,56 @@ private:
             return std::nullopt;
         }
         peakKiB = std::max(peakKiB, firstLine(report).section(' ', 0, 0).toLong());
-        return r.signalMs;
+        return r;
+    }
+
+    // One start to idle; its time, or nothing with a failure noted.
+    std::optional<double> startOnce(QStringList& failures, long& peakKiB) {
+        const auto r = runOnce({}, QByteArrayLiteral("TOVIK idle"), failures, peakKiB);
+        if (!r) return std::nullopt;
+        return r->signalMs;
+    }
+
+    // Find with nothing typed, Find with a word every contact holds, and Select ALL, each in a
+    // program of its own: the time TOVIK reports from the menu item to idle. Each must list every
+    // contact in the results box and in the contact list.
+    void commands(StartUpFigures& f) {
+        const struct {
+            const char* what;
+            const char* item;
+            std::optional<QString> answer;
+        } specs[] = {
+            {"Find, OK with nothing typed", "mnuEdit_4", QString()},
+            {"Find a word every contact holds", "mnuEdit_4", everyContactWord()},
+            {"Reports > Select ALL", "mnuReportSelectAll", std::nullopt},
+        };
+        static const QRegularExpression said(
+            QStringLiteral("TOVIK command idle after ([0-9.]+) ms, ([0-9]+) results, ([0-9]+) rows"));
+        for (const auto& spec : specs) {
+            StartUpFigures::Command c{QString::fromLatin1(spec.what), std::nullopt, 0};
+            QStringList environment{QStringLiteral("TOVIK_COMMAND_WHEN_IDLE=") +
+                                    QString::fromLatin1(spec.item)};
+            if (spec.answer) environment << QStringLiteral("TOVIK_INPUT_ANSWER=") + *spec.answer;
+            std::vector<double> idle;
+            for (int r = 0; r < m_opt.reps; ++r) {
+                QStringList failures;
+                const auto run =
+                    runOnce(environment, QByteArrayLiteral("TOVIK command idle"), failures, c.peakKiB);
+                const QRegularExpressionMatch m =
+                    run ? said.match(QString::fromUtf8(run->output)) : QRegularExpressionMatch();
+                if (run && !m.hasMatch()) failures << QStringLiteral("TOVIK said no time");
+                if (m.hasMatch() && (m.captured(2).toInt() != f.n || m.captured(3).toInt() != f.n))
+                    failures << QStringLiteral("listed %1 results and %2 rows, not %3")
+                                    .arg(m.captured(2), m.captured(3))
+                                    .arg(f.n);
+                for (const QString& failure : failures)
+                    f.failures << c.what + QStringLiteral(": ") + failure;
+                if (!failures.isEmpty()) break;
+                idle.push_back(m.captured(1).toDouble());
+            }
+            c.idleMs = medianOf(idle);
+            f.commands.push_back(c);
+        }
     }
 
     void starts(StartUpFigures& f) {
@@ -666,9 +732,13 @@ void addStartUpRows(std::vector<Row>& rows, const std::vector<StartUpFigures>& a
     for (const StartUpFigures& f : all) {
         QString note = f.peakKiB ? QStringLiteral("peak ") + mib(f.peakKiB) : QString();
         if (f.abookPeakKiB) note += QStringLiteral(", abook ") + mib(f.abookPeakKiB);
-        rows.push_back({f.n, f.n == 15 ? "TOVIK start to idle, the 15 samples" : "TOVIK start to idle", f.idleMs,
-                        f.n == 15 ? "" : "abook --mutt-query (load + query)", f.abookMs, note});
-        if (f.fillMs) rows.push_back({f.n, "contact list filled (all contacts)", f.fillMs, "", std::nullopt, ""});
+        rows.push_back({f.n, f.n == 15 ? "TOVIK start to idle, the 15 samples" : "TOVIK start to idle",
+                        f.idleMs, f.n == 15 ? "" : "abook --mutt-query (load + query)", f.abookMs, note});
+        for (const StartUpFigures::Command& c : f.commands)
+            rows.push_back({f.n, "TOVIK " + c.what + ", to idle", c.idleMs, "", std::nullopt,
+                            c.peakKiB ? QStringLiteral("peak ") + mib(c.peakKiB) : QString()});
+        if (f.fillMs)
+            rows.push_back({f.n, "contact list filled (all contacts)", f.fillMs, "", std::nullopt, ""});
         if (f.sortMs) rows.push_back({f.n, "contact list sorted by Company", f.sortMs, "", std::nullopt, ""});
         if (f.searchMs && f.n > 100000)
             rows.push_back({f.n, "word search, 1 word", f.searchMs, "", std::nullopt, ""});
@@ -716,6 +786,14 @@ void sayStartUpTargets(const std::vector<StartUpFigures>& all, const std::option
             if (f.peakKiB)
                 say(QStringLiteral("  TOVIK peak memory at %1 < 1 GiB:            %2  %3")
                         .arg(formatCount(f.n), mib(f.peakKiB), verdict(f.peakKiB < 1024L * 1024L)));
+        }
+        if (f.n >= 1000000) {
+            for (const StartUpFigures::Command& c : f.commands) {
+                if (!c.idleMs) continue;
+                say(QStringLiteral("  TOVIK %1 at %2: to idle <= 1 s: %3 ms  %4; peak < 1 GiB: %5  %6")
+                        .arg(c.what, formatCount(f.n), formatMs(c.idleMs), verdict(*c.idleMs <= 1000.0),
+                             mib(c.peakKiB), verdict(c.peakKiB > 0 && c.peakKiB < 1024L * 1024L)));
+            }
         }
         if (f.sameBytes)
             say(QStringLiteral("  load + save at %1 gives the file back byte for byte:  %2")

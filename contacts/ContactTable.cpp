@@ -4,6 +4,7 @@
 #include "modString.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -487,8 +488,21 @@ void ContactTable::setField(qsizetype i, ContactField f, const QString& text) {
     qsizetype start = 0;
     qsizetype n = 0;
     if (!b.isEmpty() && plainText(text) && span(b, f, start, n)) {
-        const QByteArray utf8 = text.toUtf8();
-        if (b.sliced(start, n) == QByteArrayView(utf8)) return;
+        // A short ASCII text (a search mark, an ID) needs no UTF-8 copy on the heap: searches set a
+        // mark on every row.
+        char ascii[24];
+        QByteArray heap;
+        QByteArrayView utf8;
+        if (text.size() <= qsizetype(sizeof ascii) &&
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            for (qsizetype k = 0; k < text.size(); ++k)
+                ascii[k] = char(text.at(k).unicode());
+            utf8 = QByteArrayView(ascii, text.size());
+        } else {
+            heap = text.toUtf8();
+            utf8 = heap;
+        }
+        if (b.sliced(start, n) == utf8) return;
         // The same size (a search mark, an ID) is written into the line where it lies.
         if (utf8.size() == n) {
             if (char* writable = writableBytes(row)) {

@@ -1,6 +1,7 @@
 #include "modContacts.h"
 
 #include "Platform.h"
+#include "SearchResultsModel.h"
 #include "TextCodec.h"
 #include "cLog.h"
 #include "modConfig.h"
@@ -859,36 +860,68 @@ int FindNthMatchingContact(QString& text, int n) {
     return 0;
 }
 
-int SearchContacts(QString& query, SearchResultList& resultList, bool selectLast) {
+namespace {
+
+// The word search: marks every contact and hands each match's index to onMatch, in table order.
+template <typename OnMatch> int searchTable(QString& query, OnMatch&& onMatch) {
     query = query.toUpper();
     BusyCursor busy;
     QStringList words(10);
     const int wordCount = SplitWords(query, words);
+    // Without words every contact matches, and its record text is needed only for the debug lines.
+    const bool everyone = wordCount == 0 && gLogLevel < 1;
     const int n = upperIndex();
     int count = 0;
     QString buffer;
     ContactRecord scratch;
     for (int i = 1; i <= n; ++i) {
-        if (!holdsEveryWord(words, wordCount, rowText(buffer, i, scratch))) {
+        if (!everyone && !holdsEveryWord(words, wordCount, rowText(buffer, i, scratch))) {
             gContacts.setField(i, cfIsSearchResult, markNo());
             continue;
         }
         ++count;
-        resultList.addResult(searchResultName(i));
+        onMatch(i);
         gContacts.setField(i, cfIsSearchResult, markYes());
     }
+    return count;
+}
+
+} // namespace
+
+int SearchContacts(QString& query, SearchResultList& resultList, bool selectLast) {
+    const int count = searchTable(query, [&resultList](int i) { resultList.addResult(searchResultName(i)); });
     if (selectLast) resultList.selectEntry(count - 1);
     return count;
 }
 
 int SearchContacts(QString& query, QComboBox* resultList, bool selectLast) {
-    // The names go in with one call: adding 100,000 items one by one is slow.
-    SearchResultNames found;
-    const int count = SearchContacts(query, found, false);
-    if (resultList) {
-        resultList->addItems(found.names);
-        if (selectLast) resultList->setCurrentIndex(count - 1);
-    }
+    if (!resultList) return searchTable(query, [](int) {});
+    // The entries go into the box's model in one step, each with its contact's index and ID, made
+    // from the row's fields: a million matches make no text or item each.
+    SearchResultsModel& model = SearchResultsModel::of(*resultList);
+    ContactTable::Fields row;
+    row.want({cfID, cfKnownAs, cfCompanyName, cfFirstName, cfLastName});
+    std::string name;
+    std::string id;
+    model.beginAppend();
+    const int count = searchTable(query, [&](int i) {
+        gContacts.fields(i, row);
+        name.clear();
+        if (!row.isEmpty(cfKnownAs)) {
+            row.appendUtf8(cfKnownAs, name);
+        } else if (!row.isEmpty(cfCompanyName)) {
+            row.appendUtf8(cfCompanyName, name);
+        } else {
+            row.appendUtf8(cfFirstName, name);
+            name.push_back(' ');
+            row.appendUtf8(cfLastName, name);
+        }
+        id.clear();
+        row.appendUtf8(cfID, id);
+        model.appendEntry(i, name, id);
+    });
+    model.endAppend();
+    if (selectLast) resultList->setCurrentIndex(count - 1);
     return count;
 }
 

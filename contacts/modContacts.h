@@ -129,7 +129,8 @@ public:
 // of each match is appended to the list, in table order. With selectLast the last added entry is
 // selected. The list is not emptied first. Returns the number of matches.
 int SearchContacts(QString& query, SearchResultList& resultList, bool selectLast);
-// The same into a combo box: each match becomes a new last item.
+// The same into a combo box: each match becomes a new last entry of its SearchResultsModel (which
+// the box gets if it has another model), with the table index and ID of its contact.
 int SearchContacts(QString& query, QComboBox* resultList, bool selectLast);
 
 } // namespace tovik

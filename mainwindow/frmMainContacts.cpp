@@ -1,6 +1,7 @@
 #include "frmMainContacts.h"
 
 #include "ContactListModel.h"
+#include "SearchResultsModel.h"
 #include "SplitterBar.h"
 #include "StatusPanels.h"
 #include "frmChooseContactFields.h"
@@ -381,6 +382,11 @@ void frmMainContacts::createControls() {
     cmbSearchResults->setObjectName(QStringLiteral("cmbSearchResults"));
     cmbSearchResults->setEditable(false);
     cmbSearchResults->setToolTip(QStringLiteral("List of matching contacts from previous search / report"));
+    // A search can list every contact: the entries live in a model of their own, and the box's width
+    // comes from its place, not from measuring every name when it is shown.
+    SearchResultsModel::of(*cmbSearchResults);
+    cmbSearchResults->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbSearchResults->setMinimumContentsLength(10);
     lblSearchResults = new QLabel(frameSearchResults);
     lblSearchResults->setObjectName(QStringLiteral("lblSearchResults"));
     results->addWidget(cmdFind[0]);

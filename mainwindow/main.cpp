@@ -1,10 +1,9 @@
+#include "BenchHooks.h"
 #include "Platform.h"
 #include "QtPlatform.h"
 #include "modTOVIK.h"
 
 #include <QApplication>
-#include <QTimer>
-#include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -15,15 +14,9 @@ int main(int argc, char* argv[]) {
     // Taken once for the whole run; the splash window only reads the result.
     tovik::CheckPrevInstance();
     tovik::Main();
-    // For the start-up benchmark: with TOVIK_EXIT_WHEN_IDLE set, the first turn of the event loop
-    // after start-up says so on standard output and ends the program, as if it had never been used
-    // (nothing is saved or asked).
-    if (qEnvironmentVariableIsSet("TOVIK_EXIT_WHEN_IDLE"))
-        QTimer::singleShot(0, &app, [] {
-            std::fputs("TOVIK idle\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        });
+    // For the benchmarks: with TOVIK_EXIT_WHEN_IDLE set, the first turn of the event loop after start-up
+    // says so on standard output and ends the program, unsaved, or first runs a command (BenchHooks.h).
+    tovik::ArmBenchHooks(app);
     const int code = app.exec();
     tovik::UnloadStartUp();
     return code;

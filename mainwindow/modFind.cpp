@@ -40,7 +40,6 @@ bool newSearch(frmMainContacts& w) {
     w.cmbSearchResults->clear();
 
     const int count = SearchContacts(text, w.cmbSearchResults, true); // upper-cases text
-    TagSearchResultEntries(*w.cmbSearchResults, 0);
     if (count >= 1) {
         w.setPanelText(3,
                        QStringLiteral(" Viewing Contacts containing the text '") + text + QLatin1Char('\''));

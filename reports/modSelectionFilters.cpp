@@ -1,6 +1,7 @@
 #include "modSelectionFilters.h"
 
 #include "Platform.h"
+#include "SearchResultsModel.h"
 #include "modConfig.h"
 #include "modContacts.h"
 #include "modDates.h"
@@ -16,8 +17,8 @@ namespace tovik {
 
 namespace {
 
-constexpr int kIndexRole = Qt::UserRole;
-constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kIndexRole = SearchResultsModel::kIndexRole;
+constexpr int kIdRole = SearchResultsModel::kIdRole;
 
 const QString kMarkYes = QStringLiteral("Y");
 
@@ -34,17 +35,13 @@ QDateTime startOfDay(const QDate& date) {
     return QDateTime(date, QTime(0, 0));
 }
 
-void tagEntry(QComboBox& results, int position, int tableIndex) {
-    results.setItemData(position, tableIndex, kIndexRole);
-    if (tableIndex >= 0 && tableIndex < gContacts.size())
-        results.setItemData(position, gContacts.field(tableIndex, cfID), kIdRole);
-}
-
 // The scheme every filter shares.
 int runFilter(QComboBox& results, bool selectLast, const std::function<bool(const ContactRecord&)>& matches) {
-    QStringList names;
-    QList<int> indexes;
+    // The entries go in with one insertion: adding a large table's names one by one is slow.
+    SearchResultsModel& model = SearchResultsModel::of(results);
+    model.beginAppend();
     const int last = lastContact();
+    int count = 0;
     ContactRecord scratch;
     for (int i = 1; i <= last; ++i) {
         gContacts.setField(i, cfIsSearchResult, QString());
@@ -52,15 +49,10 @@ int runFilter(QComboBox& results, bool selectLast, const std::function<bool(cons
         if (!matches(c)) continue;
         gCurrentIndex = i;
         gContacts.setField(i, cfIsSearchResult, kMarkYes);
-        names.append(GetContactDisplayName(c));
-        indexes.append(i);
+        model.appendEntry(i, GetContactDisplayName(c), c.ID);
+        ++count;
     }
-    // The entries go in with one call: adding a large table's names one by one is slow.
-    const int first = results.count();
-    results.addItems(names);
-    for (int k = 0; k < indexes.size(); ++k)
-        tagEntry(results, first + k, indexes[k]);
-    const int count = static_cast<int>(indexes.size());
+    model.endAppend();
     if (selectLast) results.setCurrentIndex(count - 1);
     return count;
 }
@@ -79,20 +71,12 @@ void setPanel(QWidget& window, int number, const QString& text) {
 } // namespace
 
 void AddSearchResultEntry(QComboBox& results, const QString& name, int tableIndex) {
-    results.addItem(name);
-    const int position = results.count() - 1;
-    results.setItemData(position, tableIndex, kIndexRole);
-    if (tableIndex >= 0 && tableIndex < gContacts.size())
-        results.setItemData(position, gContacts.field(tableIndex, cfID), kIdRole);
-}
-
-void TagSearchResultEntries(QComboBox& results, int first) {
-    int position = std::max(first, 0);
-    const int last = lastContact();
-    for (int i = 1; i <= last && position < results.count(); ++i) {
-        if (!gContacts.fieldEquals(i, cfIsSearchResult, kMarkYes)) continue;
-        tagEntry(results, position++, i);
-    }
+    SearchResultsModel& model = SearchResultsModel::of(results);
+    model.beginAppend();
+    model.appendEntry(tableIndex, name,
+                      tableIndex >= 0 && tableIndex < gContacts.size() ? gContacts.field(tableIndex, cfID)
+                                                                       : QString());
+    model.endAppend();
 }
 
 int SearchResultEntryIndex(const QComboBox& results, int position) {
@@ -186,12 +170,9 @@ void SelectAllContacts(QWidget& window) {
     if (label) label->setVisible(true);
     if (results) results->clear();
 
+    // The empty query marks every contact "Y" and lists each, with its index and ID.
     QString everything;
     SearchContacts(everything, results, true);
-    if (results) TagSearchResultEntries(*results, 0);
-    const int last = lastContact();
-    for (int i = 1; i <= last; ++i)
-        gContacts.setField(i, cfIsSearchResult, kMarkYes);
 
     setPanel(window, 3, QStringLiteral(" Added All Contactsto search results"));
     gLastSearchText = QStringLiteral("ALL CONTACTS");

@@ -15,9 +15,6 @@ namespace tovik {
 // An entry carries the table index and the ID of its contact, so that choosing it opens that contact
 // even when several contacts share its name.
 void AddSearchResultEntry(QComboBox& results, const QString& name, int tableIndex);
-// After the word search appended its matches from position first on: gives them the contacts marked
-// "Y", in table order.
-void TagSearchResultEntries(QComboBox& results, int first);
 // The table index of the contact the entry at position stands for: its own index while that element
 // still holds the entry's ID; else the contact with that ID; else, for entries without a contact, the
 // first contact whose display name equals the entry's text. 0 when there is none (also for -1).

@@ -79,9 +79,12 @@ TEST(ContactTableRows, SetFieldKeepsLineWhenPlainAndParsesOtherwise) {
     table.appendLine(FormatContactRecordToText(c, kSep));
     table.appendLine(FormatContactRecordToText(c, kSep));
 
-    // Plain text goes into the line; longer, shorter and empty texts move the rest of the line.
+    // Plain text goes into the line; longer, shorter and empty texts move the rest of the line, and
+    // texts beyond ASCII and long ones are written as UTF-8 too.
     ContactRecord expected = c;
-    for (const QString& text : {QStringLiteral("Y"), QStringLiteral("a much longer mark"), QString()}) {
+    for (const QString& text :
+         {QStringLiteral("Y"), QStringLiteral("a much longer mark"), QStringLiteral("Zoë Ł"),
+          QStringLiteral("Zoë Ł"), QString(30, QLatin1Char('x')), QString()}) {
         table.setField(0, cfIsSearchResult, text);
         expected.IsSearchResult = text;
         table.setField(0, cfKnownAs, text + QStringLiteral("!"));

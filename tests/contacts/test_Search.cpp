@@ -87,10 +87,32 @@ TEST_F(ContactSearch, DisplayNameAndResultName) {
         {{"", "", "", "", "", "", "", ""}, "", " "},
         {{" ", "First", "Last", "", "", "", "", ""}, " ", " "}, // a blank counts as set
     };
+    QList<ContactRecord> records;
+    QStringList results;
     for (const Case& c : cases) {
         const ContactRecord r = make(c.fields);
         EXPECT_EQ(GetContactDisplayName(r), c.display) << c.display.toStdString();
         EXPECT_EQ(GetSearchResultName(r), c.result) << c.result.toStdString();
+        records.append(r);
+        results.append(c.result);
+    }
+    // A results box lists the same names, from rows held as records and from rows kept as file lines.
+    for (const bool asLines : {false, true}) {
+        SCOPED_TRACE(asLines ? "lines" : "records");
+        setTable(asLines ? QList<ContactRecord>() : records);
+        for (const ContactRecord& r : records) {
+            if (!asLines) break;
+            gContacts.appendLine(FormatContactRecordToText(r, QString(QChar(31))));
+            ++gNumContacts;
+            ASSERT_NE(gContacts.line(gNumContacts), nullptr);
+        }
+        QComboBox box;
+        QString everything;
+        EXPECT_EQ(SearchContacts(everything, &box, true), results.size());
+        QStringList listed;
+        for (int i = 0; i < box.count(); ++i)
+            listed.append(box.itemText(i));
+        EXPECT_EQ(listed, results);
     }
 }
 
@@ -186,11 +208,20 @@ TEST_F(ContactSearch, ResultListIsAppendedTo) {
     setPeople();
     QComboBox box;
     box.addItems({"old 1", "old 2"});
+    box.setItemData(1, 7, Qt::UserRole);
     QString query = QStringLiteral("c2005");
     EXPECT_EQ(SearchContacts(query, &box, true), 4);
     EXPECT_EQ(box.count(), 6);
+    EXPECT_EQ(box.itemText(1), "old 2");
+    EXPECT_EQ(box.itemData(1, Qt::UserRole), QVariant(7));
+    EXPECT_FALSE(box.itemData(0, Qt::UserRole).isValid());
+    // Each match carries its contact: table index and ID.
     EXPECT_EQ(box.itemText(2), "Ab Jones");
     EXPECT_EQ(box.itemText(5), "Zoë");
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(box.itemData(i + 1, Qt::UserRole), QVariant(i));
+        EXPECT_EQ(box.itemData(i + 1, Qt::UserRole + 1).toString(), gContacts[i].ID);
+    }
     EXPECT_EQ(box.currentIndex(), 3); // position count - 1 of the list
 
     QComboBox empty;
@@ -208,8 +239,13 @@ TEST_F(ContactSearch, EachRecordTextLeavesADebugLineFromLevelOne) {
 
     gLogLevel = 1;
     EXPECT_EQ(SearchContacts(query, found, false), 1);
-    const QString log = QString::fromUtf8(readFile(QStringLiteral("debug.log")));
+    QString log = QString::fromUtf8(readFile(QStringLiteral("debug.log")));
     EXPECT_EQ(log.count(QStringLiteral("FormatContactRecordToText = ")), 4);
+    // The empty query, which needs no record text to match, still leaves them.
+    query.clear();
+    EXPECT_EQ(SearchContacts(query, found, false), 4);
+    log = QString::fromUtf8(readFile(QStringLiteral("debug.log")));
+    EXPECT_EQ(log.count(QStringLiteral("FormatContactRecordToText = ")), 8);
 }
 
 TEST_F(ContactSearch, FindByDisplayName) {
