@@ -30,7 +30,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 
 using namespace tovik;
 using namespace tovik::bench;
@@ -229,16 +231,23 @@ private:
     }
 
     // The same bytes written as a save must write them: into a temporary file that is synced to the
-    // disk and then takes the file's name (QSaveFile).
+    // disk and then takes the file's name (QSaveFile), its folder synced after the rename.
     void safeWriteFloor(Figures& f, const QString& contacts, const QString& scratch) {
         QFile in(contacts);
         if (!in.open(QIODevice::ReadOnly)) return;
         const QByteArray bytes = in.readAll();
+        const QByteArray folder = QFile::encodeName(QFileInfo(scratch).absolutePath());
         std::vector<double> times;
         for (int r = 0; r < m_opt.reps; ++r) {
             times.push_back(timeMs([&] {
                 QSaveFile file(scratch);
-                if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) file.commit();
+                if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+                    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    if (fd >= 0) {
+                        ::fsync(fd);
+                        ::close(fd);
+                    }
+                }
             }));
         }
         QFile::remove(scratch);
@@ -752,7 +761,7 @@ void addSafeWriteRows(std::vector<Row>& rows, const Figures& f) {
         auto it = f.ms.find(QString::fromLatin1(key));
         return it == f.ms.end() ? std::nullopt : it->second;
     };
-    const QString safe = QStringLiteral("write the file safely (sync, rename)");
+    const QString safe = QStringLiteral("write the file safely (sync, rename, sync folder)");
     rows.push_back({f.n, "save", ms("save"), safe, ms("safe write"), ""});
     rows.push_back({f.n, "CSV export", ms("export"), safe, ms("safe write"), ""});
 }
@@ -812,7 +821,8 @@ void sayStartUpTargets(const std::vector<StartUpFigures>& all, const std::option
                 .arg(*plain, 0, 'f', 2)
                 .arg(verdict(*plain <= times)));
         if (safe)
-            say(QStringLiteral("      beside writing the same bytes safely (sync, rename):  ratio %1  %2")
+            say(QStringLiteral("      beside writing the same bytes safely (sync, rename, sync folder):  "
+                               "ratio %1  %2")
                     .arg(*safe, 0, 'f', 2)
                     .arg(verdict(*safe <= times)));
     };
