@@ -103,16 +103,21 @@ QString ReadINI(const QString& iniFile, const QString& section, const QString& k
     return StripNull(value.left(kMaxValueLength)).trimmed();
 }
 
-void ReportINIWriteFailure(const QString& iniFile, const QString& errorText) {
-    platform::prompts().message(QStringLiteral("There was an error writing the settings file '") + iniFile +
+namespace {
+void reportSettingsFileError(QLatin1StringView doing, const QString& iniFile, const QString& errorText) {
+    platform::prompts().message(QStringLiteral("There was an error ") + doing +
+                                    QStringLiteral(" the settings file '") + iniFile +
                                     QStringLiteral("'\nErr = ") + errorText,
                                 MsgButtons::OK, MsgIcon::Exclamation);
 }
+} // namespace
+
+void ReportINIWriteFailure(const QString& iniFile, const QString& errorText) {
+    reportSettingsFileError(QLatin1StringView("writing"), iniFile, errorText);
+}
 
 void ReportINIReadFailure(const QString& iniFile, const QString& errorText) {
-    platform::prompts().message(QStringLiteral("There was an error reading the settings file '") + iniFile +
-                                    QStringLiteral("'\nErr = ") + errorText,
-                                MsgButtons::OK, MsgIcon::Exclamation);
+    reportSettingsFileError(QLatin1StringView("reading"), iniFile, errorText);
 }
 
 bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& iniFile) {

@@ -10,6 +10,7 @@
 #include "modLog.h"
 #include "modSysInfo.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <vector>
@@ -422,10 +423,9 @@ void LoadContactSettings() {
 
     // Settings that cannot be read are said to be so, not taken for a missing contacts file; a settings
     // file this run could not write was told of already.
-    QStringList settings;
-    QString error;
-    if (QFileInfo::exists(gIniFile) && !readTextFile(gIniFile, settings, &error)) {
-        if (!DefaultSettingsFailed(gIniFile)) ReportINIReadFailure(gIniFile, error);
+    QFile settings(gIniFile);
+    if (settings.exists() && !settings.open(QIODevice::ReadOnly)) {
+        if (!DefaultSettingsFailed(gIniFile)) ReportINIReadFailure(gIniFile, settings.errorString());
     } else if (!QFileInfo(gDataFile).isFile())
         platform::prompts().message(QStringLiteral("Cant find the Contacts Database file '") + gDataFile +
                                         QStringLiteral("'"),
