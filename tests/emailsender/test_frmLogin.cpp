@@ -5,7 +5,11 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tovik::test {
 namespace {
@@ -116,11 +120,20 @@ TEST_F(SignOnTest, PlainServerElsewhereIsRefusedBeforeThePasswordLeaves) {
 // size for the longer text, which can be read whole by pointing at the panel, and the password shows
 // nowhere.
 TEST_F(SignOnTest, FailedConnectShowsWhyInTheStatusBar) {
-    int closedPort;
-    {
-        SmtpTestServer gone;
-        closedPort = gone.port();
-    }
+    // A loopback port held by a socket that never listens: a connection to it is refused, and no other
+    // test's server can take the port meanwhile.
+    struct HeldPort {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ~HeldPort() { ::close(fd); }
+    } held;
+    ASSERT_GE(held.fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(held.fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::getsockname(held.fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int closedPort = ntohs(address.sin_port);
     struct Case {
         const char* what;
         QByteArray ini;
