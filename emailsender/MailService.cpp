@@ -8,6 +8,7 @@
 #include <QUuid>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <curl/curl.h>
@@ -29,6 +30,7 @@ constexpr std::chrono::milliseconds kQuitWait{1000};
 constexpr std::chrono::milliseconds kEndOfDataWait{1000};
 constexpr qsizetype kMaxLineLength = 998; // longest line SMTP carries
 constexpr qsizetype kMaxHeaderText = 900;
+constexpr qsizetype kMaxReplyText = 512; // of a server's reply kept for the log
 
 CURL* handleOf(void* curl) {
     return static_cast<CURL*>(curl);
@@ -179,16 +181,33 @@ size_t discardReply(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
-// Watches the conversation for the sign-on's AUTH and the server's 235. Outgoing data may hold the
-// password and is never kept.
-int watchAuth(CURL*, curl_infotype type, char* data, size_t size, void* user) {
-    auto* watch = static_cast<MailAuthWatch*>(user);
-    const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+// A reply code that refuses: 4xx (for now) or 5xx (for good).
+bool isRefusal(QByteArrayView reply) {
+    return reply.size() >= 3 && (reply[0] == '4' || reply[0] == '5') &&
+           std::isdigit(static_cast<unsigned char>(reply[1])) &&
+           std::isdigit(static_cast<unsigned char>(reply[2]));
+}
+
+// Watches the conversation for the sign-on's AUTH and the server's 235, and keeps the server's last
+// refusal, which says why it refused something; the library says QUIT after it, so the last reply is
+// mostly "221". Outgoing data may hold the password and is never kept.
+int watchConversation(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    auto* watch = static_cast<MailConversation*>(user);
+    QByteArrayView bytes(data, static_cast<qsizetype>(size));
     if (type == CURLINFO_HEADER_OUT) {
         if (bytes.size() >= 5 && QByteArrayView(bytes.first(5)).compare("AUTH ", Qt::CaseInsensitive) == 0)
             watch->sent = true;
     } else if (type == CURLINFO_HEADER_IN) {
         if (watch->sent && bytes.startsWith("235")) watch->accepted = true;
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (!watch->replyLines.isEmpty()) watch->replyLines += ' ';
+        watch->replyLines += bytes.first(std::min(bytes.size(), kMaxReplyText)).toByteArray();
+        // "554-" goes on in the next line; "554 " or "554" alone ends the reply.
+        if (bytes.size() < 4 || bytes[3] != '-') {
+            QByteArray reply = std::exchange(watch->replyLines, QByteArray()).left(kMaxReplyText);
+            if (isRefusal(reply)) watch->lastRefusal = std::move(reply);
+        }
     }
     return 0;
 }
@@ -361,9 +380,28 @@ bool MailService::fail(const QString& reason) {
 }
 
 bool MailService::failTransfer(int code) {
+    // A refusal is best told in the server's own words: the library only says that the reply was not
+    // the one it wanted ("Weird server reply") or gives the code alone.
+    const QByteArray& refusal = m_conversation.lastRefusal;
+    switch (static_cast<CURLcode>(code)) {
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_SEND_ERROR:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_USE_SSL_FAILED:
+        if (!refusal.isEmpty())
+            return fail(QStringLiteral("Refused by the server: ") + oneLine(QString::fromUtf8(refusal)));
+        break;
+    default:
+        break;
+    }
     QString reason = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)));
     const QString detail = QString::fromUtf8(m_errorBuffer).trimmed();
-    if (!detail.isEmpty() && detail != reason) reason += QStringLiteral(": ") + detail;
+    // The detail mostly ends with the reason already.
+    if (detail.endsWith(reason))
+        reason = detail;
+    else if (!detail.isEmpty())
+        reason += QStringLiteral(": ") + detail;
     return fail(oneLine(reason));
 }
 
@@ -413,9 +451,9 @@ bool MailService::SignOn(const QString& userName, const QString& password) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discardReply);
-    m_auth = {};
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchAuth);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &m_auth);
+    m_conversation = {};
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchConversation);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &m_conversation);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     m_watch->stopping = false;
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
@@ -438,7 +476,7 @@ bool MailService::SignOn(const QString& userName, const QString& password) {
     m_errorBuffer[0] = '\0';
     const auto rc = static_cast<CURLcode>(performWhileEventsRun(curl));
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
-    const bool authenticated = m_auth.accepted;
+    const bool authenticated = m_conversation.accepted;
     if (m_signOnCut) {
         closeConnection(curl);
         return fail(QStringLiteral("Stopped before the server accepted the sign-on"));
@@ -588,6 +626,8 @@ bool MailService::StartSend(const MailMessage& message, std::function<void(bool 
     curl_easy_setopt(curl, CURLOPT_READDATA, &transfer->upload);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(transfer->upload.data.size()));
     m_errorBuffer[0] = '\0';
+    m_conversation.lastRefusal.clear();
+    m_conversation.replyLines.clear();
     m_watch->stopping = false;
 
     Transfer* t = transfer.get();
@@ -657,7 +697,12 @@ bool MailService::endTransfer(Transfer& transfer) {
         m_lastError.clear();
         return true;
     }
-    if (m_watch->stopping) return fail(QStringLiteral("Stopped before the server took the message"));
+    if (m_watch->stopping) {
+        if (transfer.upload.handedOver)
+            return fail(QStringLiteral("Stopped before the server answered; it had the whole message, so it "
+                                       "may have been delivered"));
+        return fail(QStringLiteral("Stopped before the server took the message"));
+    }
     return failTransfer(transfer.result);
 }
 

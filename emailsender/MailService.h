@@ -57,10 +57,12 @@ struct MailMessage {
 QByteArray BuildMailText(const QString& sender, const MailMessage& message, const QDateTime& date,
                          const QString& messageId);
 
-// What the sign-on saw of authentication.
-struct MailAuthWatch {
-    bool sent = false;     // AUTH was sent ...
-    bool accepted = false; // ... and the server answered 235
+// What the conversation showed: the sign-on's authentication and the server's last refusal.
+struct MailConversation {
+    bool sent = false;      // AUTH was sent ...
+    bool accepted = false;  // ... and the server answered 235
+    QByteArray lastRefusal; // the last whole reply with a 4xx or 5xx code, its lines joined by blanks
+    QByteArray replyLines;  // the lines so far of a reply of several lines
 };
 
 class MailService {
@@ -128,8 +130,8 @@ private:
     std::shared_ptr<WorkerEnd> m_signOn; // the sign-on's worker, while SignOn runs
     bool m_signOnCut = false;            // SignOff came while SignOn waited
     QString m_lastError;
-    char m_errorBuffer[256] = {}; // libcurl's detail of the last failure
-    MailAuthWatch m_auth;
+    char m_errorBuffer[256] = {};             // libcurl's detail of the last failure
+    MailConversation m_conversation;          // written by the worker, read once it has been joined
     std::unique_ptr<ConnectionWatch> m_watch; // the connection's sockets, to cut a transfer
     std::unique_ptr<Transfer> m_transfer;     // the message on its way
     quint64 m_transfers = 0;

@@ -216,6 +216,8 @@ QString frmMain::panelText(int number) const {
 void frmMain::setPanelText(int number, const QString& text) {
     if (number < 1 || number > 3) return;
     sbPanels[number - 1]->setText(text);
+    // A reason after an error can be longer than the panel: the whole text is read by pointing at it.
+    sbPanels[number - 1]->setToolTip(text);
 }
 
 void frmMain::refreshClock() {

@@ -48,7 +48,8 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Status bar panel text by 1-based panel number (1 status, 2 date, 3 time).
+    // Status bar panel text by 1-based panel number (1 status, 2 date, 3 time). A text set is also the
+    // panel's tool tip, as a long one is cut at the panel's end.
     QString panelText(int number) const;
     void setPanelText(int number, const QString& text);
 

@@ -24,7 +24,8 @@ std::function<void()> gAfterSignOn; // what waits for that sign-on to return
 void signOnEnded(frmMain* window, bool signedOn) {
     MailService& service = TheMailService();
     if (!signedOn) {
-        if (window) window->setPanelText(1, QStringLiteral("ERROR - cant Connect"));
+        // The reason goes after the words, so that the user sees what to fix; it never holds the password.
+        if (window) window->setPanelText(1, QStringLiteral("ERROR - cant Connect: ") + service.lastError());
         LogMessage(QStringLiteral("Sign on failed: ") + service.lastError());
         return;
     }

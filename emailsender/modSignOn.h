@@ -10,7 +10,7 @@ class frmMain;
 
 // Asks for the user name and password in the login dialog and, when both were given, signs on to the
 // server named in email.ini. Success enables the send buttons and Sign Off and disables Connect; a
-// refused sign-on leaves the buttons alone, shows "ERROR - cant Connect" and logs why.
+// refused sign-on leaves the buttons alone, shows "ERROR - cant Connect: " and why, and logs why.
 void MailConnect(frmMain& window);
 // Stops a send under way (StopSending), signs off, whatever the server says, and returns the buttons
 // to the not-connected state; "Send" keeps its enabled state.

@@ -29,14 +29,17 @@ void ShowPrintError(const PrintError& error);
 
 // Prints cells 1 to columnCount of row on one line: black, not bold or italic, in fontName ("Arial"
 // when empty) at fontSize (9 when below 1). Cell i starts at a twentieth of the width plus (i - 1)
-// column steps; a long cell runs into the next. Clears gCancelFlag. False, with the reason in error,
-// when nothing could be printed (no columns, or the target refused the text).
+// column steps; a long cell runs into the next. A cell that would pass the right edge from its column
+// goes whole on a line of its own under the row, ending at the edge; one wider than the page from the
+// margin is broken at the edge and goes on at the margin. Clears gCancelFlag. False, with the reason
+// in error, when nothing could be printed (no columns, or the target refused the text).
 bool PrintLines(const QStringList& row, int columnCount, PrintTarget& target, int fontSize,
                 const QString& fontName, PrintError* error = nullptr);
 
-// Prints the title ("    Selected Contacts from " or "      All Contacts from " and gDataFile), the
-// column titles, one line per row of the list in list order at the display font (gFontName,
-// gFontSize), and the footer with the number of rows and the date. A failure ends the printout with
+// Prints the title ("    Selected Contacts from " or "      All Contacts from " and gDataFile, going
+// on at the left edge where it would pass the right one), the column titles, one row per item of the
+// list in list order at the display font (gFontName, gFontSize), and the footer with the number of
+// items and the date. A failure ends the printout with
 // the "Error during printing" box; what was printed stays. The printer document is not ended.
 void PrintContactList(PrintTarget& target, bool selectedOnly, const QAbstractItemModel* list);
 void PrintContactList(PrintTarget& target, bool selectedOnly, const QAbstractItemView* list);

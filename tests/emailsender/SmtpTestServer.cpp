@@ -123,6 +123,11 @@ void SmtpTestServer::delayEndOfData(int n, int ms) {
     m_endOfDataDelayMs = ms;
 }
 
+void SmtpTestServer::refuseEndOfData(int n) {
+    std::lock_guard lock(m_mutex);
+    m_refusedEndOfData = n;
+}
+
 int SmtpTestServer::closedBeforeTheAnswer() const {
     std::lock_guard lock(m_mutex);
     return m_closedBeforeTheAnswer;
@@ -196,18 +201,22 @@ void SmtpTestServer::handleLine(Client& c, const QByteArray& line) {
         if (line == ".") {
             c.state = Client::State::Command;
             int delayMs = 0;
+            bool refused;
             {
                 std::lock_guard lock(m_mutex);
-                m_messages.push_back(c.message);
-                if (static_cast<int>(m_messages.size()) == m_delayedEndOfData) delayMs = m_endOfDataDelayMs;
+                ++m_endsOfData;
+                refused = m_endsOfData == m_refusedEndOfData;
+                if (!refused) m_messages.push_back(c.message);
+                if (m_endsOfData == m_delayedEndOfData) delayMs = m_endOfDataDelayMs;
             }
             c.message = SmtpTestMessage{};
+            const QByteArray answer = refused ? "554 5.7.1 Message refused" : "250 2.0.0 Ok: queued";
             if (delayMs > 0) {
-                c.heldReply = "250 2.0.0 Ok: queued";
+                c.heldReply = answer;
                 c.heldUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
                 return;
             }
-            reply(c, "250 2.0.0 Ok: queued");
+            reply(c, answer);
             return;
         }
         c.message.data += (line.startsWith('.') ? line.mid(1) : line) + "\r\n";

@@ -1,7 +1,7 @@
 // A small SMTP server on 127.0.0.1 for the tests of the mail service: plain text, any number of
 // connections at once, served on its own thread so that the client can talk to it from any thread. It
-// checks AUTH PLAIN and LOGIN against one user name and password, can refuse chosen recipients, can be
-// slow or stall, and records every line it receives and every message it accepts.
+// checks AUTH PLAIN and LOGIN against one user name and password, can refuse chosen recipients or a
+// message, can be slow or stall, and records every line it receives and every message it accepts.
 #pragma once
 
 #include <QByteArray>
@@ -50,6 +50,9 @@ public:
     // none) only after ms milliseconds. The message counts as received when the "." comes, as a real
     // server delivers it even when the client goes before the answer.
     void delayEndOfData(int n, int ms);
+    // Refuses the nth message (counted as delayEndOfData counts) at the end of its data with
+    // "554 5.7.1 Message refused"; it is not received.
+    void refuseEndOfData(int n);
 
     std::vector<SmtpTestMessage> messages() const;
     QStringList received() const; // every command line received, in order, AUTH data included
@@ -87,6 +90,8 @@ private:
     int m_quitDelayMs = 0;
     int m_delayedEndOfData = 0;
     int m_endOfDataDelayMs = 0;
+    int m_refusedEndOfData = 0;
+    int m_endsOfData = 0;
     int m_closedBeforeTheAnswer = 0;
     int m_mailFroms = 0;
     int m_open = 0;

@@ -53,7 +53,8 @@ TEST_F(MailServiceTest, SignOnIsCheckedByTheServer) {
     EXPECT_FALSE(service.isSignedOn());
     EXPECT_EQ(service.SessionID(), 0);
     EXPECT_EQ(server.authFailures(), 1);
-    EXPECT_TRUE(service.lastError().contains(QLatin1String("Login denied")))
+    EXPECT_EQ(service.lastError(),
+              QStringLiteral("Refused by the server: 535 5.7.8 Authentication credentials invalid"))
         << service.lastError().toStdString();
     EXPECT_FALSE(service.lastError().contains(QLatin1String("wrong")));
 

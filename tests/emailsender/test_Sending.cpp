@@ -333,6 +333,34 @@ TEST_F(LiveSendTest, ListAndLetterChosenDuringABulkSendChangeNothingItSends) {
     EXPECT_EQ(busy.depth, 0);
 }
 
+// The server refuses the second recipient at RCPT TO and the fourth recipient's message at the end of
+// its data, the third message it is sent. email.log gives each refusal in the server's words, and the
+// closing message counts what the server took.
+TEST_F(LiveSendTest, RefusalsAreLoggedInTheServersOwnWords) {
+    server.rejectRecipient(QStringLiteral("c2@example.com"));
+    server.refuseEndOfData(3);
+    prompts.answer(MsgAnswer::Yes);
+    prompts.answer(MsgAnswer::OK);
+    whenServerHasMailFroms(5, []() {});
+    sendAndWait();
+
+    EXPECT_EQ(sentTo(), addresses('c', {1, 3, 5}));
+    const QStringList log = logTexts();
+    ASSERT_EQ(log.size(), 7) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log[2],
+              QStringLiteral("Failed to send email to c2@example.com : Refused by the server: 550 5.1.1 "
+                             "No such user"));
+    EXPECT_EQ(log[5],
+              QStringLiteral("Failed to send email to c4@example.com : Refused by the server: 554 5.7.1 "
+                             "Message refused"));
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[1].text,
+              QStringLiteral("Finished sending emails to the  3 contacts\r\n\r\n"
+                             "Could not send to 2 recipients: see email.log for each one."));
+    EXPECT_EQ(fileLines(QStringLiteral("audit.log")), QStringList{auditLine(3, QStringLiteral("Offer"))});
+    EXPECT_EQ(window->panelText(1), QStringLiteral("Sending Email  5 of  5"));
+}
+
 enum class StopBy { FileExit, CloseBox, SignOff, DeletingTheWindow };
 
 // A running send, stopped as a user would: File > Exit, the close box, Sign Off, or the window gone.
@@ -407,8 +435,9 @@ TEST_P(StopMidSendTest, StopsAStalledSendAtOnceAndAuditsWhatTheServerTook) {
     const QStringList log = logTexts();
     ASSERT_EQ(log.size(), 4) << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(log[2], QStringLiteral("Sending email to c3@example.com = Offer"));
-    EXPECT_TRUE(log[3].startsWith(QStringLiteral("Failed to send email to c3@example.com : ")))
-        << log[3].toStdString();
+    EXPECT_EQ(log[3],
+              QStringLiteral(
+                  "Failed to send email to c3@example.com : Stopped before the server took the message"));
     EXPECT_EQ(busy.depth, 0);
 
     const bool ends = how == StopBy::FileExit || how == StopBy::CloseBox;
@@ -452,7 +481,8 @@ void PrintTo(const EndOfDataCase& c, std::ostream* os) {
 class StopAtTheEndOfDataTest : public StoppedSendTest, public ::testing::WithParamInterface<EndOfDataCase> {};
 
 // The server has the third message whole, and delivers it, but answers late. A stop at that moment waits
-// about a second for the answer: an answer in time counts the message, a later one is cut off.
+// about a second for the answer: an answer in time counts the message, a later one is cut off, and
+// email.log says that the message may have been delivered all the same.
 TEST_P(StopAtTheEndOfDataTest, AMessageTheServerHasWholeCountsWhenItsAnswerComesWithinASecond) {
     const EndOfDataCase c = GetParam();
     server.delayEndOfData(3, c.answerAfterMs);
@@ -476,6 +506,11 @@ TEST_P(StopAtTheEndOfDataTest, AMessageTheServerHasWholeCountsWhenItsAnswerComes
     const QStringList log = logTexts();
     ASSERT_EQ(log.size(), c.counted ? 3 : 4) << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(log[2], QStringLiteral("Sending email to c3@example.com = Offer"));
+    if (!c.counted) {
+        EXPECT_EQ(log[3],
+                  QStringLiteral("Failed to send email to c3@example.com : Stopped before the server "
+                                 "answered; it had the whole message, so it may have been delivered"));
+    }
     EXPECT_TRUE(QTest::qWaitFor([this]() { return server.openConnections() == 0; }, 5000));
     EXPECT_EQ(server.closedBeforeTheAnswer(), c.counted ? 0 : 1);
     if (c.how == StopBy::SignOff) {

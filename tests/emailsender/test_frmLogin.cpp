@@ -5,7 +5,11 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tovik::test {
 namespace {
@@ -87,7 +91,9 @@ TEST_F(SignOnTest, RefusedSignOnIsReportedAndChangesNoButton) {
     connectWith(kUser, wrong);
     EXPECT_FALSE(TheMailService().isSignedOn());
     EXPECT_EQ(server.authFailures(), 1);
-    EXPECT_EQ(window->panelText(1), QStringLiteral("ERROR - cant Connect"));
+    EXPECT_EQ(window->panelText(1),
+              QStringLiteral("ERROR - cant Connect: Refused by the server: 535 5.7.8 Authentication "
+                             "credentials invalid"));
     EXPECT_EQ(buttons(), (Buttons{true, false, false, false}));
     const QStringList log = fileLines(QStringLiteral("email.log"));
     ASSERT_EQ(log.size(), 1);
@@ -102,9 +108,80 @@ TEST_F(SignOnTest, RefusedSignOnIsReportedAndChangesNoButton) {
 TEST_F(SignOnTest, PlainServerElsewhereIsRefusedBeforeThePasswordLeaves) {
     writeSmtpSettings(QStringLiteral("mail.example.com"), QStringLiteral("none"));
     connectWith(kUser, kPassword);
-    EXPECT_EQ(window->panelText(1), QStringLiteral("ERROR - cant Connect"));
+    EXPECT_EQ(window->panelText(1),
+              QStringLiteral("ERROR - cant Connect: Refused to send the password without TLS to "
+                             "mail.example.com: only a server on this computer may be used without TLS"));
     EXPECT_TRUE(fileLines(QStringLiteral("email.log")).value(0).contains(QLatin1String("without TLS")));
     EXPECT_EQ(server.connections(), 0);
+}
+
+// A Connect that fails says why in the status bar, after its own words, as email.log does: no
+// server set, nothing listening where the server is set, a refused password. The window keeps its
+// size for the longer text, which can be read whole by pointing at the panel, and the password shows
+// nowhere.
+TEST_F(SignOnTest, FailedConnectShowsWhyInTheStatusBar) {
+    // A loopback port held by a socket that never listens: a connection to it is refused, and no other
+    // test's server can take the port meanwhile.
+    struct HeldPort {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ~HeldPort() { ::close(fd); }
+    } held;
+    ASSERT_GE(held.fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(held.fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::getsockname(held.fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int closedPort = ntohs(address.sin_port);
+    struct Case {
+        const char* what;
+        QByteArray ini;
+        QString password;
+        QString reason; // the whole reason, or a part of it that names what to fix
+    } cases[] = {
+        {"no [smtp] section", "[email]\r\nusername=\r\n", kPassword,
+         "No mail server is set (email.ini, section smtp, key server)"},
+        {"nothing listening",
+         "[smtp]\r\nserver=127.0.0.1\r\nsecurity=none\r\nport=" + QByteArray::number(closedPort) + "\r\n",
+         kPassword, "127.0.0.1 port " + QString::number(closedPort)},
+        {"wrong password", QByteArray(), "Wr0ng#pass",
+         "Refused by the server: 535 5.7.8 Authentication credentials invalid"},
+    };
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QSize size = window->size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ini.isEmpty())
+            writeSmtpSettings();
+        else
+            writeFile(QStringLiteral("email.ini"), c.ini);
+        QFile::remove(path(QStringLiteral("email.log")));
+        onNextModal([&c](QWidget* modal) {
+            auto* login = qobject_cast<frmLogin*>(modal);
+            ASSERT_NE(login, nullptr);
+            login->txtUserName->setText(kUser);
+            login->txtPassword->setText(c.password);
+            userClick(login->cmdOK);
+        });
+        userClick(window->cmdConnect);
+
+        const QStringList log = fileLines(QStringLiteral("email.log"));
+        ASSERT_EQ(log.size(), 1);
+        const QString logged = log[0].section(QStringLiteral("Sign on failed: "), 1);
+        EXPECT_TRUE(logged.contains(c.reason)) << logged.toStdString();
+        EXPECT_EQ(window->panelText(1), QStringLiteral("ERROR - cant Connect: ") + logged);
+        EXPECT_FALSE(window->panelText(1).contains(c.password));
+        EXPECT_EQ(buttons(), (Buttons{true, false, false, false}));
+        EXPECT_EQ(window->size(), size);
+        const QLabel* panel = window->sbPanels[0];
+        EXPECT_TRUE(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()) ||
+                    panel->toolTip() == panel->text())
+            << "the panel cuts the text and nothing else shows it whole";
+    }
+    EXPECT_EQ(server.authFailures(), 1);
+    EXPECT_EQ(busy.depth, 0);
 }
 
 TEST_F(SignOnTest, SignOffThenConnectAgainShowsTheLastTexts) {

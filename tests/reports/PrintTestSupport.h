@@ -55,6 +55,24 @@ inline PrintedText pieceWithText(const QVector<PrintedText>& pieces, const QStri
     return {};
 }
 
+// Every piece of text lies between the left edge of the usable width and right, measured in its own
+// font as the target measures it.
+inline void expectWithinWidth(PrintTarget& target, double right) {
+    QStringList outside;
+    for (const PrintedText& p : target.printed()) {
+        if (p.text.isEmpty()) continue;
+        target.setFontName(p.fontName);
+        target.setFontSize(p.fontSize);
+        target.setFontBold(p.bold);
+        target.setFontItalic(p.italic);
+        const double end = p.x + target.TextWidth(p.text);
+        if (p.x < 0 || end > right + 0.5)
+            outside << QStringLiteral("\"%1\" from %2 to %3 of %4").arg(p.text).arg(p.x).arg(end).arg(right);
+    }
+    EXPECT_TRUE(outside.isEmpty()) << outside.size() << " texts pass an edge, as\n"
+                                   << outside.mid(0, 3).join(QLatin1Char('\n')).toStdString();
+}
+
 class PrintTest : public TovikTest {
 protected:
     void SetUp() override {

@@ -40,21 +40,121 @@ TEST_F(PrintList, ColumnsStartAtTheMarginAndEvenSteps) {
     PageTarget page(12000);
     QStringList row(kPrintRowCells + 1);
     row[1] = "Alice";
-    row[2] = "555 1234";
-    row[3] = "a very long cell that runs on into the next column";
+    row[2] = "a very long cell that runs on into the next column";
+    row[3] = "555 1234";
     ASSERT_TRUE(PrintLines(row, 3, page, 10, "DejaVu Sans"));
     ASSERT_EQ(page.printed().size(), 4); // three cells and the line end
     EXPECT_EQ(page.printed()[0].x, 600);
     EXPECT_EQ(page.printed()[1].x, 4600);
     EXPECT_EQ(page.printed()[2].x, 8600);
-    EXPECT_EQ(page.printed()[2].text, row[3]) << "a long cell is not cut";
+    EXPECT_EQ(page.printed()[1].text, row[2]) << "a long cell runs into the next column and is not cut";
     EXPECT_TRUE(page.printed()[3].endsLine);
     EXPECT_EQ(page.CurrentX(), 0);
 
     // A step that is not whole rounds halves to the even neighbour: 10001 / 2 = 5000.5 gives 5000.
     PageTarget odd(10001);
+    row[2] = "555 1234";
     ASSERT_TRUE(PrintLines(row, 2, odd, 10, "DejaVu Sans"));
     EXPECT_DOUBLE_EQ(odd.printed()[1].x, 10001.0 / 20 + 5000);
+}
+
+// A cell that would pass the right edge of the page from its column goes whole on a line of its own
+// under the row, ending at the edge; one wider than the page from the margin is broken there and goes
+// on at the margin. The other cells keep their columns, and nothing passes the edge.
+TEST_F(PrintList, CellsThatWouldPassTheRightEdgeGoOnUnderTheRow) {
+    const QString address = "accounts.receivable@paperworks.example.com";
+    const QString remark =
+        "Prefers a call on Saturdays before ten; ask for the order book and the price list";
+    const QString huge = QString("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ").repeated(4);
+    struct Case {
+        const char* what;
+        QStringList cells; // cells 1 to n
+        QString rowLine;   // the row's own line
+        QString below;     // what follows under it, joined
+        int linesBelow;    // 0: more than one
+    } cases[] = {
+        {"last cell", {"Paperworks", "555 1234", address}, "Paperworks|555 1234", address, 1},
+        {"middle cell", {"Ann", remark, "555 1234"}, "Ann|555 1234", remark, 1},
+        {"wider than the page", {huge, "555 1234"}, "555 1234", huge, 0},
+        {"two cells", {"Bob", remark, address}, "Bob", remark + address, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageTarget page(12000);
+        QStringList row(kPrintRowCells + 1);
+        for (qsizetype i = 0; i < c.cells.size(); ++i)
+            row[i + 1] = c.cells[i];
+        ASSERT_TRUE(PrintLines(row, int(c.cells.size()), page, 10, "DejaVu Sans"));
+
+        const QStringList lines = printedLines(page.printed());
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0], c.rowLine);
+        EXPECT_EQ(lines.mid(1).join(QString()), c.below) << "the whole cell is printed";
+        if (c.linesBelow > 0)
+            EXPECT_EQ(lines.size() - 1, c.linesBelow);
+        else
+            EXPECT_GT(lines.size() - 1, 1);
+        EXPECT_EQ(page.CurrentX(), 0) << "the row ends its last line";
+        expectWithinWidth(page, 12000);
+        if (c.linesBelow > 0) {
+            const PrintedText last = page.printed()[page.printed().size() - 2];
+            page.setFontName(last.fontName);
+            page.setFontSize(last.fontSize);
+            EXPECT_NEAR(last.x + page.TextWidth(last.text), 12000, 0.5) << "it ends at the edge";
+        } else {
+            for (const PrintedText& p : page.printed())
+                if (p.text != "555 1234" && !p.text.isEmpty()) EXPECT_EQ(p.x, 600) << "from the margin";
+        }
+    }
+}
+
+// The list on the printer, as a PDF: a long contacts file path, four columns with the e-mail addresses
+// last, and rows enough for three pages. Every text lies inside the printable area of its page, every
+// address is printed whole on one line, and the footer counts the contacts, not the lines.
+TEST_F(PrintList, EmailColumnOnThePrinterStaysInsideThePage) {
+    gDataFile = path("customer records/2026/shared with the sales office/contacts of the paper "
+                     "and stationery trade.lis");
+    QStandardItemModel model;
+    QList<QStringList> rows;
+    QStringList addresses;
+    for (int i = 1; i <= 80; ++i) {
+        addresses << QStringLiteral("sales.department%1@paperworks.example.com").arg(i);
+        rows << QStringList{QStringLiteral("Contact %1").arg(i), "Paperworks Ltd",
+                            QStringLiteral("555 01%1").arg(i), addresses.back()};
+    }
+    fill(model, {"Name", "Company", "Phone", "Email"}, rows);
+    QTreeView view;
+    view.setModel(&model);
+    struct PdfPrinter : PrinterTarget {
+        using PrinterTarget::pageHeight;
+    } printer;
+    printer.setOutputFile(path("list.pdf"));
+
+    PrintContactList(printer, true, &view);
+
+    const QVector<PrintedText> printed = printer.printed();
+    const double right = printer.ScaleWidth();
+    const double bottom = printer.pageHeight();
+    expectWithinWidth(printer, right);
+    for (const PrintedText& p : printed) {
+        printer.setFontName(p.fontName);
+        printer.setFontSize(p.fontSize);
+        EXPECT_LE(p.y + printer.TextHeight(), bottom + 0.5)
+            << "page " << p.page << " " << p.text.toStdString();
+    }
+    for (const QString& address : addresses)
+        pieceWithText(printed, address);
+    const QStringList lines = printedLines(printed);
+    const QString title = "    Selected Contacts from " + gDataFile;
+    ASSERT_GT(lines.indexOf(""), 1) << "the long title takes more than one line";
+    EXPECT_EQ(lines.mid(0, lines.indexOf("")).join(QString()), title);
+    EXPECT_TRUE(lines.contains("          Printed  80 contacts"));
+    EXPECT_TRUE(prompts.records.empty());
+
+    const int pages = printed.back().page;
+    EXPECT_GE(pages, 3);
+    printer.EndDoc();
+    EXPECT_EQ(readFile("list.pdf").count("/Type /Page\n"), pages) << "the PDF holds every page printed on";
 }
 
 TEST_F(PrintList, RowFontFallsBackToSizeNineAndArial) {
