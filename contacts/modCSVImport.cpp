@@ -410,8 +410,9 @@ QChar CsvDelimiter(const QString& heading) {
 
 namespace {
 
-// Fills the map from the heading line and returns the titles that are not in the alias table,
-// upper-cased, in column order. The heading is left holding the separated text.
+// Fills the map from the heading line and returns the titles that fill no field, upper-cased, in
+// column order: a title outside the alias table that names a field ("PAGER", "ID") fills it, so it is
+// not ignored. The heading is left holding the separated text.
 QStringList mapHeading(QString& heading, CsvColumnMap& map, QChar delimiter) {
     for (QString& m : map)
         m.clear();
@@ -427,7 +428,7 @@ QStringList mapHeading(QString& heading, CsvColumnMap& map, QChar delimiter) {
             continue;
         }
         map[k] = title;
-        unknown.append(title);
+        if (CsvInternalFieldIndex(title) < 0) unknown.append(title);
     }
     return unknown;
 }

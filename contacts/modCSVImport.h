@@ -42,8 +42,8 @@ QString CsvHeadingAlias(const QString& title);
 // upper-case first).
 int CsvInternalFieldIndex(const QString& internalName);
 
-// Fills the map from the heading line. Unrecognised titles are reported once per call in a message
-// box and each one in "merge_error.txt". The heading is left holding the separated text.
+// Fills the map from the heading line. Titles that fill no field are reported once per call in a
+// message box and each one in "merge_error.txt". The heading is left holding the separated text.
 void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter = QLatin1Char(','));
 
 // The delimiter of a file by its heading line: a comma when the heading holds one; else a tab when it

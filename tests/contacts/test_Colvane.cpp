@@ -217,10 +217,9 @@ TEST_F(ColvaneTest, MergeOfACsvRewritesTheContactsFile) {
     stamp("import.csv");
 
     gDataFile = path("Other.lis"); // the merge works on the file it is given
-    prompts.answer(MsgAnswer::OK); // Balance is no alias, so it is reported
     ASSERT_TRUE(MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
     EXPECT_EQ(gDataFile, path("Other.lis"));
-    EXPECT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(prompts.messageTexts().isEmpty()); // Balance is no alias, but it names its field
 
     const QString csv = path("import.csv");
     const QString note = "This email contact was imported on Sun,15-Mar-2026 10:30:00 from " + csv;
@@ -286,7 +285,6 @@ TEST_F(ColvaneTest, MergeOfACsvRewritesTheContactsFile) {
 
     // A second merge on the same day adds a line to the same report; both New Guy rows now find the
     // first New Guy.
-    prompts.answer(MsgAnswer::OK);
     ASSERT_TRUE(MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
     EXPECT_EQ(logLines("report.TXT").size(), 2);
     EXPECT_TRUE(logLines("report.TXT")[1].startsWith("0\t of 5\t added (5 merged) \ttot=9\t"));

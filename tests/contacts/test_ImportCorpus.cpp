@@ -153,14 +153,14 @@ std::vector<CorpusCase> corpus() {
          {},
          {{{cfKnownAs, "Hal Poe"}, {cfWorkPhone, "555 1111"}}},
          "1\t of 4\t added (0 merged, 3 empty rows skipped) \ttot=4\t"},
+        // "Balance" is no alias but names the field it fills, so it is not reported.
         {"a row without a name",
          "Business Phone,Balance\r\n555 1234,0\r\n",
-         true,
+         false,
          {},
          {},
          {{{cfKnownAs, ""}, {cfWorkPhone, "555 1234"}, {cfBalance, "0"}}},
-         "1\t of 1\t added (0 merged) \ttot=4\t",
-         {"BALANCE"}},
+         "1\t of 1\t added (0 merged) \ttot=4\t"},
         {"work and business names",
          "Name,Work Name,Business Name\r\nIvy Cole,Acme,Acme Ltd\r\n",
          true,
@@ -170,10 +170,10 @@ std::vector<CorpusCase> corpus() {
          "1\t of 1\t added (0 merged) \ttot=4\t",
          {"WORK NAME", "BUSINESS NAME"}},
         // The contact without a name comes back as a new one: a row without a name matches nobody,
-        // since IDs alone repeat between contacts files.
+        // since IDs alone repeat between contacts files. Every title names the field it fills.
         {"the program's own CSV export",
          QByteArray(),
-         true,
+         false,
          {},
          {},
          {{{cfKnownAs, ""}, {cfWorkPhone, "555 0000"}, {cfComments, "no name yet"}, {cfBalance, "100"}}},
@@ -249,6 +249,14 @@ std::vector<CorpusCase> corpus() {
          "2\t of 2\t added (0 merged) \ttot=5\t",
          {},
          "0\t of 2\t added (2 merged) \ttot=5\t"},
+        // Titles that are no alias but name a field fill it and are not reported.
+        {"a Pager title",
+         "Name,Pager,IQC,Email\r\nMo Pike,555 9999,7,mo@x.com\r\n",
+         false,
+         {},
+         {},
+         {{{cfKnownAs, "Mo Pike"}, {cfPager, "555 9999"}, {cfIQC, "7"}}},
+         "1\t of 1\t added (0 merged) \ttot=4\t"},
         {"a trailing blank in a last name",
          "First Name,Last Name,E-mail Address\r\nAnn,Lee ,ann@x.com\r\nKim,Lo ,kim@x.com\r\n",
          false,
@@ -261,13 +269,12 @@ std::vector<CorpusCase> corpus() {
         // IDs a CRM export holds, one with a line break and one with the contacts file's field end.
         {"an ID with a line break",
          "ID,Name,Salary\r\n\"C1\r\nX\",Zelmo,10\r\n\"C2\x1FY\",Quinn,20\r\n",
-         true,
+         false,
          {},
          {},
          {{{cfID, "C1X0004"}, {cfKnownAs, "Zelmo"}, {cfSalary, "10"}},
           {{cfID, "C2Y0005"}, {cfKnownAs, "Quinn"}, {cfSalary, "20"}}},
-         "2\t of 2\t added (0 merged) \ttot=5\t",
-         {"ID"}},
+         "2\t of 2\t added (0 merged) \ttot=5\t"},
     };
 }
 
@@ -325,12 +332,11 @@ void ImportCorpusTest::importCase(const CorpusCase& c) {
         EXPECT_TRUE(logLines("mergeReport-2026-03-15.TXT").value(0).startsWith(c.report))
             << logLines("mergeReport-2026-03-15.TXT").value(0).toStdString();
     }
+    // Exactly the titles that fill no field are listed as ignored.
     QStringList unknown;
     for (const QString& title : c.unknownTitles)
         unknown.append(auditPrefix() + "Unknown Field in ParseCSVHeader :" + title);
-    if (!c.unknownTitles.isEmpty()) {
-        EXPECT_EQ(logLines("merge_error.txt"), unknown);
-    }
+    EXPECT_EQ(logLines("merge_error.txt"), unknown);
 
     // The fixture's contacts keep every value but those the case updates.
     QVector<ContactRecord> expected = fixtureContacts();
