@@ -110,6 +110,10 @@ const QLocale& english() {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
     return locale;
 }
+
+bool isBlankText(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
 } // namespace
 
 namespace {
@@ -258,10 +262,8 @@ public:
     // False for a row whose columns that fill a field are all empty or blank: its values, if any, lie
     // in columns no field takes, so it would only make an empty contact.
     bool holdsMappedValue(const CsvRecordSplit& values) const {
-        return std::any_of(m_mapped.cbegin(), m_mapped.cend(), [&values](int k) {
-            const QStringView value = values.value(k);
-            return std::any_of(value.begin(), value.end(), [](QChar c) { return !c.isSpace(); });
-        });
+        return std::any_of(m_mapped.cbegin(), m_mapped.cend(),
+                           [&values](int k) { return !isBlankText(values.value(k)); });
     }
 
     // The fields of one data line, and in filled the fields that hold a default rather than a value of
@@ -270,13 +272,15 @@ public:
         stamp();
         fields.fill(QStringView());
         fields[cfID] = m_id;
-        // Columns in ascending order: of two filled columns for one field the later one wins. An empty
-        // cell replaces nothing, as address books put a mostly empty Nickname after the Name.
+        // Columns in ascending order: of two filled columns for one field the later one wins. A cell
+        // empty after trimming replaces nothing, as address books put a mostly empty Nickname after
+        // the Name and write a blank where they have nothing.
         for (int k = 0; k < kCsvMapSize; ++k) {
             const int f = m_fields[k];
             if (f < 0) continue;
             const QStringView value = values.value(k);
-            if (!value.isEmpty() || fields[f].isEmpty()) fields[f] = value;
+            if (isBlankText(value)) continue;
+            fields[f] = value;
         }
         if (fields[cfKnownAs].isEmpty()) fields[cfKnownAs] = displayName(fields, m_name);
 
@@ -568,10 +572,6 @@ bool readCsvRecord(CsvTextLines& in, QString& record, QString& scratch, CsvRecor
     if (!in.next(record)) return false;
     completeCsvRecord(in, record, scratch, split, delimiter);
     return true;
-}
-
-bool isBlankText(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 } // namespace

@@ -51,8 +51,9 @@ void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter = QLati
 // decimal mark is a comma); else a comma.
 QChar CsvDelimiter(const QString& heading);
 
-// One data line as a record: values through the map (an empty value replaces nothing that an earlier
-// column gave, nor the date-based ID), the display name as KnownAs when none was given, the web site
+// One data line as a record: values through the map (a value that is empty after trimming replaces
+// nothing that an earlier column gave, nor the date-based ID), the display name as KnownAs when none
+// was given, the web site
 // and nickname derived from the work e-mail address, and the defaults of an imported e-mail contact.
 // The line is left holding the separated text. generated, when given, receives the fields that hold
 // a default rather than a value of the line.

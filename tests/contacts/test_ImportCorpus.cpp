@@ -249,6 +249,19 @@ std::vector<CorpusCase> corpus() {
          "2\t of 2\t added (0 merged) \ttot=5\t",
          {},
          "0\t of 2\t added (2 merged) \ttot=5\t"},
+        // Address books write a blank for a field they have nothing for.
+        {"cells holding only a blank",
+         "Name,Nickname,Phone,Business Phone,Email\r\n"
+         "Bea Blank,\" \",,,bea@x.com\r\n"
+         "Cal Ray,,555 1111,\" \",cal@x.com\r\n",
+         false,
+         {},
+         {},
+         {{{cfKnownAs, "Bea Blank"}, {cfWorkPhone, ""}, {cfWorkEmail, "bea@x.com"}},
+          {{cfKnownAs, "Cal Ray"}, {cfWorkPhone, "555 1111"}, {cfWorkEmail, "cal@x.com"}}},
+         "2\t of 2\t added (0 merged) \ttot=5\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=5\t"},
         // Titles that are no alias but name a field fill it and are not reported.
         {"a Pager title",
          "Name,Pager,IQC,Email\r\nMo Pike,555 9999,7,mo@x.com\r\n",
