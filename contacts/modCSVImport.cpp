@@ -114,6 +114,19 @@ const QLocale& english() {
 bool isBlankText(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
+
+// Whether an ID cell is written as "ID", the ID of the contacts file's header line, which the merge
+// leaves out of the file: the ID drops line breaks and the characters that would end its field.
+bool readsAsHeaderID(QStringView value) {
+    qsizetype matched = 0;
+    for (QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n' || u == 30 || u == 31 || u == 0) continue;
+        if (matched == 2 || u != u"ID"[matched]) return false;
+        ++matched;
+    }
+    return matched == 2;
+}
 } // namespace
 
 namespace {
@@ -274,12 +287,13 @@ public:
         fields[cfID] = m_id;
         // Columns in ascending order: of two filled columns for one field the later one wins. A cell
         // empty after trimming replaces nothing, as address books put a mostly empty Nickname after
-        // the Name and write a blank where they have nothing.
+        // the Name and write a blank where they have nothing. An ID cell reading "ID" keeps the new
+        // ID too, as the contact would otherwise be left out of the contacts file.
         for (int k = 0; k < kCsvMapSize; ++k) {
             const int f = m_fields[k];
             if (f < 0) continue;
             const QStringView value = values.value(k);
-            if (isBlankText(value)) continue;
+            if (isBlankText(value) || (f == cfID && readsAsHeaderID(value))) continue;
             fields[f] = value;
         }
         if (fields[cfKnownAs].isEmpty()) fields[cfKnownAs] = displayName(fields, m_name);

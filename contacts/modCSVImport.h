@@ -52,8 +52,8 @@ void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter = QLati
 QChar CsvDelimiter(const QString& heading);
 
 // One data line as a record: values through the map (a value that is empty after trimming replaces
-// nothing that an earlier column gave, nor the date-based ID), the display name as KnownAs when none
-// was given, the web site
+// nothing that an earlier column gave, nor the date-based ID, and neither does an ID reading "ID",
+// the header line's), the display name as KnownAs when none was given, the web site
 // and nickname derived from the work e-mail address, and the defaults of an imported e-mail contact.
 // The line is left holding the separated text. generated, when given, receives the fields that hold
 // a default rather than a value of the line.

@@ -261,8 +261,11 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
         for (qsizetype j = 0; j < sourceLines.size(); ++j) {
             const QString& line = sourceLines[j];
             if (line.trimmed().isEmpty()) continue;
-            ++lines;
             ParseContactRecord(record, line, sep);
+            // The header line of a contacts file read as the source is no contact: the file written
+            // below leaves out every record with this ID.
+            if (record.ID == QLatin1String("ID")) continue;
+            ++lines;
             if (fixNames) FixDisplayName(record);
             const QString result =
                 MergeOrAddContact(record, j < qsizetype(generated.size()) ? generated[size_t(j)] : none);
@@ -280,11 +283,15 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
 
     FileRewriter out(dataFile);
     bool written = out.open();
+    // The contacts written; the report counts no others.
+    qint64 total = 0;
     if (written) {
         const QString sep = contactFileSeparator();
         written = out.writeLine(FormatContactRecordToText(GetContactHeaderRecord(), sep));
         for (int i = 1; i <= gNumContacts && written; ++i) {
+            // A header line found among the contacts (two contacts files joined into one) is none.
             if (gContacts.fieldEquals(i, cfID, u"ID")) continue;
+            ++total;
             // Every running number keeps all its digits, so that IDs stay unique past 9,999 contacts.
             gContacts.setField(i, cfID,
                                gContacts.field(i, cfID).left(9) +
@@ -316,8 +323,8 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
                       : QString();
     const QString report =
         grouped(added) + QStringLiteral("\t of ") + grouped(lines) + QStringLiteral("\t added (") +
-        grouped(merged) + QStringLiteral(" merged") + skipped + QStringLiteral(") \ttot=") +
-        grouped(gNumContacts) + QStringLiteral("\t [") +
+        grouped(merged) + QStringLiteral(" merged") + skipped + QStringLiteral(") \ttot=") + grouped(total) +
+        QStringLiteral("\t [") +
         QLocale(QLocale::English, QLocale::UnitedStates)
             .toString(QFileInfo(sourcePath).lastModified(), QStringLiteral("dd-MMM-yyyy HH:mm:ss")) +
         QStringLiteral("] from ") + GetFileNameFromPath(sourcePath);

@@ -343,10 +343,28 @@ TEST_F(ColvaneTest, MissingContactsFileIsCreatedFromTheSource) {
         "\r\n";
     writeFile("native.lis", source);
     ASSERT_TRUE(MergeIntoContactsFile(path("native.lis"), path("New.lis"), path("report.TXT"), false));
-    // The source's own header line arrives as a contact whose ID is "ID": counted, not written.
+    // The source's own header line is no contact: neither written nor counted.
     EXPECT_EQ(readFile("New.lis"),
-              contactsFileBytes({makeContact({{cfID, "C201001010002"}, {cfKnownAs, "Solo"}})}));
-    EXPECT_TRUE(logLines("report.TXT")[0].startsWith("2\t of 2\t added (0 merged) \ttot=2\t"));
+              contactsFileBytes({makeContact({{cfID, "C201001010001"}, {cfKnownAs, "Solo"}})}));
+    EXPECT_TRUE(logLines("report.TXT")[0].startsWith("1\t of 1\t added (0 merged) \ttot=1\t"));
+}
+
+// Two contacts files joined into one hold a header line among the contacts: the rewritten file leaves
+// it out, and the report's total counts only the contacts written.
+TEST_F(ColvaneTest, HeaderLineAmongTheContactsIsNeitherWrittenNorCounted) {
+    writeFile("Contacts.lis",
+              contactsFileBytes({makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Ann"}})}) +
+                  contactsFileBytes({makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Bob"}})}));
+    writeFile(
+        "native.lis",
+        FormatContactRecordToText(makeContact({{cfID, "C201001010042"}, {cfKnownAs, "Cy"}}), kSep).toUtf8());
+    ASSERT_TRUE(MergeIntoContactsFile(path("native.lis"), path("Contacts.lis"), path("report.TXT"), false));
+    EXPECT_EQ(readFile("Contacts.lis"),
+              contactsFileBytes({makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Ann"}}),
+                                 makeContact({{cfID, "C202001010003"}, {cfKnownAs, "Bob"}}),
+                                 makeContact({{cfID, "C201001010004"}, {cfKnownAs, "Cy"}})}));
+    EXPECT_TRUE(logLines("report.TXT")[0].startsWith("1\t of 1\t added (0 merged) \ttot=3\t"))
+        << logLines("report.TXT")[0].toStdString();
 }
 
 TEST_F(ColvaneTest, RenumberedIdsStayUniquePastTenThousand) {

@@ -262,6 +262,17 @@ std::vector<CorpusCase> corpus() {
          "2\t of 2\t added (0 merged) \ttot=5\t",
          {},
          "0\t of 2\t added (2 merged) \ttot=5\t"},
+        // A cell that reads like the contacts file's own header, and a blank one, keep the new ID.
+        {"an ID cell reading ID, and a blank one",
+         "ID,Name,Email\r\nID,Lea Moe,lea@x.com\r\n\" \",Max Orr,max@x.com\r\n",
+         false,
+         {},
+         {},
+         {{{cfID, "C202603150004"}, {cfKnownAs, "Lea Moe"}, {cfWorkEmail, "lea@x.com"}},
+          {{cfID, "C202603150005"}, {cfKnownAs, "Max Orr"}, {cfWorkEmail, "max@x.com"}}},
+         "2\t of 2\t added (0 merged) \ttot=5\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=5\t"},
         // Titles that are no alias but name a field fill it and are not reported.
         {"a Pager title",
          "Name,Pager,IQC,Email\r\nMo Pike,555 9999,7,mo@x.com\r\n",
