@@ -15,16 +15,21 @@
 #include <QLocale>
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace tovik {
 
 namespace {
-// While a merge runs, the first table index of each KnownAs the contacts file held before it, so
-// that matching a record costs one look-up instead of a scan of the table. Records the merge adds
-// are not entered: two rows of one name in one file are two people, each added.
+// While a merge runs, the contacts the contacts file held before it, by KnownAs, so that matching a
+// record costs one look-up instead of a scan of the table. Each contact takes at most one record:
+// nextByKnownAs gives the first contact of a name that no record has taken yet, and sameKnownAs
+// the contact of that name after contact i in table order (0: none). A file that holds two people
+// of one name thus meets both of them again at its next import, each by its own row; records the
+// merge adds are not entered, so rows beyond the contacts of a name are added.
 struct MergeIndex {
     bool active = false;
-    QHash<QString, int> firstByKnownAs;
+    QHash<QString, int> nextByKnownAs;
+    std::vector<int> sameKnownAs;
 };
 MergeIndex& mergeIndex() {
     static MergeIndex index;
@@ -35,16 +40,21 @@ MergeIndex& mergeIndex() {
 struct MergeIndexScope {
     MergeIndexScope() {
         auto& idx = mergeIndex();
-        idx.firstByKnownAs.clear();
-        idx.firstByKnownAs.reserve(gNumContacts + 1);
-        for (int i = gNumContacts; i >= 1; --i)
-            idx.firstByKnownAs.insert(gContacts.field(i, cfKnownAs), i);
+        idx.nextByKnownAs.clear();
+        idx.nextByKnownAs.reserve(gNumContacts + 1);
+        idx.sameKnownAs.assign(size_t(gNumContacts) + 1, 0);
+        for (int i = gNumContacts; i >= 1; --i) {
+            int& first = idx.nextByKnownAs[gContacts.field(i, cfKnownAs)];
+            idx.sameKnownAs[size_t(i)] = first;
+            first = i;
+        }
         idx.active = true;
     }
     ~MergeIndexScope() {
         auto& idx = mergeIndex();
         idx.active = false;
-        idx.firstByKnownAs = {};
+        idx.nextByKnownAs = {};
+        idx.sameKnownAs = {};
     }
     MergeIndexScope(const MergeIndexScope&) = delete;
     MergeIndexScope& operator=(const MergeIndexScope&) = delete;
@@ -135,7 +145,11 @@ QString MergeOrAddContact(const ContactRecord& record, const ContactFieldSet& ge
     const bool named =
         std::any_of(record.KnownAs.cbegin(), record.KnownAs.cend(), [](QChar c) { return !c.isSpace(); });
     if (named && idx.active) {
-        found = idx.firstByKnownAs.value(record.KnownAs, 0);
+        const auto next = idx.nextByKnownAs.find(record.KnownAs);
+        if (next != idx.nextByKnownAs.end() && *next > 0) {
+            found = *next;
+            *next = idx.sameKnownAs[size_t(found)];
+        }
     } else if (named) {
         for (int i = 1; i <= gNumContacts; ++i)
             if (gContacts.fieldEquals(i, cfKnownAs, record.KnownAs)) {

@@ -283,11 +283,13 @@ TEST_F(ColvaneTest, MergeOfACsvRewritesTheContactsFile) {
     EXPECT_EQ(gNumContacts, 9);
     EXPECT_EQ(gContacts[8], newGuy);
 
-    // A second merge on the same day adds a line to the same report; both New Guy rows now find the
-    // first New Guy.
+    // A second merge on the same day adds a line to the same report; each New Guy row now finds the
+    // New Guy it added, in table order.
     ASSERT_TRUE(MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
     EXPECT_EQ(logLines("report.TXT").size(), 2);
     EXPECT_TRUE(logLines("report.TXT")[1].startsWith("0\t of 5\t added (5 merged) \ttot=9\t"));
+    EXPECT_EQ(gContacts[8].Balance, "1");
+    EXPECT_EQ(gContacts[9].Balance, "2");
 }
 
 // Contacts and rows meet by the KnownAs they are stored with, so a second merge adds nothing.

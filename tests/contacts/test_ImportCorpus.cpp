@@ -238,17 +238,37 @@ std::vector<CorpusCase> corpus() {
            {cfWorkPhone, "030 1234"},
            {cfComments, "zahlt p\u00FCnktlich, 12,50 \u20AC offen"}}},
          "1\t of 2\t added (1 merged) \ttot=4\t"},
-        // Two people of one name are two contacts; a second import finds the first of them.
+        // Two people of one name are two contacts; a second import finds each of them again.
         {"two rows of one name",
-         "Name,Email,City\r\nJohn Smith,john@one.com,Oslo\r\nJohn Smith,john@two.com,Perth\r\n",
+         "Name,Email,City,Notes,Department\r\n"
+         "John Smith,john@one.com,Oslo,Oslo John: allergic to nuts,Sales\r\n"
+         "John Smith,john@two.com,Perth,Perth John: owes $500,Legal\r\n",
          false,
          {},
          {},
-         {{{cfKnownAs, "John Smith"}, {cfWorkEmail, "john@one.com"}, {cfWorkCity, "Oslo"}},
-          {{cfKnownAs, "John Smith"}, {cfWorkEmail, "john@two.com"}, {cfWorkCity, "Perth"}}},
+         {{{cfKnownAs, "John Smith"},
+           {cfWorkEmail, "john@one.com"},
+           {cfWorkCity, "Oslo"},
+           {cfComments, "Oslo John: allergic to nuts"},
+           {cfCompanyDept, "Sales"}},
+          {{cfKnownAs, "John Smith"},
+           {cfWorkEmail, "john@two.com"},
+           {cfWorkCity, "Perth"},
+           {cfComments, "Perth John: owes $500"},
+           {cfCompanyDept, "Legal"}}},
          "2\t of 2\t added (0 merged) \ttot=5\t",
          {},
          "0\t of 2\t added (2 merged) \ttot=5\t"},
+        // The contacts file holds one Ann Lee: the first row updates her, the second is someone else.
+        {"two rows of a name the contacts file holds once",
+         "Name,Notes\r\nAnn Lee,first Ann\r\nAnn Lee,second Ann\r\n",
+         false,
+         {},
+         {{1, {{cfComments, "first Ann"}}}},
+         {{{cfKnownAs, "Ann Lee"}, {cfComments, "second Ann"}}},
+         "1\t of 2\t added (1 merged) \ttot=4\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=4\t"},
         // Address books write a blank for a field they have nothing for.
         {"cells holding only a blank",
          "Name,Nickname,Phone,Business Phone,Email\r\n"
@@ -383,11 +403,15 @@ void ImportCorpusTest::importCase(const CorpusCase& c) {
     }
     EXPECT_FALSE(gContactsChanged);
 
+    const QByteArray imported = readFile("Contacts.lis");
+
+    // The same file imported again finds every contact it added or updated and changes none.
     if (!c.reimportReport.isEmpty()) {
         import();
         EXPECT_EQ(gNumContacts, expected.size() + qsizetype(c.added.size())) << "the second import";
         EXPECT_TRUE(logLines("mergeReport-2026-03-15.TXT").value(1).startsWith(c.reimportReport))
             << logLines("mergeReport-2026-03-15.TXT").value(1).toStdString();
+        EXPECT_EQ(readFile("Contacts.lis"), imported) << "the second import";
     }
 }
 
