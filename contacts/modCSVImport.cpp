@@ -524,11 +524,11 @@ public:
             m_decoded = text.toUtf8();
             m_buffer.setBuffer(&m_decoded);
             m_buffer.open(QIODevice::ReadOnly);
-            m_reader = std::make_unique<LineReader>(&m_buffer);
+            m_reader = std::make_unique<LineReader>(&m_buffer, LineReader::LineEnds::Any);
             return true;
         }
         if (head.startsWith("\xEF\xBB\xBF")) m_file.skip(3);
-        m_reader = std::make_unique<LineReader>(&m_file);
+        m_reader = std::make_unique<LineReader>(&m_file, LineReader::LineEnds::Any);
         return true;
     }
 

@@ -66,6 +66,31 @@ TEST(LineReaderPieces, LineEndsSplitByReadsKeepTheirRules) {
     }
 }
 
+// With any line end allowed, CR LF, LF and CR each end a line wherever they stand, and a CR LF split
+// between two reads is still one line end.
+TEST(LineReaderPieces, AnyLineEndEndsALine) {
+    struct Case {
+        const char* name;
+        QByteArray input;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"crlf first, then lf and cr", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
+        {"lf first, then cr and crlf", "a\nb\rc\r\n\r\n", {"a", "b", "c", ""}},
+        {"empty lines of each kind", "\n\r\n\rx", {"", "", "", "x"}},
+        {"cr at the end", "a\r", {"a"}},
+        {"cr cr lf", "a\r\r\nb", {"a", "", "b"}},
+    };
+    for (const Case& c : cases) {
+        for (qint64 piece : {1, 2, 3, 5}) {
+            TrickleDevice device(c.input, piece);
+            LineReader reader(&device, LineReader::LineEnds::Any);
+            EXPECT_EQ(readAll(reader), c.expected) << c.name << " in pieces of " << piece;
+            EXPECT_FALSE(reader.error());
+        }
+    }
+}
+
 TEST(LineReaderPieces, ViewAndRawLineGiveTheBytesOfEachLine) {
     QByteArray content = "one\r\n\xe9t\xe9\r\n\r\nlast";
     QBuffer buffer(&content);
