@@ -7,6 +7,7 @@
 #include <QTime>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace tovik::bench {
 
@@ -396,9 +397,16 @@ bool writeCsvFile(const QString& path, int rows, int existing, double matchShare
     Rng rng(0xC5F1u + static_cast<std::uint64_t>(rows) * 31 + static_cast<std::uint64_t>(existing));
     const int matchPermille = static_cast<int>(matchShare * 1000.0 + 0.5);
     int fresh = existing;
+    // Existing contacts a row has named: a second row of the same name is added.
+    std::vector<bool> named(size_t(existing) + 1, false);
+    int namedAgain = 0;
     for (int row = 0; row < rows; ++row) {
         const bool match = existing > 0 && rng.below(1000) < matchPermille;
         const int contact = match ? 1 + rng.below(existing) : ++fresh;
+        if (match) {
+            if (named[size_t(contact)]) ++namedAgain;
+            named[size_t(contact)] = true;
+        }
         // Another address book knows the same person with other details: only the names agree.
         const ContactRecord base = makeContact(contact);
         const ContactRecord other = makeContact(contact + 1000003);
@@ -421,7 +429,7 @@ bool writeCsvFile(const QString& path, int rows, int existing, double matchShare
         }
     }
     file.write(chunk);
-    if (newPeople) *newPeople = fresh - existing;
+    if (newPeople) *newPeople = fresh - existing + namedAgain;
     return commit(file, path, error);
 }
 

@@ -31,7 +31,8 @@ bool writeAbookFile(const QString& path, int n, QString* error = nullptr);
 // A CSV export of another address book: a heading line and `rows` data lines. About matchShare of the
 // rows carry the first and last name of an existing contact of a file of `existing` contacts (so the
 // merge finds them by KnownAs); the rest are people the file does not hold, each once. newPeople, when
-// given, receives their number.
+// given, receives the number of rows the merge adds: those people, and each further row of an existing
+// contact's name, as a contact takes at most one row of a file.
 bool writeCsvFile(const QString& path, int rows, int existing, double matchShare, QString* error = nullptr,
                   int* newPeople = nullptr);
 

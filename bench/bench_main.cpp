@@ -180,7 +180,7 @@ public:
         say(QStringLiteral("   merge"));
         f.mergedCount =
             merge(f, QStringLiteral("merge"), contacts, csv, path(QStringLiteral("merge.lis")), dir);
-        // Every row that names an existing contact is merged into it; only the others are added.
+        // Each existing contact takes the first row of its name; the other rows are added.
         if (f.mergedCount != n + newPeople)
             f.failures
                 << QStringLiteral("merge gave %1 contacts, not %2").arg(f.mergedCount).arg(n + newPeople);

@@ -110,6 +110,23 @@ const QLocale& english() {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
     return locale;
 }
+
+bool isBlankText(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// Whether an ID cell is written as "ID", the ID of the contacts file's header line, which the merge
+// leaves out of the file: the ID drops line breaks and the characters that would end its field.
+bool readsAsHeaderID(QStringView value) {
+    qsizetype matched = 0;
+    for (QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n' || u == 30 || u == 31 || u == 0) continue;
+        if (matched == 2 || u != u"ID"[matched]) return false;
+        ++matched;
+    }
+    return matched == 2;
+}
 } // namespace
 
 namespace {
@@ -258,10 +275,8 @@ public:
     // False for a row whose columns that fill a field are all empty or blank: its values, if any, lie
     // in columns no field takes, so it would only make an empty contact.
     bool holdsMappedValue(const CsvRecordSplit& values) const {
-        return std::any_of(m_mapped.cbegin(), m_mapped.cend(), [&values](int k) {
-            const QStringView value = values.value(k);
-            return std::any_of(value.begin(), value.end(), [](QChar c) { return !c.isSpace(); });
-        });
+        return std::any_of(m_mapped.cbegin(), m_mapped.cend(),
+                           [&values](int k) { return !isBlankText(values.value(k)); });
     }
 
     // The fields of one data line, and in filled the fields that hold a default rather than a value of
@@ -270,13 +285,16 @@ public:
         stamp();
         fields.fill(QStringView());
         fields[cfID] = m_id;
-        // Columns in ascending order: of two filled columns for one field the later one wins. An empty
-        // cell replaces nothing, as address books put a mostly empty Nickname after the Name.
+        // Columns in ascending order: of two filled columns for one field the later one wins. A cell
+        // empty after trimming replaces nothing, as address books put a mostly empty Nickname after
+        // the Name and write a blank where they have nothing. An ID cell reading "ID" keeps the new
+        // ID too, as the contact would otherwise be left out of the contacts file.
         for (int k = 0; k < kCsvMapSize; ++k) {
             const int f = m_fields[k];
             if (f < 0) continue;
             const QStringView value = values.value(k);
-            if (!value.isEmpty() || fields[f].isEmpty()) fields[f] = value;
+            if (isBlankText(value) || (f == cfID && readsAsHeaderID(value))) continue;
+            fields[f] = value;
         }
         if (fields[cfKnownAs].isEmpty()) fields[cfKnownAs] = displayName(fields, m_name);
 
@@ -410,8 +428,9 @@ QChar CsvDelimiter(const QString& heading) {
 
 namespace {
 
-// Fills the map from the heading line and returns the titles that are not in the alias table,
-// upper-cased, in column order. The heading is left holding the separated text.
+// Fills the map from the heading line and returns the titles that fill no field, upper-cased, in
+// column order: a title outside the alias table that names a field ("PAGER", "ID") fills it, so it is
+// not ignored. The heading is left holding the separated text.
 QStringList mapHeading(QString& heading, CsvColumnMap& map, QChar delimiter) {
     for (QString& m : map)
         m.clear();
@@ -427,7 +446,7 @@ QStringList mapHeading(QString& heading, CsvColumnMap& map, QChar delimiter) {
             continue;
         }
         map[k] = title;
-        unknown.append(title);
+        if (CsvInternalFieldIndex(title) < 0) unknown.append(title);
     }
     return unknown;
 }
@@ -505,11 +524,11 @@ public:
             m_decoded = text.toUtf8();
             m_buffer.setBuffer(&m_decoded);
             m_buffer.open(QIODevice::ReadOnly);
-            m_reader = std::make_unique<LineReader>(&m_buffer);
+            m_reader = std::make_unique<LineReader>(&m_buffer, LineReader::LineEnds::Any);
             return true;
         }
         if (head.startsWith("\xEF\xBB\xBF")) m_file.skip(3);
-        m_reader = std::make_unique<LineReader>(&m_file);
+        m_reader = std::make_unique<LineReader>(&m_file, LineReader::LineEnds::Any);
         return true;
     }
 
@@ -567,10 +586,6 @@ bool readCsvRecord(CsvTextLines& in, QString& record, QString& scratch, CsvRecor
     if (!in.next(record)) return false;
     completeCsvRecord(in, record, scratch, split, delimiter);
     return true;
-}
-
-bool isBlankText(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 } // namespace

@@ -42,8 +42,8 @@ QString CsvHeadingAlias(const QString& title);
 // upper-case first).
 int CsvInternalFieldIndex(const QString& internalName);
 
-// Fills the map from the heading line. Unrecognised titles are reported once per call in a message
-// box and each one in "merge_error.txt". The heading is left holding the separated text.
+// Fills the map from the heading line. Titles that fill no field are reported once per call in a
+// message box and each one in "merge_error.txt". The heading is left holding the separated text.
 void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter = QLatin1Char(','));
 
 // The delimiter of a file by its heading line: a comma when the heading holds one; else a tab when it
@@ -51,8 +51,9 @@ void ParseCSVHeader(QString& heading, CsvColumnMap& map, QChar delimiter = QLati
 // decimal mark is a comma); else a comma.
 QChar CsvDelimiter(const QString& heading);
 
-// One data line as a record: values through the map (an empty value replaces nothing that an earlier
-// column gave, nor the date-based ID), the display name as KnownAs when none was given, the web site
+// One data line as a record: values through the map (a value that is empty after trimming replaces
+// nothing that an earlier column gave, nor the date-based ID, and neither does an ID reading "ID",
+// the header line's), the display name as KnownAs when none was given, the web site
 // and nickname derived from the work e-mail address, and the defaults of an imported e-mail contact.
 // The line is left holding the separated text. generated, when given, receives the fields that hold
 // a default rather than a value of the line.

@@ -15,16 +15,21 @@
 #include <QLocale>
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace tovik {
 
 namespace {
-// While a merge runs, the first table index of each KnownAs the contacts file held before it, so
-// that matching a record costs one look-up instead of a scan of the table. Records the merge adds
-// are not entered: two rows of one name in one file are two people, each added.
+// While a merge runs, the contacts the contacts file held before it, by KnownAs, so that matching a
+// record costs one look-up instead of a scan of the table. Each contact takes at most one record:
+// nextByKnownAs gives the first contact of a name that no record has taken yet, and sameKnownAs
+// the contact of that name after contact i in table order (0: none). A file that holds two people
+// of one name thus meets both of them again at its next import, each by its own row; records the
+// merge adds are not entered, so rows beyond the contacts of a name are added.
 struct MergeIndex {
     bool active = false;
-    QHash<QString, int> firstByKnownAs;
+    QHash<QString, int> nextByKnownAs;
+    std::vector<int> sameKnownAs;
 };
 MergeIndex& mergeIndex() {
     static MergeIndex index;
@@ -35,16 +40,21 @@ MergeIndex& mergeIndex() {
 struct MergeIndexScope {
     MergeIndexScope() {
         auto& idx = mergeIndex();
-        idx.firstByKnownAs.clear();
-        idx.firstByKnownAs.reserve(gNumContacts + 1);
-        for (int i = gNumContacts; i >= 1; --i)
-            idx.firstByKnownAs.insert(gContacts.field(i, cfKnownAs), i);
+        idx.nextByKnownAs.clear();
+        idx.nextByKnownAs.reserve(gNumContacts + 1);
+        idx.sameKnownAs.assign(size_t(gNumContacts) + 1, 0);
+        for (int i = gNumContacts; i >= 1; --i) {
+            int& first = idx.nextByKnownAs[gContacts.field(i, cfKnownAs)];
+            idx.sameKnownAs[size_t(i)] = first;
+            first = i;
+        }
         idx.active = true;
     }
     ~MergeIndexScope() {
         auto& idx = mergeIndex();
         idx.active = false;
-        idx.firstByKnownAs = {};
+        idx.nextByKnownAs = {};
+        idx.sameKnownAs = {};
     }
     MergeIndexScope(const MergeIndexScope&) = delete;
     MergeIndexScope& operator=(const MergeIndexScope&) = delete;
@@ -135,7 +145,11 @@ QString MergeOrAddContact(const ContactRecord& record, const ContactFieldSet& ge
     const bool named =
         std::any_of(record.KnownAs.cbegin(), record.KnownAs.cend(), [](QChar c) { return !c.isSpace(); });
     if (named && idx.active) {
-        found = idx.firstByKnownAs.value(record.KnownAs, 0);
+        const auto next = idx.nextByKnownAs.find(record.KnownAs);
+        if (next != idx.nextByKnownAs.end() && *next > 0) {
+            found = *next;
+            *next = idx.sameKnownAs[size_t(found)];
+        }
     } else if (named) {
         for (int i = 1; i <= gNumContacts; ++i)
             if (gContacts.fieldEquals(i, cfKnownAs, record.KnownAs)) {
@@ -261,8 +275,11 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
         for (qsizetype j = 0; j < sourceLines.size(); ++j) {
             const QString& line = sourceLines[j];
             if (line.trimmed().isEmpty()) continue;
-            ++lines;
             ParseContactRecord(record, line, sep);
+            // The header line of a contacts file read as the source is no contact: the file written
+            // below leaves out every record with this ID.
+            if (record.ID == QLatin1String("ID")) continue;
+            ++lines;
             if (fixNames) FixDisplayName(record);
             const QString result =
                 MergeOrAddContact(record, j < qsizetype(generated.size()) ? generated[size_t(j)] : none);
@@ -280,11 +297,15 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
 
     FileRewriter out(dataFile);
     bool written = out.open();
+    // The contacts written; the report counts no others.
+    qint64 total = 0;
     if (written) {
         const QString sep = contactFileSeparator();
         written = out.writeLine(FormatContactRecordToText(GetContactHeaderRecord(), sep));
         for (int i = 1; i <= gNumContacts && written; ++i) {
+            // A header line found among the contacts (two contacts files joined into one) is none.
             if (gContacts.fieldEquals(i, cfID, u"ID")) continue;
+            ++total;
             // Every running number keeps all its digits, so that IDs stay unique past 9,999 contacts.
             gContacts.setField(i, cfID,
                                gContacts.field(i, cfID).left(9) +
@@ -316,8 +337,8 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
                       : QString();
     const QString report =
         grouped(added) + QStringLiteral("\t of ") + grouped(lines) + QStringLiteral("\t added (") +
-        grouped(merged) + QStringLiteral(" merged") + skipped + QStringLiteral(") \ttot=") +
-        grouped(gNumContacts) + QStringLiteral("\t [") +
+        grouped(merged) + QStringLiteral(" merged") + skipped + QStringLiteral(") \ttot=") + grouped(total) +
+        QStringLiteral("\t [") +
         QLocale(QLocale::English, QLocale::UnitedStates)
             .toString(QFileInfo(sourcePath).lastModified(), QStringLiteral("dd-MMM-yyyy HH:mm:ss")) +
         QStringLiteral("] from ") + GetFileNameFromPath(sourcePath);

@@ -30,9 +30,11 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
 
 // Updates the first contact whose KnownAs equals the record's exactly, or appends the record to the
 // table. A blank KnownAs matches no contact. Within MergeIntoContactsFile only the contacts the
-// file held before the merge are matched, never records the same merge added. generated names the
-// fields whose values the CSV conversion made up rather than read: they go into an added record
-// only. Returns "Merging Contact  " or "Adding Contact  ".
+// file held before the merge are matched, never records the same merge added, and each of them
+// takes at most one record: the n-th record of a name updates the n-th contact of that name in
+// table order, and records beyond them are added. generated names the fields whose values the CSV
+// conversion made up rather than read: they go into an added record only. Returns
+// "Merging Contact  " or "Adding Contact  ".
 QString MergeOrAddContact(const ContactRecord& record, const ContactFieldSet& generated = {});
 
 // The existing record with Balance, BirthDate, Comments, CompanyDept and IsCustomer taken through

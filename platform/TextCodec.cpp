@@ -96,7 +96,8 @@ QByteArray encodeLine(const QString& text) {
     return text.toUtf8();
 }
 
-LineReader::LineReader(QIODevice* device) : m_device(device) {}
+LineReader::LineReader(QIODevice* device, LineEnds ends)
+    : m_device(device), m_mode(ends == LineEnds::Any ? Mode::Any : Mode::Unknown) {}
 
 LineReader::LineReader(const QByteArray& content) : m_device(nullptr), m_buffer(content), m_eof(true) {}
 
@@ -147,17 +148,18 @@ bool LineReader::readLineView(QByteArrayView& line) {
             scan = n;
         } else {
             const qsizetype cr = find('\r', scan, n);
-            if (m_mode == Mode::Unknown) {
+            if (m_mode == Mode::Unknown || m_mode == Mode::Any) {
                 const qsizetype lf = find('\n', scan, cr < 0 ? n : cr);
                 if (lf >= 0) {
-                    // The first line end is a lone LF (a CR LF is taken at its CR).
-                    m_mode = Mode::Lf;
+                    // A lone LF (a CR LF is taken at its CR); when it is the first line end, LF ends
+                    // every line from here on.
+                    if (m_mode == Mode::Unknown) m_mode = Mode::Lf;
                     line = take(lf, lf + 1);
                     return true;
                 }
             }
             if (cr >= 0 && (cr + 1 < n || m_eof)) {
-                m_mode = Mode::CrLf;
+                if (m_mode == Mode::Unknown) m_mode = Mode::CrLf;
                 line = take(cr, cr + 1 < n && data[cr + 1] == '\n' ? cr + 2 : cr + 1);
                 return true;
             }

@@ -24,11 +24,13 @@ QString decodeLine(QByteArrayView bytes);
 QByteArray encodeLine(const QString& text);
 
 // Reads lines from a device. A line ends at CR LF or at a lone CR, and a lone LF stays inside the
-// line; when the first line end of the input is a lone LF, every line ends at LF instead. A last
-// line without a line end is still a line; an input that ends with a line end has no empty last line.
+// line; when the first line end of the input is a lone LF, every line ends at LF instead. With
+// LineEnds::Any, each of CR LF, LF and CR ends a line wherever it stands. A last line without a line
+// end is still a line; an input that ends with a line end has no empty last line.
 class LineReader {
 public:
-    explicit LineReader(QIODevice* device);
+    enum class LineEnds { AsTheFirst, Any };
+    explicit LineReader(QIODevice* device, LineEnds ends = LineEnds::AsTheFirst);
     // Reads the lines of content held in memory; readLineView gives views into content itself.
     explicit LineReader(const QByteArray& content);
     // False at the end of the input or on a read error (see error()).
@@ -44,7 +46,7 @@ private:
     bool fill();
     // Takes bytes [m_pos, end) as the line and goes on at next.
     QByteArrayView take(qsizetype end, qsizetype next);
-    enum class Mode { Unknown, CrLf, Lf };
+    enum class Mode { Unknown, CrLf, Lf, Any };
     QIODevice* m_device;
     QByteArray m_buffer;
     qsizetype m_pos = 0;

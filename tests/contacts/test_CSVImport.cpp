@@ -134,27 +134,26 @@ TEST_F(CSVImportTest, WorkedExampleBecomesAnImportedEmailContact) {
     EXPECT_FALSE(fileExists("merge_error.txt"));
 }
 
+// Only titles that fill no field are reported as ignored; titles that name a field fill it.
 TEST_F(CSVImportTest, UnknownAndDuplicateHeadingsAreReportedAndStillFill) {
     prompts.answer(MsgAnswer::OK);
-    const auto records = convert("ID,Name, Email,BALANCE,EMAIL,Work Email,FirstProductID,Notes\r\n"
-                                 "X1,\"Smith, Ann\",skipped@x.com,12.50,first@x.com,second@x.com,met,kept\r\n"
-                                 "\r\n"
-                                 "   \r\n");
+    const auto records =
+        convert("ID,Name, Email,BALANCE,EMAIL,Work Email,FirstProductID,Notes,Left Over\r\n"
+                "X1,\"Smith, Ann\",skipped@x.com,12.50,first@x.com,second@x.com,met,kept,gone\r\n"
+                "\r\n"
+                "   \r\n");
     ASSERT_EQ(records.size(), 1); // blank lines give no record
 
-    ASSERT_EQ(prompts.records.size(), 1u); // one box, for the first unknown title
+    ASSERT_EQ(prompts.records.size(), 1u); // one box, for the first title that fills no field
     EXPECT_EQ(prompts.records[0].title, "Dont know how to Parse this Field Heading");
     EXPECT_EQ(prompts.records[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(
-        prompts.records[0].text,
-        "Unknown Field in ParseCSVHeader :\r\n\r\nID\r\n\r\nThis import will continue, but will ignore this "
-        "field - you can edit this file with a text editor and retry the import");
+    EXPECT_EQ(prompts.records[0].text,
+              "Unknown Field in ParseCSVHeader :\r\n\r\n EMAIL\r\n\r\nThis import will continue, but will "
+              "ignore this field - you can edit this file with a text editor and retry the import");
+    // ID and BALANCE are no aliases but name their fields; NOTES and FirstProductID are aliases.
     EXPECT_EQ(logLines("merge_error.txt"),
-              (QStringList{
-                  auditPrefix() + "Unknown Field in ParseCSVHeader :ID",
-                  auditPrefix() + "Unknown Field in ParseCSVHeader : EMAIL",
-                  auditPrefix() +
-                      "Unknown Field in ParseCSVHeader :BALANCE"})); // NOTES and FirstProductID are aliases
+              (QStringList{auditPrefix() + "Unknown Field in ParseCSVHeader : EMAIL",
+                           auditPrefix() + "Unknown Field in ParseCSVHeader :LEFT OVER"}));
 
     const ContactRecord& r = records[0];
     EXPECT_EQ(r.ID, "X1");                  // a column titled ID replaces the date-based ID
@@ -236,12 +235,10 @@ TEST_F(CSVImportTest, EachConvertedLineIsTheFormattedRecordOfItsRow) {
     for (const Row& row : rows)
         csv += row.text + "\r\n";
     writeFile("import.csv", csv.toUtf8());
-    prompts.answer(MsgAnswer::OK); // ID is no alias
     CsvConversion conversion;
     ASSERT_TRUE(ConvertCSVToContactsFile(path("import.csv"), path("import.csv.converted"), &conversion));
     EXPECT_EQ(conversion.emptyRows, 1);
 
-    prompts.answer(MsgAnswer::OK);
     CsvColumnMap map;
     QString mapped = heading;
     ParseCSVHeader(mapped, map);

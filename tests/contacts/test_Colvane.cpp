@@ -217,10 +217,9 @@ TEST_F(ColvaneTest, MergeOfACsvRewritesTheContactsFile) {
     stamp("import.csv");
 
     gDataFile = path("Other.lis"); // the merge works on the file it is given
-    prompts.answer(MsgAnswer::OK); // Balance is no alias, so it is reported
     ASSERT_TRUE(MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
     EXPECT_EQ(gDataFile, path("Other.lis"));
-    EXPECT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(prompts.messageTexts().isEmpty()); // Balance is no alias, but it names its field
 
     const QString csv = path("import.csv");
     const QString note = "This email contact was imported on Sun,15-Mar-2026 10:30:00 from " + csv;
@@ -284,12 +283,13 @@ TEST_F(ColvaneTest, MergeOfACsvRewritesTheContactsFile) {
     EXPECT_EQ(gNumContacts, 9);
     EXPECT_EQ(gContacts[8], newGuy);
 
-    // A second merge on the same day adds a line to the same report; both New Guy rows now find the
-    // first New Guy.
-    prompts.answer(MsgAnswer::OK);
+    // A second merge on the same day adds a line to the same report; each New Guy row now finds the
+    // New Guy it added, in table order.
     ASSERT_TRUE(MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
     EXPECT_EQ(logLines("report.TXT").size(), 2);
     EXPECT_TRUE(logLines("report.TXT")[1].startsWith("0\t of 5\t added (5 merged) \ttot=9\t"));
+    EXPECT_EQ(gContacts[8].Balance, "1");
+    EXPECT_EQ(gContacts[9].Balance, "2");
 }
 
 // Contacts and rows meet by the KnownAs they are stored with, so a second merge adds nothing.
@@ -345,10 +345,28 @@ TEST_F(ColvaneTest, MissingContactsFileIsCreatedFromTheSource) {
         "\r\n";
     writeFile("native.lis", source);
     ASSERT_TRUE(MergeIntoContactsFile(path("native.lis"), path("New.lis"), path("report.TXT"), false));
-    // The source's own header line arrives as a contact whose ID is "ID": counted, not written.
+    // The source's own header line is no contact: neither written nor counted.
     EXPECT_EQ(readFile("New.lis"),
-              contactsFileBytes({makeContact({{cfID, "C201001010002"}, {cfKnownAs, "Solo"}})}));
-    EXPECT_TRUE(logLines("report.TXT")[0].startsWith("2\t of 2\t added (0 merged) \ttot=2\t"));
+              contactsFileBytes({makeContact({{cfID, "C201001010001"}, {cfKnownAs, "Solo"}})}));
+    EXPECT_TRUE(logLines("report.TXT")[0].startsWith("1\t of 1\t added (0 merged) \ttot=1\t"));
+}
+
+// Two contacts files joined into one hold a header line among the contacts: the rewritten file leaves
+// it out, and the report's total counts only the contacts written.
+TEST_F(ColvaneTest, HeaderLineAmongTheContactsIsNeitherWrittenNorCounted) {
+    writeFile("Contacts.lis",
+              contactsFileBytes({makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Ann"}})}) +
+                  contactsFileBytes({makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Bob"}})}));
+    writeFile(
+        "native.lis",
+        FormatContactRecordToText(makeContact({{cfID, "C201001010042"}, {cfKnownAs, "Cy"}}), kSep).toUtf8());
+    ASSERT_TRUE(MergeIntoContactsFile(path("native.lis"), path("Contacts.lis"), path("report.TXT"), false));
+    EXPECT_EQ(readFile("Contacts.lis"),
+              contactsFileBytes({makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Ann"}}),
+                                 makeContact({{cfID, "C202001010003"}, {cfKnownAs, "Bob"}}),
+                                 makeContact({{cfID, "C201001010004"}, {cfKnownAs, "Cy"}})}));
+    EXPECT_TRUE(logLines("report.TXT")[0].startsWith("1\t of 1\t added (0 merged) \ttot=3\t"))
+        << logLines("report.TXT")[0].toStdString();
 }
 
 TEST_F(ColvaneTest, RenumberedIdsStayUniquePastTenThousand) {

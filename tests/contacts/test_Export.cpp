@@ -52,8 +52,11 @@ TEST_F(ExportTest, CsvExportMatchesTheGoldenFileAndImportsBack) {
     EXPECT_EQ(busy.begins, 1);
 
     // Read back by the CSV conversion, every value lands in its own field again.
-    prompts.answer(MsgAnswer::OK); // most headings of the export are no aliases
+    // Its headings name the fields they fill, so none is reported as ignored.
+    prompts.records.clear();
     ASSERT_TRUE(ConvertCSVToContactsFile(path("out.csv"), path("out.converted")));
+    EXPECT_TRUE(prompts.records.empty());
+    EXPECT_FALSE(fileExists("merge_error.txt"));
     QStringList lines = QString::fromUtf8(readFile("out.converted")).split("\r\n");
     ASSERT_EQ(lines.size(), 3); // two contacts and the end: the trailer line is no contact
     ContactRecord first;

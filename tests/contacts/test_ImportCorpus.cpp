@@ -153,14 +153,14 @@ std::vector<CorpusCase> corpus() {
          {},
          {{{cfKnownAs, "Hal Poe"}, {cfWorkPhone, "555 1111"}}},
          "1\t of 4\t added (0 merged, 3 empty rows skipped) \ttot=4\t"},
+        // "Balance" is no alias but names the field it fills, so it is not reported.
         {"a row without a name",
          "Business Phone,Balance\r\n555 1234,0\r\n",
-         true,
+         false,
          {},
          {},
          {{{cfKnownAs, ""}, {cfWorkPhone, "555 1234"}, {cfBalance, "0"}}},
-         "1\t of 1\t added (0 merged) \ttot=4\t",
-         {"BALANCE"}},
+         "1\t of 1\t added (0 merged) \ttot=4\t"},
         {"work and business names",
          "Name,Work Name,Business Name\r\nIvy Cole,Acme,Acme Ltd\r\n",
          true,
@@ -170,10 +170,10 @@ std::vector<CorpusCase> corpus() {
          "1\t of 1\t added (0 merged) \ttot=4\t",
          {"WORK NAME", "BUSINESS NAME"}},
         // The contact without a name comes back as a new one: a row without a name matches nobody,
-        // since IDs alone repeat between contacts files.
+        // since IDs alone repeat between contacts files. Every title names the field it fills.
         {"the program's own CSV export",
          QByteArray(),
-         true,
+         false,
          {},
          {},
          {{{cfKnownAs, ""}, {cfWorkPhone, "555 0000"}, {cfComments, "no name yet"}, {cfBalance, "100"}}},
@@ -238,17 +238,85 @@ std::vector<CorpusCase> corpus() {
            {cfWorkPhone, "030 1234"},
            {cfComments, "zahlt p\u00FCnktlich, 12,50 \u20AC offen"}}},
          "1\t of 2\t added (1 merged) \ttot=4\t"},
-        // Two people of one name are two contacts; a second import finds the first of them.
+        // Two people of one name are two contacts; a second import finds each of them again.
         {"two rows of one name",
-         "Name,Email,City\r\nJohn Smith,john@one.com,Oslo\r\nJohn Smith,john@two.com,Perth\r\n",
+         "Name,Email,City,Notes,Department\r\n"
+         "John Smith,john@one.com,Oslo,Oslo John: allergic to nuts,Sales\r\n"
+         "John Smith,john@two.com,Perth,Perth John: owes $500,Legal\r\n",
          false,
          {},
          {},
-         {{{cfKnownAs, "John Smith"}, {cfWorkEmail, "john@one.com"}, {cfWorkCity, "Oslo"}},
-          {{cfKnownAs, "John Smith"}, {cfWorkEmail, "john@two.com"}, {cfWorkCity, "Perth"}}},
+         {{{cfKnownAs, "John Smith"},
+           {cfWorkEmail, "john@one.com"},
+           {cfWorkCity, "Oslo"},
+           {cfComments, "Oslo John: allergic to nuts"},
+           {cfCompanyDept, "Sales"}},
+          {{cfKnownAs, "John Smith"},
+           {cfWorkEmail, "john@two.com"},
+           {cfWorkCity, "Perth"},
+           {cfComments, "Perth John: owes $500"},
+           {cfCompanyDept, "Legal"}}},
          "2\t of 2\t added (0 merged) \ttot=5\t",
          {},
          "0\t of 2\t added (2 merged) \ttot=5\t"},
+        // The contacts file holds one Ann Lee: the first row updates her, the second is someone else.
+        {"two rows of a name the contacts file holds once",
+         "Name,Notes\r\nAnn Lee,first Ann\r\nAnn Lee,second Ann\r\n",
+         false,
+         {},
+         {{1, {{cfComments, "first Ann"}}}},
+         {{{cfKnownAs, "Ann Lee"}, {cfComments, "second Ann"}}},
+         "1\t of 2\t added (1 merged) \ttot=4\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=4\t"},
+        // Address books write a blank for a field they have nothing for.
+        {"cells holding only a blank",
+         "Name,Nickname,Phone,Business Phone,Email\r\n"
+         "Bea Blank,\" \",,,bea@x.com\r\n"
+         "Cal Ray,,555 1111,\" \",cal@x.com\r\n",
+         false,
+         {},
+         {},
+         {{{cfKnownAs, "Bea Blank"}, {cfWorkPhone, ""}, {cfWorkEmail, "bea@x.com"}},
+          {{cfKnownAs, "Cal Ray"}, {cfWorkPhone, "555 1111"}, {cfWorkEmail, "cal@x.com"}}},
+         "2\t of 2\t added (0 merged) \ttot=5\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=5\t"},
+        // A cell that reads like the contacts file's own header, and a blank one, keep the new ID.
+        {"an ID cell reading ID, and a blank one",
+         "ID,Name,Email\r\nID,Lea Moe,lea@x.com\r\n\" \",Max Orr,max@x.com\r\n",
+         false,
+         {},
+         {},
+         {{{cfID, "C202603150004"}, {cfKnownAs, "Lea Moe"}, {cfWorkEmail, "lea@x.com"}},
+          {{cfID, "C202603150005"}, {cfKnownAs, "Max Orr"}, {cfWorkEmail, "max@x.com"}}},
+         "2\t of 2\t added (0 merged) \ttot=5\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=5\t"},
+        // A heading written on one system, rows added on another.
+        {"a CR LF heading over LF rows",
+         "Name,Email\r\nAnn Lee,ann@x.com\nBob Ray,bob@x.com\n",
+         false,
+         {},
+         {},
+         {{{cfKnownAs, "Bob Ray"}, {cfWorkEmail, "bob@x.com"}}},
+         "1\t of 2\t added (1 merged) \ttot=4\t"},
+        {"an LF heading over CR rows, a CR LF inside quotes",
+         "Name,Email,Notes\nBob Ray,bob@x.com,\"call\r\nlater\"\rCy Dee,cy@x.com,x\r",
+         false,
+         {},
+         {},
+         {{{cfKnownAs, "Bob Ray"}, {cfWorkEmail, "bob@x.com"}, {cfComments, "call\r\nlater"}},
+          {{cfKnownAs, "Cy Dee"}, {cfWorkEmail, "cy@x.com"}, {cfComments, "x"}}},
+         "2\t of 2\t added (0 merged) \ttot=5\t"},
+        // Titles that are no alias but name a field fill it and are not reported.
+        {"a Pager title",
+         "Name,Pager,IQC,Email\r\nMo Pike,555 9999,7,mo@x.com\r\n",
+         false,
+         {},
+         {},
+         {{{cfKnownAs, "Mo Pike"}, {cfPager, "555 9999"}, {cfIQC, "7"}}},
+         "1\t of 1\t added (0 merged) \ttot=4\t"},
         {"a trailing blank in a last name",
          "First Name,Last Name,E-mail Address\r\nAnn,Lee ,ann@x.com\r\nKim,Lo ,kim@x.com\r\n",
          false,
@@ -261,13 +329,12 @@ std::vector<CorpusCase> corpus() {
         // IDs a CRM export holds, one with a line break and one with the contacts file's field end.
         {"an ID with a line break",
          "ID,Name,Salary\r\n\"C1\r\nX\",Zelmo,10\r\n\"C2\x1FY\",Quinn,20\r\n",
-         true,
+         false,
          {},
          {},
          {{{cfID, "C1X0004"}, {cfKnownAs, "Zelmo"}, {cfSalary, "10"}},
           {{cfID, "C2Y0005"}, {cfKnownAs, "Quinn"}, {cfSalary, "20"}}},
-         "2\t of 2\t added (0 merged) \ttot=5\t",
-         {"ID"}},
+         "2\t of 2\t added (0 merged) \ttot=5\t"},
     };
 }
 
@@ -325,12 +392,11 @@ void ImportCorpusTest::importCase(const CorpusCase& c) {
         EXPECT_TRUE(logLines("mergeReport-2026-03-15.TXT").value(0).startsWith(c.report))
             << logLines("mergeReport-2026-03-15.TXT").value(0).toStdString();
     }
+    // Exactly the titles that fill no field are listed as ignored.
     QStringList unknown;
     for (const QString& title : c.unknownTitles)
         unknown.append(auditPrefix() + "Unknown Field in ParseCSVHeader :" + title);
-    if (!c.unknownTitles.isEmpty()) {
-        EXPECT_EQ(logLines("merge_error.txt"), unknown);
-    }
+    EXPECT_EQ(logLines("merge_error.txt"), unknown);
 
     // The fixture's contacts keep every value but those the case updates.
     QVector<ContactRecord> expected = fixtureContacts();
@@ -353,11 +419,15 @@ void ImportCorpusTest::importCase(const CorpusCase& c) {
     }
     EXPECT_FALSE(gContactsChanged);
 
+    const QByteArray imported = readFile("Contacts.lis");
+
+    // The same file imported again finds every contact it added or updated and changes none.
     if (!c.reimportReport.isEmpty()) {
         import();
         EXPECT_EQ(gNumContacts, expected.size() + qsizetype(c.added.size())) << "the second import";
         EXPECT_TRUE(logLines("mergeReport-2026-03-15.TXT").value(1).startsWith(c.reimportReport))
             << logLines("mergeReport-2026-03-15.TXT").value(1).toStdString();
+        EXPECT_EQ(readFile("Contacts.lis"), imported) << "the second import";
     }
 }
 

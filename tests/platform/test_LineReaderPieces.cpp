@@ -38,15 +38,30 @@ QStringList readAll(LineReader& reader) {
         lines.append(line);
     return lines;
 }
+
+struct PiecesCase {
+    const char* name;
+    QByteArray input;
+    QStringList expected;
+};
+
+// Reads each case's input handed out in pieces of several sizes, so that every line end meets a read
+// boundary somewhere.
+void expectLinesInPieces(const std::vector<PiecesCase>& cases,
+                         LineReader::LineEnds ends = LineReader::LineEnds::AsTheFirst) {
+    for (const PiecesCase& c : cases) {
+        for (qint64 piece : {1, 2, 3, 5}) {
+            TrickleDevice device(c.input, piece);
+            LineReader reader(&device, ends);
+            EXPECT_EQ(readAll(reader), c.expected) << c.name << " in pieces of " << piece;
+            EXPECT_FALSE(reader.error());
+        }
+    }
+}
 } // namespace
 
 TEST(LineReaderPieces, LineEndsSplitByReadsKeepTheirRules) {
-    struct Case {
-        const char* name;
-        QByteArray input;
-        QStringList expected;
-    };
-    const std::vector<Case> cases = {
+    expectLinesInPieces({
         {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}},
         {"lone cr", "a\rb\rc", {"a", "b", "c"}},
         {"cr then lf-looking text", "a\r\nb\nc\r\nd\r", {"a", "b\nc", "d"}},
@@ -55,15 +70,21 @@ TEST(LineReaderPieces, LineEndsSplitByReadsKeepTheirRules) {
         {"empty lines", "\r\n\r\n\r\nx", {"", "", "", "x"}},
         {"only cr", "\r", {""}},
         {"mixed encodings", "Caf\xc3\xa9\r\nCaf\xe9\r\n", {QStringLiteral("Café"), QStringLiteral("Café")}},
-    };
-    for (const Case& c : cases) {
-        for (qint64 piece : {1, 2, 3, 5}) {
-            TrickleDevice device(c.input, piece);
-            LineReader reader(&device);
-            EXPECT_EQ(readAll(reader), c.expected) << c.name << " in pieces of " << piece;
-            EXPECT_FALSE(reader.error());
-        }
-    }
+    });
+}
+
+// With any line end allowed, CR LF, LF and CR each end a line wherever they stand, and a CR LF split
+// between two reads is still one line end.
+TEST(LineReaderPieces, AnyLineEndEndsALine) {
+    expectLinesInPieces(
+        {
+            {"crlf first, then lf and cr", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
+            {"lf first, then cr and crlf", "a\nb\rc\r\n\r\n", {"a", "b", "c", ""}},
+            {"empty lines of each kind", "\n\r\n\rx", {"", "", "", "x"}},
+            {"cr at the end", "a\r", {"a"}},
+            {"cr cr lf", "a\r\r\nb", {"a", "", "b"}},
+        },
+        LineReader::LineEnds::Any);
 }
 
 TEST(LineReaderPieces, ViewAndRawLineGiveTheBytesOfEachLine) {
