@@ -3,12 +3,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -225,58 +227,156 @@ namespace {
 // Bytes that FileRewriter::writeLine collects before writing them.
 constexpr qsizetype kRewriteChunk = 1 << 20;
 
+// A temporary file of a rewrite of <file> is named <file> + this + six letters or digits.
+constexpr char kRewriteMark[] = ".tovik-rewrite-";
+constexpr int kRewriteRandom = 6;
+
+QByteArray folderOf(const QByteArray& path) {
+    return QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+}
+
 // A rename is on disk only once its folder is: without this a power cut soon after a save can bring
 // the old file back. A folder that cannot be synced changes nothing: the new file is in place.
-void syncFolderOf(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncFolderOf(const QByteArray& path) {
+    const int fd = ::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
+
+QByteArray rewriteTemporaryName(const QByteArray& target) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = target + kRewriteMark;
+    for (int i = 0; i < kRewriteRandom; ++i)
+        name += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
+    return name;
+}
+
+bool isRewriteTemporaryOf(const char* entry, const QByteArray& prefix) {
+    if (std::strncmp(entry, prefix.constData(), size_t(prefix.size())) != 0) return false;
+    const char* rest = entry + prefix.size();
+    if (std::strlen(rest) != size_t(kRewriteRandom)) return false;
+    return std::all_of(rest, rest + kRewriteRandom, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes the temporary files that killed rewrites of target left beside it. A rewrite holds its
+// temporary file locked until the rename, so one that is still running keeps its file.
+void removeRewriteLeftovers(const QByteArray& target) {
+    const QByteArray folder = folderOf(target);
+    const QByteArray prefix =
+        QFile::encodeName(QFileInfo(QFile::decodeName(target)).fileName()) + kRewriteMark;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    QList<QByteArray> found;
+    while (const dirent* entry = ::readdir(dir))
+        if (isRewriteTemporaryOf(entry->d_name, prefix)) found.append(folder + '/' + entry->d_name);
+    ::closedir(dir);
+    for (const QByteArray& path : std::as_const(found)) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat open {};
+        struct stat named {};
+        // Still the same file under that name, and held by no rewrite.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) &&
+            ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+            open.st_ino == named.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
 } // namespace
 
-FileRewriter::FileRewriter(const QString& path) : m_file(std::make_unique<QSaveFile>(path)) {}
+bool isNoRoomError(int systemError) {
+    return systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG;
+}
+
+FileRewriter::FileRewriter(const QString& path) : m_path(path) {}
 
 FileRewriter::~FileRewriter() {
     cancel();
 }
 
-bool FileRewriter::fail(int error, const QString& text) {
+bool FileRewriter::fail(int error, const QString& text, int systemError) {
     if (!m_failed) {
         m_failed = true;
         m_error = error;
         m_errorString = text;
+        m_systemError = systemError;
     }
     m_pending.clear();
     return false;
 }
 
+bool FileRewriter::failSystem(int error, int systemError) {
+    return fail(error, qt_error_string(systemError), systemError);
+}
+
 bool FileRewriter::open() {
+    cancel();
     m_failed = false;
     m_error = 0;
+    m_systemError = 0;
     m_errorString.clear();
     m_pending.clear();
-    // Unbuffered: every write reaches the system at once, so its result is the result of the write.
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(int(m_file->error()), m_file->errorString());
+
+    // A link is followed to the file it names, which is then replaced; the link stays.
+    QFileInfo existing(m_path);
+    QString target = m_path;
+    if (existing.isSymLink()) {
+        int depth = 128;
+        while (--depth && existing.isSymLink())
+            existing.setFile(existing.symLinkTarget());
+        if (depth > 0) target = existing.filePath();
+    }
+    if (existing.isDir())
+        return fail(int(QFileDevice::WriteError), QStringLiteral("Filename refers to a directory"));
+    if (existing.exists() && !existing.isWritable())
+        return fail(int(QFileDevice::WriteError),
+                    QStringLiteral("Existing file %1 is not writable").arg(m_path));
+    m_target = QFile::encodeName(target);
+    removeRewriteLeftovers(m_target);
+
+    struct stat old {};
+    const bool hadFile = ::stat(m_target.constData(), &old) == 0;
+    // Readable by none but this user until it has the old file's mode.
+    const mode_t mode = hadFile ? 0600 : 0666;
+    // Unnamed while it is written, which needs the system's list of open files to name it later;
+    // where the file system has no unnamed files, named at once.
+    int error = EOPNOTSUPP;
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        error = errno;
+    }
+    for (int attempt = 0;
+         m_fd < 0 && (error == EOPNOTSUPP || error == EISDIR || error == EEXIST) && attempt < 100;
+         ++attempt) {
+        m_tempName = rewriteTemporaryName(m_target);
+        m_fd = ::open(m_tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        error = errno;
+    }
+    if (m_fd < 0) {
+        m_tempName.clear();
+        return failSystem(int(QFileDevice::OpenError), error);
+    }
+    // Held until the rename, so that another rewrite of the file never takes it for a leftover.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    if (hadFile) ::fchmod(m_fd, old.st_mode & 07777);
     return true;
 }
 
 bool FileRewriter::write(QByteArrayView bytes) {
     if (m_failed) return false;
-    if (!m_file->isOpen()) return fail(int(QFileDevice::WriteError), QStringLiteral("The file is not open"));
+    if (m_fd < 0) return fail(int(QFileDevice::WriteError), QStringLiteral("The file is not open"));
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
         // A short count is followed by another write, which then tells why the rest cannot go.
-        const qint64 written = m_file->write(data, left);
-        if (written <= 0) {
-            const bool known = m_file->error() != QFileDevice::NoError;
-            return fail(known ? int(m_file->error()) : int(QFileDevice::WriteError),
-                        known ? m_file->errorString()
-                              : QStringLiteral("Not all of the file could be written"));
-        }
+        const ssize_t written = ::write(m_fd, data, size_t(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return failSystem(int(QFileDevice::WriteError), written < 0 ? errno : EIO);
         data += written;
         left -= written;
     }
@@ -328,26 +428,55 @@ bool FileRewriter::endLine() {
 }
 
 bool FileRewriter::commit() {
-    if (!m_file->isOpen()) {
+    if (m_fd < 0) {
         if (!m_failed) fail(int(QFileDevice::WriteError), QStringLiteral("The file is not open"));
         return false;
     }
-    // Nothing is held in Qt's buffer, but a failed flush must still stop the commit.
-    if (!flushPending() || !m_file->flush()) {
-        if (!m_failed) fail(int(m_file->error()), m_file->errorString());
+    if (!flushPending()) {
         cancel();
         return false;
     }
-    if (!m_file->commit()) return fail(int(m_file->error()), m_file->errorString());
-    syncFolderOf(m_file->fileName());
+    // On disk before it takes the name; a file system that cannot sync changes nothing.
+    ::fdatasync(m_fd);
+    if (!nameTemporary()) {
+        cancel();
+        return false;
+    }
+    if (::rename(m_tempName.constData(), m_target.constData()) != 0) {
+        failSystem(int(QFileDevice::RenameError), errno);
+        cancel();
+        return false;
+    }
+    m_tempName.clear();
+    ::close(m_fd);
+    m_fd = -1;
+    syncFolderOf(m_target);
     return true;
 }
 
+bool FileRewriter::nameTemporary() {
+    if (!m_tempName.isEmpty()) return true;
+    // A name cannot replace a file by itself, so the file takes a name of its own first.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = rewriteTemporaryName(m_target);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_tempName = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    return failSystem(int(QFileDevice::RenameError), errno);
+}
+
 void FileRewriter::cancel() {
-    if (!m_file->isOpen()) return;
-    // The temporary file is removed and the old file stays.
-    m_file->cancelWriting();
-    m_file->commit();
+    m_pending.clear();
+    if (m_fd < 0) return;
+    // The temporary file goes and the old file stays.
+    if (!m_tempName.isEmpty()) ::unlink(m_tempName.constData());
+    m_tempName.clear();
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText) {

@@ -11,7 +11,6 @@
 #include <string>
 
 class QFile;
-class QSaveFile;
 
 namespace tovik {
 
@@ -61,10 +60,15 @@ bool readTextFile(const QString& path, QStringList& lines, QString* errorText = 
 
 // Every rewrite of a file goes through this writer. The new content goes to a temporary file beside
 // the old one and replaces it only when every byte was written. Each write goes straight to the
-// system and its count is checked, since QSaveFile::commit() alone reports success when the last
-// buffered bytes cannot be written (a file-size limit, a full disk) and then puts the cut-off file in
-// place of the old one. After the first failed write nothing more is written and commit() gives false.
-// After the rename the folder is synced too, so that a power cut cannot bring the old file back.
+// system and its count is checked, since a buffered writer can report success when its last bytes
+// cannot be written (a file-size limit, a full disk) and then put the cut-off file in place of the old
+// one. After the first failed write nothing more is written and commit() gives false. After the rename
+// the folder is synced too, so that a power cut cannot bring the old file back.
+//
+// The temporary file has no name while it is written, so a kill then leaves nothing; only from just
+// before the rename it is "<file>.tovik-rewrite-" and six letters or digits. A kill in that moment
+// leaves it, so each rewrite first removes such files of its own file that no rewrite holds any more,
+// and nothing else. A link is followed: the file it names is replaced and keeps its mode.
 class FileRewriter {
 public:
     explicit FileRewriter(const QString& path);
@@ -92,16 +96,29 @@ public:
     // The QFileDevice::FileError number and the system's text of the first failure.
     int error() const { return m_error; }
     QString errorString() const { return m_errorString; }
+    // The system's error number (errno) of the first failure, 0 when there was none.
+    int systemError() const { return m_systemError; }
 
 private:
-    bool fail(int error, const QString& text);
+    bool fail(int error, const QString& text, int systemError = 0);
+    bool failSystem(int error, int systemError);
     bool flushPending();
-    std::unique_ptr<QSaveFile> m_file;
+    // Gives the unnamed temporary file its recognisable name.
+    bool nameTemporary();
+    QString m_path;
+    QByteArray m_target;   // the file replaced: m_path with its links followed
+    QByteArray m_tempName; // the temporary file's name, once it has one
+    int m_fd = -1;
     std::string m_pending;
     bool m_failed = false;
     int m_error = 0;
+    int m_systemError = 0;
     QString m_errorString;
 };
+
+// True for the system errors of a write that found no room: a full disk, a full quota, no free file
+// entries, a file-size limit.
+bool isNoRoomError(int systemError);
 
 // Rewrites a file completely through FileRewriter. Every line gets CR LF.
 bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText = nullptr);
