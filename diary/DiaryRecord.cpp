@@ -64,6 +64,7 @@ bool endsInsideALine(const QString& path) {
 } // namespace
 
 bool AddDiaryRecord(DiaryRecord& event) {
+    const int creationFailures = DiaryFileCreationFailures();
     if (gDiaryDataPath.isEmpty()) InitDiaryPaths();
     if (gDiaryFile.isEmpty()) InitDiaryPaths();
 
@@ -77,6 +78,12 @@ bool AddDiaryRecord(DiaryRecord& event) {
 
     const QDate date = eventDate(record.DateEvent);
     gDiaryFile = GetDiaryFileNameForDate(date);
+    // A month file that could not be made just now cannot take the event either; the box that said
+    // so gave the reason.
+    if (DiaryFileCreationFailures() != creationFailures && LastDiaryFileNotMade() == gDiaryFile) {
+        gLog.log(QStringLiteral("AddDiaryRecord - cant write to ") + gDiaryFile, 0);
+        return false;
+    }
     QString id = GetUniqueID(gDiaryFile, date, QString(kFieldEnd), DataFileLines::MonthFile);
     if (id.endsWith(kFieldEnd)) id.chop(1);
     event.ID = id;

@@ -22,9 +22,10 @@ extern QString gDiaryFile;
 // missing.
 void InitDiaryPaths(const QString& iniFile = QString());
 
-// Leaves a writable folder alone (with "/" appended). Otherwise asks for a folder, the program folder by
-// default; a writable answer is stored in the settings and in folder, an unusable one is reported and
-// folder stays as it was.
+// Leaves a writable folder alone (with "/" appended), and one that is there but has no room (a full
+// disk, a file-size limit; logged). Otherwise asks for a folder, the program folder by default; an
+// answer of either kind is stored in the settings and in folder, another is reported and folder stays
+// as it was.
 void CheckDiaryDataPath(QString& folder);
 
 // "<gDiaryDataPath>D<yyyy><mm>.dat" for the date's month; the folder text is used as it stands. The
@@ -34,6 +35,11 @@ QString GetDiaryFileNameForDate(const QDate& date);
 inline QString GetDiaryFileNameForDate(const QDateTime& date) {
     return GetDiaryFileNameForDate(date.date());
 }
+
+// How many month files GetDiaryFileNameForDate has failed to make in this run, each reported to the
+// user, and the last of them: a writer whose file could not be made need not try and report again.
+int DiaryFileCreationFailures();
+QString LastDiaryFileNotMade();
 
 // Fills list with the month files of the diary folder and returns their number n: element 0 and
 // element n + 1 are empty, the files are elements 1 to n as full paths in name order (letter case

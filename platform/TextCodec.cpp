@@ -479,13 +479,14 @@ void FileRewriter::cancel() {
     m_fd = -1;
 }
 
-bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText) {
+bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText, int* systemError) {
     FileRewriter out(path);
     bool ok = out.open();
     for (qsizetype i = 0; ok && i < lines.size(); ++i)
         ok = out.writeLine(lines[i]);
     ok = ok && out.commit();
     if (!ok && errorText) *errorText = out.errorString();
+    if (!ok && systemError) *systemError = out.systemError();
     return ok;
 }
 

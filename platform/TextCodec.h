@@ -120,8 +120,10 @@ private:
 // entries, a file-size limit.
 bool isNoRoomError(int systemError);
 
-// Rewrites a file completely through FileRewriter. Every line gets CR LF.
-bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText = nullptr);
+// Rewrites a file completely through FileRewriter. Every line gets CR LF. On failure errorText gets
+// the system's text and systemError its number.
+bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText = nullptr,
+                   int* systemError = nullptr);
 // Appends one line and its CR LF with a single write in append mode, through appendWhole.
 bool appendTextLine(const QString& path, const QString& line, QString* errorText = nullptr);
 // Writes bytes at the end of a file opened with QIODevice::Append | QIODevice::Unbuffered, in one
