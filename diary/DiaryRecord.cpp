@@ -63,7 +63,7 @@ bool endsInsideALine(const QString& path) {
 
 } // namespace
 
-bool AddDiaryRecord(DiaryRecord& event) {
+DiaryWrite AddDiaryRecord(DiaryRecord& event) {
     const int creationFailures = DiaryFileCreationFailures();
     if (gDiaryDataPath.isEmpty()) InitDiaryPaths();
     if (gDiaryFile.isEmpty()) InitDiaryPaths();
@@ -73,7 +73,7 @@ bool AddDiaryRecord(DiaryRecord& event) {
         gLog.log(QStringLiteral("AddDiaryRecord: Cant add ") + record.details +
                      QStringLiteral("  - already exists"),
                  3);
-        return false;
+        return DiaryWrite::AlreadyThere;
     }
 
     const QDate date = eventDate(record.DateEvent);
@@ -82,7 +82,7 @@ bool AddDiaryRecord(DiaryRecord& event) {
     // so gave the reason.
     if (DiaryFileCreationFailures() != creationFailures && LastDiaryFileNotMade() == gDiaryFile) {
         gLog.log(QStringLiteral("AddDiaryRecord - cant write to ") + gDiaryFile, 0);
-        return false;
+        return DiaryWrite::Failed;
     }
     QString id = GetUniqueID(gDiaryFile, date, QString(kFieldEnd), DataFileLines::MonthFile);
     if (id.endsWith(kFieldEnd)) id.chop(1);
@@ -93,7 +93,7 @@ bool AddDiaryRecord(DiaryRecord& event) {
     const QString text = FormatDiaryRecordToText(line, QString(kFieldEnd));
     if (text.trimmed().isEmpty()) {
         gLog.log(QStringLiteral("Trying to add blank record - aborting"), 0);
-        return false;
+        return DiaryWrite::Blank;
     }
 
     gLog.log(QStringLiteral("AddDiaryRecord (File Append) to ") + gDiaryFile + QStringLiteral(" - ") + text,
@@ -102,7 +102,7 @@ bool AddDiaryRecord(DiaryRecord& event) {
     // A last line left without its line end (by another program, or cut short) keeps its own line:
     // the event goes behind a CR LF, in the same single write.
     const QString lineBreak = endsInsideALine(gDiaryFile) ? QStringLiteral("\r\n") : QString();
-    if (appendTextLine(gDiaryFile, lineBreak + text, &error)) return true;
+    if (appendTextLine(gDiaryFile, lineBreak + text, &error)) return DiaryWrite::Written;
 
     // The event would be lost unseen: say so.
     gLog.log(QStringLiteral("AddDiaryRecord - cant write to ") + gDiaryFile + QStringLiteral(" : ") + error,
@@ -111,7 +111,7 @@ bool AddDiaryRecord(DiaryRecord& event) {
                                     QStringLiteral("\nMake sure another program is not using it\n") + error,
                                 MsgButtons::OK, MsgIcon::Critical,
                                 QStringLiteral("Problem saving diary record"));
-    return false;
+    return DiaryWrite::Failed;
 }
 
 QString FormatDiaryRecordToText(const DiaryRecord& e, const QString& separator, const QString& terminator) {

@@ -159,7 +159,7 @@ TEST_F(DiaryFiles, AFolderWithoutRoomStaysTheDiaryFolderAndTheNoteSaysWhy) {
         e.Reference = "Phone";
         e.ContactID = "ACME";
         e.details = QString(6000, QLatin1Char('n')); // more than a page, as a full disk takes bytes by pages
-        EXPECT_FALSE(AddDiaryRecord(e));
+        EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Failed);
         limit.reset();
 
         ASSERT_EQ(prompts.records.size(), 1u);

@@ -52,12 +52,12 @@ TEST_F(DiaryRecordLines, IdsAreNumberedWithinTheDateInTheEventsMonthFile) {
                                     "20050714" + S + "\r\nD200507130009" + S + "20050713" + S + "\r\n")
                                        .toUtf8());
     DiaryRecord e = phoneNote("first");
-    EXPECT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     EXPECT_EQ(e.ID, "D200507140008");
     EXPECT_EQ(gDiaryFile, dir + "D200507.dat");
 
     DiaryRecord other = phoneNote("other day", "20050715");
-    EXPECT_TRUE(AddDiaryRecord(other));
+    EXPECT_EQ(AddDiaryRecord(other), DiaryWrite::Written);
     EXPECT_EQ(other.ID, "D200507150001");
 
     const QStringList lines = diaryLines(dir + "D200507.dat");
@@ -69,7 +69,7 @@ TEST_F(DiaryRecordLines, IdsAreNumberedWithinTheDateInTheEventsMonthFile) {
 TEST_F(DiaryRecordLines, AnEventOfAnotherMonthGoesToThatMonthsNewFile) {
     const QString dir = useDiaryFolder();
     DiaryRecord e = phoneNote("old call", "20041130", "0915");
-    EXPECT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     EXPECT_EQ(e.ID, "D200411300001");
     EXPECT_TRUE(QFile::exists(dir + "D202603.dat")) << "the current month's file is made on first use";
     const QByteArray content = readFile("diary/D200411.dat");
@@ -79,7 +79,7 @@ TEST_F(DiaryRecordLines, AnEventOfAnotherMonthGoesToThatMonthsNewFile) {
 TEST_F(DiaryRecordLines, OutOfRangeDatePartsCarryOver) {
     const QString dir = useDiaryFolder();
     DiaryRecord e = phoneNote("carried", "20051301");
-    EXPECT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     EXPECT_EQ(gDiaryFile, dir + "D200601.dat");
     EXPECT_EQ(e.ID, "D200601010001");
 }
@@ -89,13 +89,13 @@ TEST_F(DiaryRecordLines, TheSameNoteInTheSameMinuteIsWrittenOnce) {
     gLogLevel = 3;
     DiaryRecord first = phoneNote("same text", "20260315", "1030");
     DiaryRecord second = first;
-    EXPECT_TRUE(AddDiaryRecord(first));
-    EXPECT_FALSE(AddDiaryRecord(second));
+    EXPECT_EQ(AddDiaryRecord(first), DiaryWrite::Written);
+    EXPECT_EQ(AddDiaryRecord(second), DiaryWrite::AlreadyThere);
     EXPECT_EQ(second.ID, "") << "a refused event keeps its ID";
     EXPECT_TRUE(logText().contains("AddDiaryRecord: Cant add same text  - already exists"));
 
     DiaryRecord later = phoneNote("same text", "20260315", "1031");
-    EXPECT_TRUE(AddDiaryRecord(later));
+    EXPECT_EQ(AddDiaryRecord(later), DiaryWrite::Written);
     EXPECT_EQ(diaryLines(path("diary/D202603.dat")).size(), 2);
 }
 
@@ -132,7 +132,7 @@ TEST_F(DiaryRecordLines, DuplicateTestMatchesWholeFieldsAnywhereInTheLine) {
 TEST_F(DiaryRecordLines, DetailsKeepLineFeedsAndLoseWhatWouldBreakTheLine) {
     useDiaryFolder();
     DiaryRecord e = phoneNote("one\ntwo\r\nthree" + S + "four", "20260315", "1030");
-    EXPECT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     const QStringList lines = diaryLines(path("diary/D202603.dat"));
     ASSERT_EQ(lines.size(), 1);
     const QStringList f = fields(lines[0]);
@@ -153,7 +153,7 @@ TEST_F(DiaryRecordLines, AFailedAppendIsReportedNotLost) {
     prompts.answer(MsgAnswer::OK); // the ID cannot be read from it either
     prompts.answer(MsgAnswer::OK);
     DiaryRecord e = phoneNote("lost?");
-    EXPECT_FALSE(AddDiaryRecord(e));
+    EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Failed);
     ASSERT_EQ(prompts.records.size(), 2u);
     EXPECT_EQ(prompts.records[1].title, "Problem saving diary record");
     EXPECT_TRUE(logText().contains("AddDiaryRecord - cant write to"));
@@ -170,7 +170,7 @@ TEST_F(DiaryRecordLines, ANoteOnAFullDiskLeavesTheMonthFileAsItWasAndSaysWhy) {
     const std::optional<QString> told = runWithFileSizeLimit(before.size() + 30, [this] {
         prompts.answer(MsgAnswer::OK);
         DiaryRecord e = phoneNote("Wants a quote for the new van", "20260315", "1000");
-        const bool written = AddDiaryRecord(e);
+        const bool written = AddDiaryRecord(e) == DiaryWrite::Written;
         return (written ? "written|" : "") + prompts.messageTexts().join('|');
     });
     ASSERT_TRUE(told.has_value()) << "the child process did not end normally";
@@ -180,7 +180,7 @@ TEST_F(DiaryRecordLines, ANoteOnAFullDiskLeavesTheMonthFileAsItWasAndSaysWhy) {
 
     // With room again, the note is the next whole line.
     DiaryRecord e = phoneNote("Wants a quote for the new van", "20260315", "1000");
-    ASSERT_TRUE(AddDiaryRecord(e));
+    ASSERT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     EXPECT_EQ(e.ID, "D202603150002");
     EXPECT_EQ(readFile("diary/D202603.dat"), before + (FormatDiaryRecordToText(e, S) + "\r\n").toUtf8());
 }
@@ -203,14 +203,14 @@ TEST_F(DiaryRecordLines, AnEventGoesOnItsOwnLineWhateverTheFileEndsWith) {
     for (const auto& c : cases) {
         writeFile("diary/D202603.dat", c.content);
         DiaryRecord e = phoneNote("second", "20260315", "1000");
-        ASSERT_TRUE(AddDiaryRecord(e)) << c.ending;
+        ASSERT_EQ(AddDiaryRecord(e), DiaryWrite::Written) << c.ending;
         EXPECT_EQ(e.ID, "D202603150002") << c.ending;
         EXPECT_EQ(readFile("diary/D202603.dat"),
                   c.content + c.before + FormatDiaryRecordToText(e, S).toUtf8() + "\r\n")
             << c.ending;
         // The next event is numbered after it.
         DiaryRecord next = phoneNote("third", "20260315", "1100");
-        ASSERT_TRUE(AddDiaryRecord(next)) << c.ending;
+        ASSERT_EQ(AddDiaryRecord(next), DiaryWrite::Written) << c.ending;
         EXPECT_EQ(next.ID, "D202603150003") << c.ending;
         QStringList lines;
         ASSERT_TRUE(ReadDiaryFileLines(dir + "D202603.dat", lines));
@@ -227,7 +227,7 @@ TEST_F(DiaryRecordLines, IdsAreReadByTheMonthFilesLineRule) {
     first.ID = "D202603150001";
     writeFile("diary/D202603.dat", (FormatDiaryRecordToText(first, S) + "\r\n").toUtf8());
     DiaryRecord e = phoneNote("called", "20260315", "1000");
-    ASSERT_TRUE(AddDiaryRecord(e));
+    ASSERT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     EXPECT_EQ(e.ID, "D202603150002");
 }
 
