@@ -64,6 +64,8 @@ bool endsInsideALine(const QString& path) {
 } // namespace
 
 DiaryWrite AddDiaryRecord(DiaryRecord& event) {
+    // Before the month file is read: a part of a record that a kill left would count as an event.
+    SettleDiaryAppend();
     const int creationFailures = DiaryFileCreationFailures();
     if (gDiaryDataPath.isEmpty()) InitDiaryPaths();
     if (gDiaryFile.isEmpty()) InitDiaryPaths();
@@ -102,7 +104,8 @@ DiaryWrite AddDiaryRecord(DiaryRecord& event) {
     // A last line left without its line end (by another program, or cut short) keeps its own line:
     // the event goes behind a CR LF, in the same single write.
     const QString lineBreak = endsInsideALine(gDiaryFile) ? QStringLiteral("\r\n") : QString();
-    if (appendTextLine(gDiaryFile, lineBreak + text, &error)) return DiaryWrite::Written;
+    if (AppendToDiaryFile(gDiaryFile, encodeLine(lineBreak + text) + "\r\n", &error))
+        return DiaryWrite::Written;
 
     // The event would be lost unseen: say so.
     gLog.log(QStringLiteral("AddDiaryRecord - cant write to ") + gDiaryFile + QStringLiteral(" : ") + error,

@@ -117,7 +117,7 @@ QString GetDiaryFileNameForDate(const QDate& date) {
         if (existing.compare(fileName, Qt::CaseInsensitive) == 0) return folder + existing;
 
     QString error;
-    if (!appendTextLine(name, QString(), &error)) {
+    if (!AppendToDiaryFile(name, "\r\n", &error)) {
         ++s_creationFailures;
         s_lastNotMade = name;
         gLog.log(QStringLiteral("ErrGetDiaryFileNameForDate: Cant open ") + name, 0);
@@ -215,6 +215,20 @@ QString FindDiaryDataPath() {
     if (result.isEmpty()) result = programFolder;
     gLog.log(QStringLiteral("Diary Files are located in :") + result, 0);
     return result;
+}
+
+namespace {
+QString appendJournal() {
+    return platform::programFile(platform::context().exeName + QStringLiteral(".appending"));
+}
+} // namespace
+
+bool AppendToDiaryFile(const QString& file, QByteArrayView bytes, QString* errorText) {
+    return appendNoted(file, bytes, appendJournal(), errorText);
+}
+
+void SettleDiaryAppend() {
+    settleNotedAppend(appendJournal());
 }
 
 void ResetDiaryPaths() {

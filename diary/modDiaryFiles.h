@@ -53,6 +53,12 @@ int CreateDiaryDataFileList(const QDate& from, const QDate& to, QStringList& lis
 // program folder; else asks where the diary program is installed), or the program folder. Only reads.
 QString FindDiaryDataPath();
 
+// Appends bytes to a month file, which the diary program appends to as well, so that a kill during the
+// write leaves no part of a record there for good (appendNoted, with its note in the program folder).
+bool AppendToDiaryFile(const QString& file, QByteArrayView bytes, QString* errorText);
+// Takes back what a killed append left at the end of a month file; the program's start calls it.
+void SettleDiaryAppend();
+
 // Forgets gDiaryFile (for a fresh start, such as in tests). gDiaryDataPath is reset with the other
 // settings paths.
 void ResetDiaryPaths();

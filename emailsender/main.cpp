@@ -2,6 +2,7 @@
 #include "QtPlatform.h"
 #include "frmMain.h"
 #include "modEmail.h"
+#include "modLog.h"
 #include "modSend.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tovik::InstallProgramFont();
     tovik::TreatFileSizeLimitAsWriteError();
+    tovik::InstallCutRecordLog();
     tovik::platform::setContext(
         tovik::contextOfRunningProgram(QStringLiteral("email"), tovik::kEmailVersion));
     // Connect, Sign Off and the two sends of the main window.

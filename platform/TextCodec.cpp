@@ -1,5 +1,7 @@
 #include "TextCodec.h"
 
+#include "Platform.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -490,23 +492,98 @@ bool writeTextFile(const QString& path, const QStringList& lines, QString* error
     return ok;
 }
 
-bool appendTextLine(const QString& path, const QString& line, QString* errorText) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        if (errorText) *errorText = f.errorString();
-        return false;
+namespace {
+
+// The system's lock on an open file while the object lives: appends to a file take turns, so that none
+// finds another's record half-written. Not locked where the file system has no such locks.
+class AppendTurn {
+public:
+    explicit AppendTurn(int fd) : m_fd(fd) {
+        int result;
+        while ((result = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        m_locked = result == 0;
     }
-    QByteArray bytes = encodeLine(line);
-    bytes.append("\r\n", 2);
-    return appendWhole(f, bytes, errorText);
+    ~AppendTurn() {
+        if (m_locked) ::flock(m_fd, LOCK_UN);
+    }
+    AppendTurn(const AppendTurn&) = delete;
+    AppendTurn& operator=(const AppendTurn&) = delete;
+    bool locked() const { return m_locked; }
+
+private:
+    int m_fd;
+    bool m_locked = false;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText) {
-    const int fd = file.handle();
-    if (fd < 0) {
-        if (errorText) *errorText = QStringLiteral("The file is not open");
-        return false;
+bool readAt(int fd, char* data, qint64 count, qint64 offset) {
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, data, size_t(count), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        count -= n;
+        offset += n;
     }
+    return true;
+}
+
+bool cutTo(int fd, qint64 size) {
+    int result;
+    while ((result = ::ftruncate(fd, size)) != 0 && errno == EINTR) {
+    }
+    return result == 0;
+}
+
+// Cuts off what follows the last CR or LF of the file open as fd and named path (all of it when it
+// has none) and returns it; empty when the file ends with a line end or cannot be read.
+QByteArray cutUnendedEnd(int fd, const QString& path) {
+    struct stat open {};
+    if (::fstat(fd, &open) != 0 || !S_ISREG(open.st_mode) || open.st_size == 0) return {};
+    // An append's own handle may only write: the end is read through the name, where it still leads.
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (reader < 0) return {};
+    QByteArray tail;
+    struct stat named {};
+    char last = 0;
+    if (::fstat(reader, &named) == 0 && sameFile(open, named) && readAt(reader, &last, 1, open.st_size - 1) &&
+        last != '\r' && last != '\n') {
+        qint64 from = 0;
+        QByteArray chunk;
+        for (qint64 end = open.st_size; end > 0;) {
+            const qint64 n = std::min<qint64>(end, kReadChunk);
+            chunk.resize(n);
+            if (!readAt(reader, chunk.data(), n, end - n)) {
+                from = -1;
+                break;
+            }
+            const qsizetype at = std::max(chunk.lastIndexOf('\r'), chunk.lastIndexOf('\n'));
+            end -= n;
+            if (at >= 0) {
+                from = end + at + 1;
+                break;
+            }
+        }
+        if (from >= 0) {
+            tail.resize(open.st_size - from);
+            if (!readAt(reader, tail.data(), tail.size(), from) || !cutTo(fd, from)) tail.clear();
+        }
+    }
+    ::close(reader);
+    return tail;
+}
+
+void reportCut(const QString& path, const QByteArray& piece) {
+    platform::logCutRecord(QStringLiteral("Removed an unfinished record from the end of ") + path +
+                           QStringLiteral(": ") + decodeLine(piece));
+}
+
+// Writes bytes at the end of the file open in append mode as fd; see appendWhole.
+bool writeAtEnd(int fd, QByteArrayView bytes, QString* errorText) {
     // In append mode each write lands at the file's end at that moment, and the offset then follows
     // what it wrote: where this line's bytes begin and end, even if another program appended first.
     qint64 start = -1;
@@ -521,9 +598,7 @@ bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText) {
             const int reason = n < 0 ? errno : EIO;
             struct stat st;
             // Only bytes of this line are cut: a line another program added behind them stays.
-            if (start >= 0 && ::fstat(fd, &st) == 0 && st.st_size == end)
-                while (::ftruncate(fd, start) != 0 && errno == EINTR) {
-                }
+            if (start >= 0 && ::fstat(fd, &st) == 0 && st.st_size == end) cutTo(fd, start);
             if (errorText) *errorText = qt_error_string(reason);
             return false;
         }
@@ -533,6 +608,128 @@ bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText) {
         left -= n;
     }
     return true;
+}
+
+bool openForAppending(QFile& file, QString* errorText) {
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return true;
+    if (errorText) *errorText = file.errorString();
+    return false;
+}
+
+// The journal of appendNoted: a heading line "<mark> <device> <inode> <start> <length> <name length>",
+// the file's name, then the bytes.
+constexpr char kJournalMark[] = "unfinished-append";
+
+// Writes a whole new file; false, and no file, when it cannot be written whole.
+bool writeNewFile(const QByteArray& name, const QByteArray& content) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < content.size();) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        done += n;
+    }
+    ::close(fd);
+    if (!ok) ::unlink(name.constData());
+    return ok;
+}
+
+} // namespace
+
+bool appendTextLine(const QString& path, const QString& line, QString* errorText) {
+    QFile f(path);
+    if (!openForAppending(f, errorText)) return false;
+    QByteArray bytes = encodeLine(line);
+    bytes.append("\r\n", 2);
+    return appendWhole(f, bytes, errorText);
+}
+
+bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText) {
+    const int fd = file.handle();
+    if (fd < 0) {
+        if (errorText) *errorText = QStringLiteral("The file is not open");
+        return false;
+    }
+    QByteArray cut;
+    bool written;
+    {
+        const AppendTurn turn(fd);
+        // Without the lock another append may be under way, whose end must not be taken for a torn one.
+        if (turn.locked()) cut = cutUnendedEnd(fd, file.fileName());
+        written = writeAtEnd(fd, bytes, errorText);
+    }
+    // Told once the lock is given back, as the program log may be this very file.
+    if (!cut.isEmpty()) reportCut(file.fileName(), cut);
+    return written;
+}
+
+bool appendNoted(const QString& path, QByteArrayView bytes, const QString& journal, QString* errorText) {
+    settleNotedAppend(journal);
+    QFile file(path);
+    if (!openForAppending(file, errorText)) return false;
+    const int fd = file.handle();
+    const AppendTurn turn(fd);
+    const QByteArray journalName = QFile::encodeName(journal);
+    struct stat st {};
+    bool noted = false;
+    if (::fstat(fd, &st) == 0) {
+        const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+        const QByteArray heading =
+            QByteArray(kJournalMark) + ' ' + QByteArray::number(qulonglong(st.st_dev)) + ' ' +
+            QByteArray::number(qulonglong(st.st_ino)) + ' ' + QByteArray::number(qint64(st.st_size)) + ' ' +
+            QByteArray::number(bytes.size()) + ' ' + QByteArray::number(name.size());
+        // Where no note can be written, the bytes go all the same, as before there was any.
+        noted = writeNewFile(journalName, heading + '\n' + name + bytes.toByteArray());
+    }
+    const bool written = writeAtEnd(fd, bytes, errorText);
+    if (noted) ::unlink(journalName.constData());
+    return written;
+}
+
+void settleNotedAppend(const QString& journal) {
+    QFile noteFile(journal);
+    if (!noteFile.open(QIODevice::ReadOnly)) return;
+    const QByteArray note = noteFile.readAll();
+    noteFile.close();
+
+    QByteArray name;
+    QByteArray cut;
+    const qsizetype headingEnd = note.indexOf('\n');
+    const QList<QByteArray> heading = note.left(std::max<qsizetype>(headingEnd, 0)).split(' ');
+    bool ok = headingEnd > 0 && heading.size() == 6 && heading[0] == kJournalMark;
+    qulonglong device = 0, inode = 0;
+    qint64 start = 0, length = 0, nameLength = 0;
+    if (ok) {
+        bool n1, n2, n3, n4, n5;
+        device = heading[1].toULongLong(&n1);
+        inode = heading[2].toULongLong(&n2);
+        start = heading[3].toLongLong(&n3);
+        length = heading[4].toLongLong(&n4);
+        nameLength = heading[5].toLongLong(&n5);
+        // Cut short, the note was being written when the program was killed: nothing went yet.
+        ok = n1 && n2 && n3 && n4 && n5 && note.size() == headingEnd + 1 + nameLength + length;
+    }
+    const int fd =
+        ok ? ::open(note.mid(headingEnd + 1, nameLength).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK) : -1;
+    if (fd >= 0) {
+        name = note.mid(headingEnd + 1, nameLength);
+        const QByteArrayView record = QByteArrayView(note).sliced(headingEnd + 1 + nameLength);
+        const AppendTurn turn(fd);
+        struct stat st {};
+        // Only a part of the noted bytes that is still the file's end is cut: bytes behind it are
+        // another program's, and the whole record is whole.
+        if (turn.locked() && ::fstat(fd, &st) == 0 && qulonglong(st.st_dev) == device &&
+            qulonglong(st.st_ino) == inode && st.st_size > start && st.st_size < start + length) {
+            QByteArray piece(st.st_size - start, Qt::Uninitialized);
+            if (readAt(fd, piece.data(), piece.size(), start) && record.startsWith(piece) && cutTo(fd, start))
+                cut = piece;
+        }
+        ::close(fd);
+    }
+    ::unlink(QFile::encodeName(journal).constData());
+    if (!cut.isEmpty()) reportCut(QFile::decodeName(name), cut);
 }
 
 } // namespace tovik

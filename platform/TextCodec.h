@@ -126,10 +126,27 @@ bool writeTextFile(const QString& path, const QStringList& lines, QString* error
                    int* systemError = nullptr);
 // Appends one line and its CR LF with a single write in append mode, through appendWhole.
 bool appendTextLine(const QString& path, const QString& line, QString* errorText = nullptr);
-// Writes bytes at the end of a file opened with QIODevice::Append | QIODevice::Unbuffered, in one
-// write where the system allows. When they cannot all be written (a full disk, a file-size limit), the
-// part that was written is cut off again, so the file ends as it did before and holds no torn line;
-// the result is then false and errorText gives the system's reason.
+// Writes bytes at the end of a file of the programs' own (a log, the audit log, an archive), opened
+// with QIODevice::Append | QIODevice::Unbuffered, in one write where the system allows. When they
+// cannot all be written (a full disk, a file-size limit), the part that was written is cut off again,
+// so the file ends as it did before and holds no torn line; the result is then false and errorText
+// gives the system's reason.
+//
+// A kill during the write can still leave part of a record, as the system ends a large write between
+// pages and keeps what it wrote. So appends to a file take turns under the system's lock on it, and
+// each first cuts off what follows the file's last line end (CR or LF): with every append of the
+// programs whole or under way under that lock, such bytes are a record that a killed append left
+// unfinished. What is cut goes to the program log (platform::logCutRecord).
 bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText = nullptr);
+
+// Appends bytes to a file that another program appends to as well, in its own way (the diary
+// program's month files), whose last line may end without a line end. Nothing there is cut but what a
+// killed append of this program left: the bytes and where they go are first noted in journal, and
+// settleNotedAppend(journal), at the next such append or at the next start, cuts back a part of them
+// that is still the file's end, and writes it to the program log. Bytes that follow it stay, as they
+// are another program's. The journal serves one process at a time.
+bool appendNoted(const QString& path, QByteArrayView bytes, const QString& journal,
+                 QString* errorText = nullptr);
+void settleNotedAppend(const QString& journal);
 
 } // namespace tovik

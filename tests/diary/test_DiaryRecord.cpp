@@ -2,8 +2,11 @@
 #include "DiaryRecord.h"
 #include "DiaryWriteTest.h"
 #include "FileSizeLimit.h"
+#include "KillAtFileChange.h"
 
 #include <QFile>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace tovik::test {
 namespace {
@@ -183,6 +186,76 @@ TEST_F(DiaryRecordLines, ANoteOnAFullDiskLeavesTheMonthFileAsItWasAndSaysWhy) {
     ASSERT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     EXPECT_EQ(e.ID, "D202603150002");
     EXPECT_EQ(readFile("diary/D202603.dat"), before + (FormatDiaryRecordToText(e, S) + "\r\n").toUtf8());
+}
+
+// A kill while a note goes into the month file can leave its first part there (here that part is
+// written and the program killed before the write that would fail and take it back). The next note
+// takes that part back, and writes it to the program log, so that the month file holds whole lines;
+// what the diary program wrote, before it or after it, is never cut.
+TEST_F(DiaryRecordLines, ANoteCutByAKillIsTakenBackByTheNextNote) {
+    useDiaryFolder();
+    QByteArray earlier;
+    for (int i = 1; i <= 20; ++i) {
+        DiaryRecord e = phoneNote(QStringLiteral("earlier call %1").arg(i), "20260301", "0900");
+        e.ID = QStringLiteral("D20260301%1").arg(i, 4, 10, QLatin1Char('0'));
+        earlier += (FormatDiaryRecordToText(e, S) + "\r\n").toUtf8();
+    }
+    const QByteArray theirs = "D202603020001" + S.toUtf8() + "20260302" + S.toUtf8() + "theirs";
+    const struct {
+        const char* what;
+        QByteArray content;
+        QByteArray addedLater; // by the diary program, after the kill
+        bool takenBack;
+    } cases[] = {
+        {"after whole lines", "\r\n" + earlier, "", true},
+        {"after a line the diary program left unended", "\r\n" + earlier + theirs, "", true},
+        {"with a line of the diary program's after it", "\r\n" + earlier, theirs + S.toUtf8() + "\r\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int cut = 0;
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE(at);
+            writeFile("diary/D202603.dat", c.content);
+            const rlimit room{rlim_t(c.content.size() + 40), rlim_t(c.content.size() + 40)};
+            const auto outcome = runKilledAtFileChange(at, [&] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                setrlimit(RLIMIT_FSIZE, &room);
+                prompts.answer(MsgAnswer::OK);
+                DiaryRecord e = phoneNote("Wants a quote for the new van", "20260315", "1000");
+                AddDiaryRecord(e);
+            });
+            ASSERT_TRUE(outcome.has_value());
+            const QByteArray left = readFile("diary/D202603.dat");
+            if (*outcome == KillOutcome::Finished) {
+                EXPECT_EQ(left, c.content);
+                break;
+            }
+            ASSERT_TRUE(left.startsWith(c.content));
+            const QByteArray torn = left.mid(c.content.size());
+            if (torn.isEmpty()) continue;
+            ++cut;
+            if (!c.addedLater.isEmpty()) {
+                QFile month(path("diary/D202603.dat"));
+                ASSERT_TRUE(month.open(QIODevice::Append));
+                month.write(c.addedLater);
+            }
+
+            const qsizetype logged = logText().size();
+            DiaryRecord next = phoneNote("called back", "20260315", "1100");
+            ASSERT_EQ(AddDiaryRecord(next), DiaryWrite::Written);
+            const QByteArray nextLine = (FormatDiaryRecordToText(next, S) + "\r\n").toUtf8();
+            const QByteArray lineBreak = c.content.endsWith('\n') || !c.addedLater.isEmpty() ? "" : "\r\n";
+            const QByteArray kept = c.takenBack ? QByteArray() : torn + c.addedLater;
+            EXPECT_EQ(readFile("diary/D202603.dat"), c.content + kept + lineBreak + nextLine);
+            EXPECT_EQ(logText().mid(logged).contains("Removed an unfinished record from the end of " +
+                                                     path("diary/D202603.dat") + ": " +
+                                                     LogSafeText(QString::fromUtf8(torn))),
+                      c.takenBack);
+        }
+        EXPECT_GE(cut, 1) << "no kill fell between the two parts of the note";
+    }
 }
 
 TEST_F(DiaryRecordLines, AnEventGoesOnItsOwnLineWhateverTheFileEndsWith) {
