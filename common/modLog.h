@@ -29,7 +29,7 @@ void LogToFile(QString& file, const QString& text, int format = kLogFormatAudit,
 QString LogSafeText(const QString& text);
 
 // Makes the program log, in LogMessage's form, take what an append cut back of a record that a killed
-// write left unfinished (platform::logCutRecord). Each program calls it once at start.
+// write left unfinished (platform::logCutRecord). Each program's start calls it.
 void InstallCutRecordLog();
 
 } // namespace tovik

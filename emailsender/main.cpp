@@ -2,7 +2,6 @@
 #include "QtPlatform.h"
 #include "frmMain.h"
 #include "modEmail.h"
-#include "modLog.h"
 #include "modSend.h"
 
 #include <QApplication>
@@ -11,7 +10,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tovik::InstallProgramFont();
     tovik::TreatFileSizeLimitAsWriteError();
-    tovik::InstallCutRecordLog();
     tovik::platform::setContext(
         tovik::contextOfRunningProgram(QStringLiteral("email"), tovik::kEmailVersion));
     // Connect, Sign Off and the two sends of the main window.

@@ -1,7 +1,6 @@
 #include "BenchHooks.h"
 #include "Platform.h"
 #include "QtPlatform.h"
-#include "modLog.h"
 #include "modTOVIK.h"
 
 #include <QApplication>
@@ -10,7 +9,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tovik::InstallProgramFont();
     tovik::TreatFileSizeLimitAsWriteError();
-    tovik::InstallCutRecordLog();
     tovik::platform::setContext(
         tovik::contextOfRunningProgram(QStringLiteral("TOVIK"), tovik::kTovikVersion));
     // Taken once for the whole run; the splash window only reads the result.

@@ -87,6 +87,7 @@ void Main() {
     const ProgramContext& program = platform::context();
     gIniFile = platform::programFile(program.exeName + QStringLiteral(".ini"));
     startLogger();
+    InstallCutRecordLog();
 
     if (!QFileInfo(gIniFile).isFile()) {
         LogMessage(QStringLiteral("Starting TOVIK ") + GetAppVersionLong() +

@@ -211,7 +211,8 @@ TEST_F(StartUpTest, ANoteCutByAKillIsTakenBackByTheNextStart) {
 
         Main();
         EXPECT_EQ(readFile(QStringLiteral("diary/D202603.dat")), month);
-        EXPECT_EQ(countLines(QStringLiteral("Removed an unfinished record from the end of ") +
+        EXPECT_EQ(countLines(QStringLiteral("20260315,10:30:00,TOVIK,tester,TESTPC,Removed an unfinished "
+                                            "record from the end of ") +
                              path(QStringLiteral("diary/D202603.dat")) + QStringLiteral(": ") +
                              LogSafeText(QString::fromUtf8(torn))),
                   1);
