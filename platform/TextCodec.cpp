@@ -365,7 +365,7 @@ bool FileRewriter::open() {
     }
     // Held until the rename, so that another rewrite of the file never takes it for a leftover.
     ::flock(m_fd, LOCK_EX | LOCK_NB);
-    if (hadFile) ::fchmod(m_fd, old.st_mode & 07777);
+    if (hadFile) ::fchmod(m_fd, old.st_mode & 0777);
     return true;
 }
 
