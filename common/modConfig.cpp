@@ -181,7 +181,7 @@ bool SaveFormPosition(QWidget* window, const QString& iniFile) {
     return false;
 }
 
-bool IsPathWritable(QString& folder) {
+bool IsPathWritable(QString& folder, QString* noRoom) {
     if (folder.trimmed().isEmpty()) return false;
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
     const QString testFile = folder + platform::context().exeName.trimmed() + QStringLiteral(".tmp");
@@ -189,11 +189,20 @@ bool IsPathWritable(QString& folder) {
     // here: written anyway, the test file's whole path would become one file name in the working
     // folder, and so would every file later put into that "folder".
     const bool isFolder = QFileInfo(folder).isDir();
-    if (isFolder) QFile::remove(testFile);
-    const QStringList lines = {QStringLiteral("this is a temp file to check the datapath   "),
-                               QStringLiteral("You can delete it to save space (wow - 100 bytes!)"),
-                               QString()};
-    if (isFolder && writeTextFile(testFile, lines)) return true;
+    if (isFolder) {
+        QFile::remove(testFile);
+        const QStringList lines = {QStringLiteral("this is a temp file to check the datapath   "),
+                                   QStringLiteral("You can delete it to save space (wow - 100 bytes!)"),
+                                   QString()};
+        QString reason;
+        int systemError = 0;
+        if (writeTextFile(testFile, lines, &reason, &systemError)) return true;
+        // No room is no fault of the folder: the caller tells the reason where the room is needed.
+        if (noRoom && isNoRoomError(systemError)) {
+            *noRoom = reason;
+            return false;
+        }
+    }
     gLog.log(QStringLiteral("There was an error creating the file in the directory '") + folder +
                  QStringLiteral("' "),
              0);

@@ -63,8 +63,10 @@ bool SaveFormPosition(QWidget* window, const QString& iniFile);
 
 // Writes the test file "<program name>.tmp" into the folder. Appends a "/" to the caller's folder when
 // it ends in no separator. False for an empty or blank folder (no message), and, logged and shown, for
-// a folder that does not exist on this system (such as "C:\Diary\") and when writing fails.
-bool IsPathWritable(QString& folder);
+// a folder that does not exist on this system (such as "C:\Diary\") and when writing fails. Given
+// noRoom, a write that fails for want of room (a full disk or quota, a file-size limit) in a folder
+// that exists is neither logged nor shown: noRoom gets the system's reason instead.
+bool IsPathWritable(QString& folder, QString* noRoom = nullptr);
 
 // False when the trimmed text is "", "0" or "N"; true otherwise.
 bool IsTextTrue(const QString& text);

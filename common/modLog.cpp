@@ -48,6 +48,10 @@ void LogMessage(const QString& text, int level) {
         writeFallbackLine(QStringLiteral("LOGGING ERROR "), text);
 }
 
+void InstallCutRecordLog() {
+    platform::setCutRecordLog([](const QString& text) { LogMessage(text, 0); });
+}
+
 void LogToFile(QString& file, const QString& text, int format, int level, const QString& extra) {
     if (gLogLevel < level) return;
     if (file.isEmpty()) file = ProgramLogPath();

@@ -28,4 +28,8 @@ void LogToFile(QString& file, const QString& text, int format = kLogFormatAudit,
 // Log text stays on one line: CR and LF become blanks.
 QString LogSafeText(const QString& text);
 
+// Makes the program log, in LogMessage's form, take what an append cut back of a record that a killed
+// write left unfinished (platform::logCutRecord). Each program's start calls it.
+void InstallCutRecordLog();
+
 } // namespace tovik

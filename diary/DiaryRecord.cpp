@@ -63,7 +63,10 @@ bool endsInsideALine(const QString& path) {
 
 } // namespace
 
-bool AddDiaryRecord(DiaryRecord& event) {
+DiaryWrite AddDiaryRecord(DiaryRecord& event) {
+    // Before the month file is read: a part of a record that a kill left would count as an event.
+    SettleDiaryAppend();
+    const int creationFailures = DiaryFileCreationFailures();
     if (gDiaryDataPath.isEmpty()) InitDiaryPaths();
     if (gDiaryFile.isEmpty()) InitDiaryPaths();
 
@@ -72,11 +75,17 @@ bool AddDiaryRecord(DiaryRecord& event) {
         gLog.log(QStringLiteral("AddDiaryRecord: Cant add ") + record.details +
                      QStringLiteral("  - already exists"),
                  3);
-        return false;
+        return DiaryWrite::AlreadyThere;
     }
 
     const QDate date = eventDate(record.DateEvent);
     gDiaryFile = GetDiaryFileNameForDate(date);
+    // A month file that could not be made just now cannot take the event either; the box that said
+    // so gave the reason.
+    if (DiaryFileCreationFailures() != creationFailures && LastDiaryFileNotMade() == gDiaryFile) {
+        gLog.log(QStringLiteral("AddDiaryRecord - cant write to ") + gDiaryFile, 0);
+        return DiaryWrite::Failed;
+    }
     QString id = GetUniqueID(gDiaryFile, date, QString(kFieldEnd), DataFileLines::MonthFile);
     if (id.endsWith(kFieldEnd)) id.chop(1);
     event.ID = id;
@@ -86,7 +95,7 @@ bool AddDiaryRecord(DiaryRecord& event) {
     const QString text = FormatDiaryRecordToText(line, QString(kFieldEnd));
     if (text.trimmed().isEmpty()) {
         gLog.log(QStringLiteral("Trying to add blank record - aborting"), 0);
-        return false;
+        return DiaryWrite::Blank;
     }
 
     gLog.log(QStringLiteral("AddDiaryRecord (File Append) to ") + gDiaryFile + QStringLiteral(" - ") + text,
@@ -95,7 +104,8 @@ bool AddDiaryRecord(DiaryRecord& event) {
     // A last line left without its line end (by another program, or cut short) keeps its own line:
     // the event goes behind a CR LF, in the same single write.
     const QString lineBreak = endsInsideALine(gDiaryFile) ? QStringLiteral("\r\n") : QString();
-    if (appendTextLine(gDiaryFile, lineBreak + text, &error)) return true;
+    if (AppendToDiaryFile(gDiaryFile, encodeLine(lineBreak + text) + "\r\n", &error))
+        return DiaryWrite::Written;
 
     // The event would be lost unseen: say so.
     gLog.log(QStringLiteral("AddDiaryRecord - cant write to ") + gDiaryFile + QStringLiteral(" : ") + error,
@@ -104,7 +114,7 @@ bool AddDiaryRecord(DiaryRecord& event) {
                                     QStringLiteral("\nMake sure another program is not using it\n") + error,
                                 MsgButtons::OK, MsgIcon::Critical,
                                 QStringLiteral("Problem saving diary record"));
-    return false;
+    return DiaryWrite::Failed;
 }
 
 QString FormatDiaryRecordToText(const DiaryRecord& e, const QString& separator, const QString& terminator) {

@@ -35,11 +35,19 @@ struct DiaryRecord {
     QString ActionToPerform;
 };
 
+// What became of an event handed to AddDiaryRecord.
+enum class DiaryWrite {
+    Written,      // its line is in the month file
+    AlreadyThere, // an equal event was: nothing written
+    Blank,        // a blank line: nothing written, logged
+    Failed        // the month file could not take it: logged, and the user told why
+};
+
 // Appends the event's line to the month file of its DateEvent and sets event.ID to the next ID of that
 // date in that file. Nothing is written when the current month file (gDiaryFile) already holds an
 // event with the same date, time and details, or when the line would be blank. Initialises the diary
-// paths on first use. True when the line was written; a failed write is logged and shown.
-bool AddDiaryRecord(DiaryRecord& event);
+// paths on first use.
+DiaryWrite AddDiaryRecord(DiaryRecord& event);
 
 // The 15 fields in line order, each followed by separator, then terminator. "" (and a level-3 log
 // line) when ID, Reference, TimeEvent and details are all blank. Values are not trimmed.

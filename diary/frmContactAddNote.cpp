@@ -156,7 +156,9 @@ void frmContactAddNote::OKButton_Click() {
     const QString type = cmbType->currentText();
     const QString details = RemoveCarriageReturns(txtDetails->toPlainText());
     const QDateTime now = platform::clock().now();
-    AddContactNoteToDiary(*contact, type, details, txtLength->text());
+    // A note the diary could not take is no note of the contact's: the box has said why, and the
+    // dialog stays open with the text, to try again or copy it elsewhere.
+    if (AddContactNoteToDiary(*contact, type, details, txtLength->text()) == DiaryWrite::Failed) return;
 
     const QString lastNote = QStringLiteral("(") + type + QStringLiteral(") ") + details;
     if (gContactCardHook.instance) {

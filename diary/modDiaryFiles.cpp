@@ -63,8 +63,25 @@ void InitDiaryPaths(const QString& iniFile) {
     gDiaryFile = GetDiaryFileNameForDate(platform::clock().now());
 }
 
+namespace {
+
+int s_creationFailures = 0;
+QString s_lastNotMade;
+
+// Writable, or a folder that is there but has no room: the right folder all the same, where the write
+// that needs the room tells why it fails. Asking for another would move the diary away from its files.
+bool isTheFolder(QString& folder) {
+    QString noRoom;
+    if (IsPathWritable(folder, &noRoom)) return true;
+    if (noRoom.isEmpty()) return false;
+    gLog.log(QStringLiteral("The diary folder '") + folder + QStringLiteral("' has no room: ") + noRoom, 0);
+    return true;
+}
+
+} // namespace
+
 void CheckDiaryDataPath(QString& folder) {
-    if (IsPathWritable(folder)) return;
+    if (isTheFolder(folder)) return;
 
     const QString programFolder = platform::context().folder;
     QString answer =
@@ -77,7 +94,7 @@ void CheckDiaryDataPath(QString& folder) {
     if (answer.isEmpty()) answer = programFolder;
     if (!endsWithSeparator(answer)) answer += QLatin1Char('/');
 
-    if (IsPathWritable(answer)) {
+    if (isTheFolder(answer)) {
         WriteINI(kDiarySection, kDataPathKey, answer, gIniFile);
         folder = answer;
         return;
@@ -100,7 +117,9 @@ QString GetDiaryFileNameForDate(const QDate& date) {
         if (existing.compare(fileName, Qt::CaseInsensitive) == 0) return folder + existing;
 
     QString error;
-    if (!appendTextLine(name, QString(), &error)) {
+    if (!AppendToDiaryFile(name, "\r\n", &error)) {
+        ++s_creationFailures;
+        s_lastNotMade = name;
         gLog.log(QStringLiteral("ErrGetDiaryFileNameForDate: Cant open ") + name, 0);
         platform::prompts().message(
             QStringLiteral("Cant open the file ") + name +
@@ -108,6 +127,14 @@ QString GetDiaryFileNameForDate(const QDate& date) {
             MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Problem creating datafile"));
     }
     return name;
+}
+
+int DiaryFileCreationFailures() {
+    return s_creationFailures;
+}
+
+QString LastDiaryFileNotMade() {
+    return s_lastNotMade;
 }
 
 int CreateDiaryDataFileList(const QDate& from, const QDate& to, QStringList& list, bool allFiles) {
@@ -188,6 +215,20 @@ QString FindDiaryDataPath() {
     if (result.isEmpty()) result = programFolder;
     gLog.log(QStringLiteral("Diary Files are located in :") + result, 0);
     return result;
+}
+
+namespace {
+QString appendJournal() {
+    return platform::programFile(platform::context().exeName + QStringLiteral(".appending"));
+}
+} // namespace
+
+bool AppendToDiaryFile(const QString& file, QByteArrayView bytes, QString* errorText) {
+    return appendNoted(file, bytes, appendJournal(), errorText);
+}
+
+void SettleDiaryAppend() {
+    settleNotedAppend(appendJournal());
 }
 
 void ResetDiaryPaths() {

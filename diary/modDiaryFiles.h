@@ -22,9 +22,10 @@ extern QString gDiaryFile;
 // missing.
 void InitDiaryPaths(const QString& iniFile = QString());
 
-// Leaves a writable folder alone (with "/" appended). Otherwise asks for a folder, the program folder by
-// default; a writable answer is stored in the settings and in folder, an unusable one is reported and
-// folder stays as it was.
+// Leaves a writable folder alone (with "/" appended), and one that is there but has no room (a full
+// disk, a file-size limit; logged). Otherwise asks for a folder, the program folder by default; an
+// answer of either kind is stored in the settings and in folder, another is reported and folder stays
+// as it was.
 void CheckDiaryDataPath(QString& folder);
 
 // "<gDiaryDataPath>D<yyyy><mm>.dat" for the date's month; the folder text is used as it stands. The
@@ -34,6 +35,11 @@ QString GetDiaryFileNameForDate(const QDate& date);
 inline QString GetDiaryFileNameForDate(const QDateTime& date) {
     return GetDiaryFileNameForDate(date.date());
 }
+
+// How many month files GetDiaryFileNameForDate has failed to make in this run, each reported to the
+// user, and the last of them: a writer whose file could not be made need not try and report again.
+int DiaryFileCreationFailures();
+QString LastDiaryFileNotMade();
 
 // Fills list with the month files of the diary folder and returns their number n: element 0 and
 // element n + 1 are empty, the files are elements 1 to n as full paths in name order (letter case
@@ -46,6 +52,12 @@ int CreateDiaryDataFileList(const QDate& from, const QDate& to, QStringList& lis
 // The data folder named in the diary program's own settings file (diary.ini, else pellorin.ini, in the
 // program folder; else asks where the diary program is installed), or the program folder. Only reads.
 QString FindDiaryDataPath();
+
+// Appends bytes to a month file, which the diary program appends to as well, so that a kill during the
+// write leaves no part of a record there for good (appendNoted, with its note in the program folder).
+bool AppendToDiaryFile(const QString& file, QByteArrayView bytes, QString* errorText);
+// Takes back what a killed append left at the end of a month file; the program's start calls it.
+void SettleDiaryAppend();
 
 // Forgets gDiaryFile (for a fresh start, such as in tests). gDiaryDataPath is reset with the other
 // settings paths.

@@ -27,8 +27,8 @@ QString joinPair(const QString& work, const QString& home) {
 
 } // namespace
 
-bool LogPhoneCallToDiary(const ContactRecord& contact, const QString& details, const QString& callLength,
-                         const QString& number) {
+DiaryWrite LogPhoneCallToDiary(const ContactRecord& contact, const QString& details,
+                               const QString& callLength, const QString& number) {
     DiaryRecord event = contactEvent(contact);
     event.details = RemoveCarriageReturns(details);
     event.length = QString::number(ConvertTimeTextToMinutes(callLength));
@@ -36,8 +36,8 @@ bool LogPhoneCallToDiary(const ContactRecord& contact, const QString& details, c
     return AddDiaryRecord(event);
 }
 
-bool AddContactNoteToDiary(const ContactRecord& contact, const QString& noteType, const QString& details,
-                           const QString& length) {
+DiaryWrite AddContactNoteToDiary(const ContactRecord& contact, const QString& noteType,
+                                 const QString& details, const QString& length) {
     DiaryRecord event = contactEvent(contact);
     event.details = details;
     event.length = length;

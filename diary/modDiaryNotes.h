@@ -1,6 +1,8 @@
 // Notes and phone calls of a contact written into the diary as events.
 #pragma once
 
+#include "DiaryRecord.h"
+
 #include <QString>
 
 namespace tovik {
@@ -9,15 +11,15 @@ struct ContactRecord;
 
 // A finished call: an event of now with Reference "Phone", Action "Contacts", ContactID the contact's
 // KnownAs, details the call notes without CRs, length the minutes of callLength ("hh:mm:ss") and URL
-// the number text. True when the event was written.
-bool LogPhoneCallToDiary(const ContactRecord& contact, const QString& details, const QString& callLength,
-                         const QString& number);
+// the number text.
+DiaryWrite LogPhoneCallToDiary(const ContactRecord& contact, const QString& details,
+                               const QString& callLength, const QString& number);
 
 // A note: an event of now with Reference "Phone", Action "Contacts", ContactID the contact's KnownAs,
 // details and length as given, and URL by note type (exact case): "Phone" the work and home phones,
 // "Email" the e-mail addresses, "WebVisit" the web sites (each pair joined by a blank, trimmed);
-// otherwise empty. True when the event was written.
-bool AddContactNoteToDiary(const ContactRecord& contact, const QString& noteType, const QString& details,
-                           const QString& length);
+// otherwise empty.
+DiaryWrite AddContactNoteToDiary(const ContactRecord& contact, const QString& noteType,
+                                 const QString& details, const QString& length);
 
 } // namespace tovik

@@ -7,6 +7,7 @@
 #include "clsPath.h"
 #include "frmMain.h"
 #include "modConfig.h"
+#include "modLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,6 +91,7 @@ QString EmailArgumentText(const QStringList& commandLine) {
 }
 
 void Main(const QString& argumentText) {
+    InstallCutRecordLog();
     if (argumentText.isEmpty()) {
         const QString listPath = platform::programFile(QStringLiteral("TEST.emailList"));
         if (!QFileInfo::exists(listPath)) {

@@ -13,6 +13,7 @@
 #include "modContactGroups.h"
 #include "modContactList.h"
 #include "modContacts.h"
+#include "modDiaryFiles.h"
 #include "modDisplayCommands.h"
 #include "modFileCommands.h"
 #include "modFirstRun.h"
@@ -86,6 +87,7 @@ void Main() {
     const ProgramContext& program = platform::context();
     gIniFile = platform::programFile(program.exeName + QStringLiteral(".ini"));
     startLogger();
+    InstallCutRecordLog();
 
     if (!QFileInfo(gIniFile).isFile()) {
         LogMessage(QStringLiteral("Starting TOVIK ") + GetAppVersionLong() +
@@ -102,6 +104,8 @@ void Main() {
     }
     startLogger();
     frmContactsSplash::Show();
+    // Only the copy that runs: another's note may be of an append under way.
+    SettleDiaryAppend();
     LoadContactSettings();
     frmContactsSplash::Show();
     QCoreApplication::processEvents();

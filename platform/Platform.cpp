@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include "QtPlatform.h"
+#include "TextCodec.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -22,6 +23,7 @@ struct Registry {
     BusyIndicator* busy = nullptr;
     std::function<void(int)> exitHandler;
     std::function<void()> beepHandler;
+    std::function<void(const QString&)> cutRecordLog;
 };
 
 Registry& registry() {
@@ -110,6 +112,20 @@ void beep() {
 
 void setBeepHandler(std::function<void()> handler) {
     registry().beepHandler = std::move(handler);
+}
+
+void logCutRecord(const QString& text) {
+    if (registry().cutRecordLog) {
+        registry().cutRecordLog(text);
+        return;
+    }
+    QString line = text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    appendTextLine(programFile(context().exeName + QStringLiteral(".log")), line);
+}
+
+void setCutRecordLog(std::function<void(const QString&)> log) {
+    registry().cutRecordLog = std::move(log);
 }
 
 } // namespace platform

@@ -131,6 +131,12 @@ void setExitHandler(std::function<void(int)> handler);
 // The system beep. Tests install a handler to count beeps; nullptr restores the sound.
 void beep();
 void setBeepHandler(std::function<void()> handler);
+
+// Writes to the program log what an append took back of a record that a killed write had left
+// unfinished, so that its text is not lost. The programs install their log's writer; unset, the text
+// goes to "<program>.log" as a line of its own.
+void logCutRecord(const QString& text);
+void setCutRecordLog(std::function<void(const QString&)> log);
 } // namespace platform
 
 } // namespace tovik

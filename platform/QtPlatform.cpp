@@ -225,17 +225,41 @@ ProgramContext contextOfRunningProgram(const QString& title, const ProgramVersio
 
 namespace {
 
-// This process's instance lock: the lock file, open and locked for the life of the process.
+// This process's instance lock: the program folder and the lock file, each open and locked for the life
+// of the process where it could be.
 struct HeldInstanceLock {
+    int folderFd = -1;
     int fd = -1;
     QByteArray path;
+    bool held() const { return folderFd >= 0 || fd >= 0; }
     ~HeldInstanceLock() {
-        if (fd < 0) return;
-        // Removed while still locked: a copy that opened it meanwhile finds the name gone and tries anew.
-        ::unlink(path.constData());
-        ::close(fd);
+        if (fd >= 0) {
+            // Removed while still locked: a copy that opened it meanwhile finds the name gone and tries
+            // anew.
+            ::unlink(path.constData());
+            ::close(fd);
+        }
+        if (folderFd >= 0) ::close(folderFd);
     }
 };
+
+// Locks the program folder itself. Every copy takes this lock first, so that copies agree on one lock
+// even where the lock file cannot serve them all: a link, a folder or a pipe of that name, a file one
+// user may not open, a disk without free entries. A folder can always be opened for reading, and its
+// lock writes nothing. -1 when another copy holds it (heldByAnother) or the file system has no such
+// locks.
+int lockProgramFolder(const QByteArray& folder, bool* heldByAnother) {
+    *heldByAnother = false;
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked == 0) return fd;
+    *heldByAnother = errno == EWOULDBLOCK;
+    ::close(fd);
+    return -1;
+}
 
 // Opens the lock file, making it when missing. A lock file this user may only read (or only write)
 // is opened that way, as the lock itself needs no access to the content. Never follows a link, so the
@@ -273,24 +297,37 @@ void TreatFileSizeLimitAsWriteError() {
 }
 
 InstanceLock takeInstanceLock(const QString& programFolder, const QString& exeName) {
-    // The lock is the system's lock on the open file, which ends with the process however it ends.
-    // What the file holds, or whether it was left by a run that was killed, on this host or another,
-    // does not matter: only a running process holding it refuses the start.
+    // The lock is the system's lock on the open folder and file, which ends with the process however
+    // it ends. What the file holds, or whether it was left by a run that was killed, on this host or
+    // another, does not matter: only a running process holding either refuses the start.
     static HeldInstanceLock held;
-    if (held.fd >= 0) return InstanceLock::Taken;
+    if (held.held()) return InstanceLock::Taken;
+    bool heldByAnother = false;
+    const int folderFd = lockProgramFolder(QFile::encodeName(programFolder), &heldByAnother);
+    if (heldByAnother) return InstanceLock::HeldByAnother;
+    const auto refuse = [folderFd] {
+        if (folderFd >= 0) ::close(folderFd);
+        return InstanceLock::HeldByAnother;
+    };
     const QByteArray path =
         QFile::encodeName(programFolder + QLatin1Char('/') + exeName + QStringLiteral(".lock"));
     for (int attempt = 0; attempt < 100; ++attempt) {
         bool writable = false;
         const int fd = openLockFile(path, &writable);
-        if (fd < 0) return InstanceLock::Unavailable;
+        if (fd < 0) {
+            // Nothing usable of that name: the folder's lock alone keeps other copies out.
+            held.folderFd = folderFd;
+            return folderFd >= 0 ? InstanceLock::Taken : InstanceLock::Unavailable;
+        }
         int locked;
         while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }
         if (locked != 0) {
             const int error = errno;
             ::close(fd);
-            return error == EWOULDBLOCK ? InstanceLock::HeldByAnother : InstanceLock::Unavailable;
+            if (error == EWOULDBLOCK) return refuse();
+            held.folderFd = folderFd;
+            return folderFd >= 0 ? InstanceLock::Taken : InstanceLock::Unavailable;
         }
         if (!stillNamedBy(fd, path)) {
             ::close(fd);
@@ -303,12 +340,13 @@ InstanceLock takeInstanceLock(const QString& programFolder, const QString& exeNa
                                    QSysInfo::machineHostName().toUtf8() + '\n';
             [[maybe_unused]] const ssize_t n = ::pwrite(fd, who.constData(), size_t(who.size()), 0);
         }
+        held.folderFd = folderFd;
         held.path = path;
         held.fd = fd;
         return InstanceLock::Taken;
     }
     // The name keeps changing hands: copies are starting and ending.
-    return InstanceLock::HeldByAnother;
+    return refuse();
 }
 
 } // namespace tovik

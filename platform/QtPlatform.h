@@ -72,11 +72,13 @@ void TreatFileSizeLimitAsWriteError();
 // The program context of the running executable: its folder, its file name and its version.
 ProgramContext contextOfRunningProgram(const QString& title, const ProgramVersion& version);
 
-// Takes the single-instance lock in the program folder once at process start and holds it for the
-// life of the process. HeldByAnother only when a running process holds it; a lock file that none
-// holds (empty, unreadable, left by a killed run or by another host) is taken over, even on a full
-// disk. A lock that cannot be made at all (a folder that cannot be written) is Unavailable, which is
-// no other copy.
+// Takes the single-instance lock once at process start and holds it for the life of the process: the
+// system's lock on the program folder itself and on the lock file in it. HeldByAnother only when a
+// running process holds either; a lock file that none holds (empty, unreadable, left by a killed run
+// or by another host) is taken over, even on a full disk. Where no lock file can be used (a link, a
+// folder or a pipe of that name, a file this user may not open, no free entries) the folder's lock
+// serves alone; such an entry is never waited on, written through or followed. Unavailable only when
+// neither can be locked, which is no other copy.
 enum class InstanceLock { Taken, HeldByAnother, Unavailable };
 InstanceLock takeInstanceLock(const QString& programFolder, const QString& exeName);
 

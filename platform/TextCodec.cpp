@@ -1,14 +1,18 @@
 #include "TextCodec.h"
 
+#include "Platform.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,58 +231,156 @@ namespace {
 // Bytes that FileRewriter::writeLine collects before writing them.
 constexpr qsizetype kRewriteChunk = 1 << 20;
 
+// A temporary file of a rewrite of <file> is named <file> + this + six letters or digits.
+constexpr char kRewriteMark[] = ".tovik-rewrite-";
+constexpr int kRewriteRandom = 6;
+
+QByteArray folderOf(const QByteArray& path) {
+    return QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+}
+
 // A rename is on disk only once its folder is: without this a power cut soon after a save can bring
 // the old file back. A folder that cannot be synced changes nothing: the new file is in place.
-void syncFolderOf(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncFolderOf(const QByteArray& path) {
+    const int fd = ::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
+
+QByteArray rewriteTemporaryName(const QByteArray& target) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = target + kRewriteMark;
+    for (int i = 0; i < kRewriteRandom; ++i)
+        name += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
+    return name;
+}
+
+bool isRewriteTemporaryOf(const char* entry, const QByteArray& prefix) {
+    if (std::strncmp(entry, prefix.constData(), size_t(prefix.size())) != 0) return false;
+    const char* rest = entry + prefix.size();
+    if (std::strlen(rest) != size_t(kRewriteRandom)) return false;
+    return std::all_of(rest, rest + kRewriteRandom, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes the temporary files that killed rewrites of target left beside it. A rewrite holds its
+// temporary file locked until the rename, so one that is still running keeps its file.
+void removeRewriteLeftovers(const QByteArray& target) {
+    const QByteArray folder = folderOf(target);
+    const QByteArray prefix =
+        QFile::encodeName(QFileInfo(QFile::decodeName(target)).fileName()) + kRewriteMark;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    QList<QByteArray> found;
+    while (const dirent* entry = ::readdir(dir))
+        if (isRewriteTemporaryOf(entry->d_name, prefix)) found.append(folder + '/' + entry->d_name);
+    ::closedir(dir);
+    for (const QByteArray& path : std::as_const(found)) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat open {};
+        struct stat named {};
+        // Still the same file under that name, and held by no rewrite.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) &&
+            ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+            open.st_ino == named.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
 } // namespace
 
-FileRewriter::FileRewriter(const QString& path) : m_file(std::make_unique<QSaveFile>(path)) {}
+bool isNoRoomError(int systemError) {
+    return systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG;
+}
+
+FileRewriter::FileRewriter(const QString& path) : m_path(path) {}
 
 FileRewriter::~FileRewriter() {
     cancel();
 }
 
-bool FileRewriter::fail(int error, const QString& text) {
+bool FileRewriter::fail(int error, const QString& text, int systemError) {
     if (!m_failed) {
         m_failed = true;
         m_error = error;
         m_errorString = text;
+        m_systemError = systemError;
     }
     m_pending.clear();
     return false;
 }
 
+bool FileRewriter::failSystem(int error, int systemError) {
+    return fail(error, qt_error_string(systemError), systemError);
+}
+
 bool FileRewriter::open() {
+    cancel();
     m_failed = false;
     m_error = 0;
+    m_systemError = 0;
     m_errorString.clear();
     m_pending.clear();
-    // Unbuffered: every write reaches the system at once, so its result is the result of the write.
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(int(m_file->error()), m_file->errorString());
+
+    // A link is followed to the file it names, which is then replaced; the link stays.
+    QFileInfo existing(m_path);
+    QString target = m_path;
+    if (existing.isSymLink()) {
+        int depth = 128;
+        while (--depth && existing.isSymLink())
+            existing.setFile(existing.symLinkTarget());
+        if (depth > 0) target = existing.filePath();
+    }
+    if (existing.isDir())
+        return fail(int(QFileDevice::WriteError), QStringLiteral("Filename refers to a directory"));
+    if (existing.exists() && !existing.isWritable())
+        return fail(int(QFileDevice::WriteError),
+                    QStringLiteral("Existing file %1 is not writable").arg(m_path));
+    m_target = QFile::encodeName(target);
+    removeRewriteLeftovers(m_target);
+
+    struct stat old {};
+    const bool hadFile = ::stat(m_target.constData(), &old) == 0;
+    // Readable by none but this user until it has the old file's mode.
+    const mode_t mode = hadFile ? 0600 : 0666;
+    // Unnamed while it is written, which needs the system's list of open files to name it later;
+    // where the file system has no unnamed files, named at once.
+    int error = EOPNOTSUPP;
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        error = errno;
+    }
+    for (int attempt = 0;
+         m_fd < 0 && (error == EOPNOTSUPP || error == EISDIR || error == EEXIST) && attempt < 100;
+         ++attempt) {
+        m_tempName = rewriteTemporaryName(m_target);
+        m_fd = ::open(m_tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        error = errno;
+    }
+    if (m_fd < 0) {
+        m_tempName.clear();
+        return failSystem(int(QFileDevice::OpenError), error);
+    }
+    // Held until the rename, so that another rewrite of the file never takes it for a leftover.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    if (hadFile) ::fchmod(m_fd, old.st_mode & 0777);
     return true;
 }
 
 bool FileRewriter::write(QByteArrayView bytes) {
     if (m_failed) return false;
-    if (!m_file->isOpen()) return fail(int(QFileDevice::WriteError), QStringLiteral("The file is not open"));
+    if (m_fd < 0) return fail(int(QFileDevice::WriteError), QStringLiteral("The file is not open"));
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
         // A short count is followed by another write, which then tells why the rest cannot go.
-        const qint64 written = m_file->write(data, left);
-        if (written <= 0) {
-            const bool known = m_file->error() != QFileDevice::NoError;
-            return fail(known ? int(m_file->error()) : int(QFileDevice::WriteError),
-                        known ? m_file->errorString()
-                              : QStringLiteral("Not all of the file could be written"));
-        }
+        const ssize_t written = ::write(m_fd, data, size_t(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return failSystem(int(QFileDevice::WriteError), written < 0 ? errno : EIO);
         data += written;
         left -= written;
     }
@@ -330,55 +432,160 @@ bool FileRewriter::endLine() {
 }
 
 bool FileRewriter::commit() {
-    if (!m_file->isOpen()) {
+    if (m_fd < 0) {
         if (!m_failed) fail(int(QFileDevice::WriteError), QStringLiteral("The file is not open"));
         return false;
     }
-    // Nothing is held in Qt's buffer, but a failed flush must still stop the commit.
-    if (!flushPending() || !m_file->flush()) {
-        if (!m_failed) fail(int(m_file->error()), m_file->errorString());
+    if (!flushPending()) {
         cancel();
         return false;
     }
-    if (!m_file->commit()) return fail(int(m_file->error()), m_file->errorString());
-    syncFolderOf(m_file->fileName());
+    // On disk before it takes the name; a file system that cannot sync changes nothing.
+    ::fdatasync(m_fd);
+    if (!nameTemporary()) {
+        cancel();
+        return false;
+    }
+    if (::rename(m_tempName.constData(), m_target.constData()) != 0) {
+        failSystem(int(QFileDevice::RenameError), errno);
+        cancel();
+        return false;
+    }
+    m_tempName.clear();
+    ::close(m_fd);
+    m_fd = -1;
+    syncFolderOf(m_target);
     return true;
 }
 
-void FileRewriter::cancel() {
-    if (!m_file->isOpen()) return;
-    // The temporary file is removed and the old file stays.
-    m_file->cancelWriting();
-    m_file->commit();
+bool FileRewriter::nameTemporary() {
+    if (!m_tempName.isEmpty()) return true;
+    // A name cannot replace a file by itself, so the file takes a name of its own first.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = rewriteTemporaryName(m_target);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_tempName = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    return failSystem(int(QFileDevice::RenameError), errno);
 }
 
-bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText) {
+void FileRewriter::cancel() {
+    m_pending.clear();
+    if (m_fd < 0) return;
+    // The temporary file goes and the old file stays.
+    if (!m_tempName.isEmpty()) ::unlink(m_tempName.constData());
+    m_tempName.clear();
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText, int* systemError) {
     FileRewriter out(path);
     bool ok = out.open();
     for (qsizetype i = 0; ok && i < lines.size(); ++i)
         ok = out.writeLine(lines[i]);
     ok = ok && out.commit();
     if (!ok && errorText) *errorText = out.errorString();
+    if (!ok && systemError) *systemError = out.systemError();
     return ok;
 }
 
-bool appendTextLine(const QString& path, const QString& line, QString* errorText) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        if (errorText) *errorText = f.errorString();
-        return false;
+namespace {
+
+// The system's lock on an open file while the object lives: appends to a file take turns, so that none
+// finds another's record half-written. Not locked where the file system has no such locks.
+class AppendTurn {
+public:
+    explicit AppendTurn(int fd) : m_fd(fd) {
+        int result;
+        while ((result = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        m_locked = result == 0;
     }
-    QByteArray bytes = encodeLine(line);
-    bytes.append("\r\n", 2);
-    return appendWhole(f, bytes, errorText);
+    ~AppendTurn() {
+        if (m_locked) ::flock(m_fd, LOCK_UN);
+    }
+    AppendTurn(const AppendTurn&) = delete;
+    AppendTurn& operator=(const AppendTurn&) = delete;
+    bool locked() const { return m_locked; }
+
+private:
+    int m_fd;
+    bool m_locked = false;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText) {
-    const int fd = file.handle();
-    if (fd < 0) {
-        if (errorText) *errorText = QStringLiteral("The file is not open");
-        return false;
+bool readAt(int fd, char* data, qint64 count, qint64 offset) {
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, data, size_t(count), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        count -= n;
+        offset += n;
     }
+    return true;
+}
+
+bool cutTo(int fd, qint64 size) {
+    int result;
+    while ((result = ::ftruncate(fd, size)) != 0 && errno == EINTR) {
+    }
+    return result == 0;
+}
+
+// Cuts off what follows the last CR or LF of the file open as fd and named path (all of it when it
+// has none) and returns it; empty when the file ends with a line end or cannot be read.
+QByteArray cutUnendedEnd(int fd, const QString& path) {
+    struct stat open {};
+    if (::fstat(fd, &open) != 0 || !S_ISREG(open.st_mode) || open.st_size == 0) return {};
+    // An append's own handle may only write: the end is read through the name, where it still leads.
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (reader < 0) return {};
+    QByteArray tail;
+    struct stat named {};
+    char last = 0;
+    if (::fstat(reader, &named) == 0 && sameFile(open, named) && readAt(reader, &last, 1, open.st_size - 1) &&
+        last != '\r' && last != '\n') {
+        qint64 from = 0;
+        QByteArray chunk;
+        for (qint64 end = open.st_size; end > 0;) {
+            const qint64 n = std::min<qint64>(end, kReadChunk);
+            chunk.resize(n);
+            if (!readAt(reader, chunk.data(), n, end - n)) {
+                from = -1;
+                break;
+            }
+            const qsizetype at = std::max(chunk.lastIndexOf('\r'), chunk.lastIndexOf('\n'));
+            end -= n;
+            if (at >= 0) {
+                from = end + at + 1;
+                break;
+            }
+        }
+        if (from >= 0) {
+            tail.resize(open.st_size - from);
+            if (!readAt(reader, tail.data(), tail.size(), from) || !cutTo(fd, from)) tail.clear();
+        }
+    }
+    ::close(reader);
+    return tail;
+}
+
+void reportCut(const QString& path, const QByteArray& piece) {
+    platform::logCutRecord(QStringLiteral("Removed an unfinished record from the end of ") + path +
+                           QStringLiteral(": ") + decodeLine(piece));
+}
+
+// Writes bytes at the end of the file open in append mode as fd; see appendWhole.
+bool writeAtEnd(int fd, QByteArrayView bytes, QString* errorText) {
     // In append mode each write lands at the file's end at that moment, and the offset then follows
     // what it wrote: where this line's bytes begin and end, even if another program appended first.
     qint64 start = -1;
@@ -393,9 +600,7 @@ bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText) {
             const int reason = n < 0 ? errno : EIO;
             struct stat st;
             // Only bytes of this line are cut: a line another program added behind them stays.
-            if (start >= 0 && ::fstat(fd, &st) == 0 && st.st_size == end)
-                while (::ftruncate(fd, start) != 0 && errno == EINTR) {
-                }
+            if (start >= 0 && ::fstat(fd, &st) == 0 && st.st_size == end) cutTo(fd, start);
             if (errorText) *errorText = qt_error_string(reason);
             return false;
         }
@@ -405,6 +610,128 @@ bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText) {
         left -= n;
     }
     return true;
+}
+
+bool openForAppending(QFile& file, QString* errorText) {
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return true;
+    if (errorText) *errorText = file.errorString();
+    return false;
+}
+
+// The journal of appendNoted: a heading line "<mark> <device> <inode> <start> <length> <name length>",
+// the file's name, then the bytes.
+constexpr char kJournalMark[] = "unfinished-append";
+
+// Writes a whole new file; false, and no file, when it cannot be written whole.
+bool writeNewFile(const QByteArray& name, const QByteArray& content) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < content.size();) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        done += n;
+    }
+    ::close(fd);
+    if (!ok) ::unlink(name.constData());
+    return ok;
+}
+
+} // namespace
+
+bool appendTextLine(const QString& path, const QString& line, QString* errorText) {
+    QFile f(path);
+    if (!openForAppending(f, errorText)) return false;
+    QByteArray bytes = encodeLine(line);
+    bytes.append("\r\n", 2);
+    return appendWhole(f, bytes, errorText);
+}
+
+bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText) {
+    const int fd = file.handle();
+    if (fd < 0) {
+        if (errorText) *errorText = QStringLiteral("The file is not open");
+        return false;
+    }
+    QByteArray cut;
+    bool written;
+    {
+        const AppendTurn turn(fd);
+        // Without the lock another append may be under way, whose end must not be taken for a torn one.
+        if (turn.locked()) cut = cutUnendedEnd(fd, file.fileName());
+        written = writeAtEnd(fd, bytes, errorText);
+    }
+    // Told once the lock is given back, as the program log may be this very file.
+    if (!cut.isEmpty()) reportCut(file.fileName(), cut);
+    return written;
+}
+
+bool appendNoted(const QString& path, QByteArrayView bytes, const QString& journal, QString* errorText) {
+    settleNotedAppend(journal);
+    QFile file(path);
+    if (!openForAppending(file, errorText)) return false;
+    const int fd = file.handle();
+    const AppendTurn turn(fd);
+    const QByteArray journalName = QFile::encodeName(journal);
+    struct stat st {};
+    bool noted = false;
+    if (::fstat(fd, &st) == 0) {
+        const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+        const QByteArray heading =
+            QByteArray(kJournalMark) + ' ' + QByteArray::number(qulonglong(st.st_dev)) + ' ' +
+            QByteArray::number(qulonglong(st.st_ino)) + ' ' + QByteArray::number(qint64(st.st_size)) + ' ' +
+            QByteArray::number(bytes.size()) + ' ' + QByteArray::number(name.size());
+        // Where no note can be written, the bytes go all the same, as before there was any.
+        noted = writeNewFile(journalName, heading + '\n' + name + bytes.toByteArray());
+    }
+    const bool written = writeAtEnd(fd, bytes, errorText);
+    if (noted) ::unlink(journalName.constData());
+    return written;
+}
+
+void settleNotedAppend(const QString& journal) {
+    QFile noteFile(journal);
+    if (!noteFile.open(QIODevice::ReadOnly)) return;
+    const QByteArray note = noteFile.readAll();
+    noteFile.close();
+
+    QByteArray name;
+    QByteArray cut;
+    const qsizetype headingEnd = note.indexOf('\n');
+    const QList<QByteArray> heading = note.left(std::max<qsizetype>(headingEnd, 0)).split(' ');
+    bool ok = headingEnd > 0 && heading.size() == 6 && heading[0] == kJournalMark;
+    qulonglong device = 0, inode = 0;
+    qint64 start = 0, length = 0, nameLength = 0;
+    if (ok) {
+        bool n1, n2, n3, n4, n5;
+        device = heading[1].toULongLong(&n1);
+        inode = heading[2].toULongLong(&n2);
+        start = heading[3].toLongLong(&n3);
+        length = heading[4].toLongLong(&n4);
+        nameLength = heading[5].toLongLong(&n5);
+        // Cut short, the note was being written when the program was killed: nothing went yet.
+        ok = n1 && n2 && n3 && n4 && n5 && note.size() == headingEnd + 1 + nameLength + length;
+    }
+    const int fd =
+        ok ? ::open(note.mid(headingEnd + 1, nameLength).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK) : -1;
+    if (fd >= 0) {
+        name = note.mid(headingEnd + 1, nameLength);
+        const QByteArrayView record = QByteArrayView(note).sliced(headingEnd + 1 + nameLength);
+        const AppendTurn turn(fd);
+        struct stat st {};
+        // Only a part of the noted bytes that is still the file's end is cut: bytes behind it are
+        // another program's, and the whole record is whole.
+        if (turn.locked() && ::fstat(fd, &st) == 0 && qulonglong(st.st_dev) == device &&
+            qulonglong(st.st_ino) == inode && st.st_size > start && st.st_size < start + length) {
+            QByteArray piece(st.st_size - start, Qt::Uninitialized);
+            if (readAt(fd, piece.data(), piece.size(), start) && record.startsWith(piece) && cutTo(fd, start))
+                cut = piece;
+        }
+        ::close(fd);
+    }
+    ::unlink(QFile::encodeName(journal).constData());
+    if (!cut.isEmpty()) reportCut(QFile::decodeName(name), cut);
 }
 
 } // namespace tovik

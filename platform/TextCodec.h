@@ -11,7 +11,6 @@
 #include <string>
 
 class QFile;
-class QSaveFile;
 
 namespace tovik {
 
@@ -63,10 +62,15 @@ bool readTextFile(const QString& path, QStringList& lines, QString* errorText = 
 
 // Every rewrite of a file goes through this writer. The new content goes to a temporary file beside
 // the old one and replaces it only when every byte was written. Each write goes straight to the
-// system and its count is checked, since QSaveFile::commit() alone reports success when the last
-// buffered bytes cannot be written (a file-size limit, a full disk) and then puts the cut-off file in
-// place of the old one. After the first failed write nothing more is written and commit() gives false.
-// After the rename the folder is synced too, so that a power cut cannot bring the old file back.
+// system and its count is checked, since a buffered writer can report success when its last bytes
+// cannot be written (a file-size limit, a full disk) and then put the cut-off file in place of the old
+// one. After the first failed write nothing more is written and commit() gives false. After the rename
+// the folder is synced too, so that a power cut cannot bring the old file back.
+//
+// The temporary file has no name while it is written, so a kill then leaves nothing; only from just
+// before the rename it is "<file>.tovik-rewrite-" and six letters or digits. A kill in that moment
+// leaves it, so each rewrite first removes such files of its own file that no rewrite holds any more,
+// and nothing else. A link is followed: the file it names is replaced and keeps its mode.
 class FileRewriter {
 public:
     explicit FileRewriter(const QString& path);
@@ -94,25 +98,57 @@ public:
     // The QFileDevice::FileError number and the system's text of the first failure.
     int error() const { return m_error; }
     QString errorString() const { return m_errorString; }
+    // The system's error number (errno) of the first failure, 0 when there was none.
+    int systemError() const { return m_systemError; }
 
 private:
-    bool fail(int error, const QString& text);
+    bool fail(int error, const QString& text, int systemError = 0);
+    bool failSystem(int error, int systemError);
     bool flushPending();
-    std::unique_ptr<QSaveFile> m_file;
+    // Gives the unnamed temporary file its recognisable name.
+    bool nameTemporary();
+    QString m_path;
+    QByteArray m_target;   // the file replaced: m_path with its links followed
+    QByteArray m_tempName; // the temporary file's name, once it has one
+    int m_fd = -1;
     std::string m_pending;
     bool m_failed = false;
     int m_error = 0;
+    int m_systemError = 0;
     QString m_errorString;
 };
 
-// Rewrites a file completely through FileRewriter. Every line gets CR LF.
-bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText = nullptr);
+// True for the system errors of a write that found no room: a full disk, a full quota, no free file
+// entries, a file-size limit.
+bool isNoRoomError(int systemError);
+
+// Rewrites a file completely through FileRewriter. Every line gets CR LF. On failure errorText gets
+// the system's text and systemError its number.
+bool writeTextFile(const QString& path, const QStringList& lines, QString* errorText = nullptr,
+                   int* systemError = nullptr);
 // Appends one line and its CR LF with a single write in append mode, through appendWhole.
 bool appendTextLine(const QString& path, const QString& line, QString* errorText = nullptr);
-// Writes bytes at the end of a file opened with QIODevice::Append | QIODevice::Unbuffered, in one
-// write where the system allows. When they cannot all be written (a full disk, a file-size limit), the
-// part that was written is cut off again, so the file ends as it did before and holds no torn line;
-// the result is then false and errorText gives the system's reason.
+// Writes bytes at the end of a file of the programs' own (a log, the audit log, an archive), opened
+// with QIODevice::Append | QIODevice::Unbuffered, in one write where the system allows. When they
+// cannot all be written (a full disk, a file-size limit), the part that was written is cut off again,
+// so the file ends as it did before and holds no torn line; the result is then false and errorText
+// gives the system's reason.
+//
+// A kill during the write can still leave part of a record, as the system ends a large write between
+// pages and keeps what it wrote. So appends to a file take turns under the system's lock on it, and
+// each first cuts off what follows the file's last line end (CR or LF): with every append of the
+// programs whole or under way under that lock, such bytes are a record that a killed append left
+// unfinished. What is cut goes to the program log (platform::logCutRecord).
 bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText = nullptr);
+
+// Appends bytes to a file that another program appends to as well, in its own way (the diary
+// program's month files), whose last line may end without a line end. Nothing there is cut but what a
+// killed append of this program left: the bytes and where they go are first noted in journal, and
+// settleNotedAppend(journal), at the next such append or at the next start, cuts back a part of them
+// that is still the file's end, and writes it to the program log. Bytes that follow it stay, as they
+// are another program's. The journal serves one process at a time.
+bool appendNoted(const QString& path, QByteArrayView bytes, const QString& journal,
+                 QString* errorText = nullptr);
+void settleNotedAppend(const QString& journal);
 
 } // namespace tovik

@@ -77,9 +77,10 @@ TEST_F(AddNote, NoteUrlFollowsTheNoteType) {
     };
     int n = 0;
     for (const Case& c2 : cases)
-        EXPECT_TRUE(AddContactNoteToDiary(c, c2.type, QStringLiteral("note %1").arg(++n), "7"));
+        EXPECT_EQ(AddContactNoteToDiary(c, c2.type, QStringLiteral("note %1").arg(++n), "7"),
+                  DiaryWrite::Written);
     c.workPhone.clear();
-    EXPECT_TRUE(AddContactNoteToDiary(c, "Phone", "no phones", "7"));
+    EXPECT_EQ(AddContactNoteToDiary(c, "Phone", "no phones", "7"), DiaryWrite::Written);
 
     const QStringList lines = monthLines();
     ASSERT_EQ(lines.size(), 7);
@@ -95,7 +96,8 @@ TEST_F(AddNote, NoteUrlFollowsTheNoteType) {
 }
 
 TEST_F(AddNote, ACallIsOneLineWithItsMinutesAndNumber) {
-    EXPECT_TRUE(LogPhoneCallToDiary(gContacts[1], "rang\r\nleft message\r\n", "00:05:31", "Phone# 01234567"));
+    EXPECT_EQ(LogPhoneCallToDiary(gContacts[1], "rang\r\nleft message\r\n", "00:05:31", "Phone# 01234567"),
+              DiaryWrite::Written);
     const QStringList lines = monthLines();
     ASSERT_EQ(lines.size(), 1);
     const QStringList f = fields(lines[0]);

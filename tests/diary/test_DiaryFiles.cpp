@@ -1,8 +1,12 @@
 // The diary data folder, month-file names and creation, and the month-file list.
+#include "DiaryRecord.h"
 #include "DiaryWriteTest.h"
+#include "FileSizeLimit.h"
+#include "FullDisk.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <optional>
 
 namespace tovik::test {
@@ -105,6 +109,70 @@ TEST_F(DiaryFiles, AWritableSettingIsUsedWithoutAQuestion) {
     EXPECT_TRUE(prompts.records.empty());
     EXPECT_EQ(gDiaryDataPath, dir);
     EXPECT_EQ(gDiaryFile, dir + "D202603.dat");
+}
+
+// A diary folder that exists but has no room (a full disk, a file-size limit) is still the diary
+// folder: nothing asks for another, the setting stays, and the one box is the note's, with the
+// system's reason, whether this month's file is there or has to be made.
+TEST_F(DiaryFiles, AFolderWithoutRoomStaysTheDiaryFolderAndTheNoteSaysWhy) {
+    const QString dir = useDiaryFolder();
+    const QString monthFile = dir + "D202603.dat";
+    const QByteArray earlier = "\r\nD202603010001\x1f"
+                               "20260301\x1f"
+                               "Phone\x1f"
+                               "0900\x1f\x1f\x1f"
+                               "ACME\x1f\x1f\x1f\x1f\x1f\x1f\x1f\x1f"
+                               "called\x1f\r\n";
+    const struct {
+        const char* what;
+        bool fullDisk; // else a file-size limit
+        bool monthFileThere;
+        QString title;
+        QString reason;
+    } cases[] = {
+        {"full disk", true, true, "Problem saving diary record", "No space left on device"},
+        {"full disk, new month", true, false, "Problem creating datafile", "No space left on device"},
+        {"file-size limit", false, true, "Problem saving diary record", "File too large"},
+        {"file-size limit, new month", false, false, "Problem creating datafile", "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetDiaryPaths();
+        prompts.records.clear();
+        QFile::remove(monthFile);
+        std::unique_ptr<FullDisk> disk;
+        std::unique_ptr<ScopedFileSizeLimit> limit;
+        if (c.fullDisk) {
+            disk = std::make_unique<FullDisk>(dir);
+            if (!disk->mounted()) continue; // no right to mount here
+        }
+        if (c.monthFileThere) writeFile("diary/D202603.dat", earlier);
+        if (c.fullDisk)
+            disk->fillSpace();
+        else
+            limit = std::make_unique<ScopedFileSizeLimit>(1);
+
+        prompts.answer(MsgAnswer::OK);
+        DiaryRecord e;
+        e.DateEvent = "20260315";
+        e.TimeEvent = "1030";
+        e.Reference = "Phone";
+        e.ContactID = "ACME";
+        e.details = QString(6000, QLatin1Char('n')); // more than a page, as a full disk takes bytes by pages
+        EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Failed);
+        limit.reset();
+
+        ASSERT_EQ(prompts.records.size(), 1u);
+        EXPECT_EQ(prompts.records[0].kind, PromptRecord::Kind::Message);
+        EXPECT_EQ(prompts.records[0].title, c.title);
+        EXPECT_TRUE(prompts.records[0].text.startsWith("Cant ")) << prompts.records[0].text.toStdString();
+        EXPECT_TRUE(prompts.records[0].text.endsWith("\n" + c.reason))
+            << prompts.records[0].text.toStdString();
+        EXPECT_EQ(ReadINI(gIniFile, "diary", "dataPath"), dir);
+        EXPECT_EQ(gDiaryDataPath, dir);
+        EXPECT_EQ(gDiaryFile, monthFile);
+        EXPECT_EQ(readFile("diary/D202603.dat"), c.monthFileThere ? earlier : QByteArray());
+    }
 }
 
 TEST_F(DiaryFiles, MonthFileNames) {

@@ -2,8 +2,11 @@
 #include "DiaryRecord.h"
 #include "DiaryWriteTest.h"
 #include "FileSizeLimit.h"
+#include "KillAtFileChange.h"
 
 #include <QFile>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace tovik::test {
 namespace {
@@ -52,12 +55,12 @@ TEST_F(DiaryRecordLines, IdsAreNumberedWithinTheDateInTheEventsMonthFile) {
                                     "20050714" + S + "\r\nD200507130009" + S + "20050713" + S + "\r\n")
                                        .toUtf8());
     DiaryRecord e = phoneNote("first");
-    EXPECT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     EXPECT_EQ(e.ID, "D200507140008");
     EXPECT_EQ(gDiaryFile, dir + "D200507.dat");
 
     DiaryRecord other = phoneNote("other day", "20050715");
-    EXPECT_TRUE(AddDiaryRecord(other));
+    EXPECT_EQ(AddDiaryRecord(other), DiaryWrite::Written);
     EXPECT_EQ(other.ID, "D200507150001");
 
     const QStringList lines = diaryLines(dir + "D200507.dat");
@@ -69,7 +72,7 @@ TEST_F(DiaryRecordLines, IdsAreNumberedWithinTheDateInTheEventsMonthFile) {
 TEST_F(DiaryRecordLines, AnEventOfAnotherMonthGoesToThatMonthsNewFile) {
     const QString dir = useDiaryFolder();
     DiaryRecord e = phoneNote("old call", "20041130", "0915");
-    EXPECT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     EXPECT_EQ(e.ID, "D200411300001");
     EXPECT_TRUE(QFile::exists(dir + "D202603.dat")) << "the current month's file is made on first use";
     const QByteArray content = readFile("diary/D200411.dat");
@@ -79,7 +82,7 @@ TEST_F(DiaryRecordLines, AnEventOfAnotherMonthGoesToThatMonthsNewFile) {
 TEST_F(DiaryRecordLines, OutOfRangeDatePartsCarryOver) {
     const QString dir = useDiaryFolder();
     DiaryRecord e = phoneNote("carried", "20051301");
-    EXPECT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     EXPECT_EQ(gDiaryFile, dir + "D200601.dat");
     EXPECT_EQ(e.ID, "D200601010001");
 }
@@ -89,13 +92,13 @@ TEST_F(DiaryRecordLines, TheSameNoteInTheSameMinuteIsWrittenOnce) {
     gLogLevel = 3;
     DiaryRecord first = phoneNote("same text", "20260315", "1030");
     DiaryRecord second = first;
-    EXPECT_TRUE(AddDiaryRecord(first));
-    EXPECT_FALSE(AddDiaryRecord(second));
+    EXPECT_EQ(AddDiaryRecord(first), DiaryWrite::Written);
+    EXPECT_EQ(AddDiaryRecord(second), DiaryWrite::AlreadyThere);
     EXPECT_EQ(second.ID, "") << "a refused event keeps its ID";
     EXPECT_TRUE(logText().contains("AddDiaryRecord: Cant add same text  - already exists"));
 
     DiaryRecord later = phoneNote("same text", "20260315", "1031");
-    EXPECT_TRUE(AddDiaryRecord(later));
+    EXPECT_EQ(AddDiaryRecord(later), DiaryWrite::Written);
     EXPECT_EQ(diaryLines(path("diary/D202603.dat")).size(), 2);
 }
 
@@ -132,7 +135,7 @@ TEST_F(DiaryRecordLines, DuplicateTestMatchesWholeFieldsAnywhereInTheLine) {
 TEST_F(DiaryRecordLines, DetailsKeepLineFeedsAndLoseWhatWouldBreakTheLine) {
     useDiaryFolder();
     DiaryRecord e = phoneNote("one\ntwo\r\nthree" + S + "four", "20260315", "1030");
-    EXPECT_TRUE(AddDiaryRecord(e));
+    EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     const QStringList lines = diaryLines(path("diary/D202603.dat"));
     ASSERT_EQ(lines.size(), 1);
     const QStringList f = fields(lines[0]);
@@ -153,7 +156,7 @@ TEST_F(DiaryRecordLines, AFailedAppendIsReportedNotLost) {
     prompts.answer(MsgAnswer::OK); // the ID cannot be read from it either
     prompts.answer(MsgAnswer::OK);
     DiaryRecord e = phoneNote("lost?");
-    EXPECT_FALSE(AddDiaryRecord(e));
+    EXPECT_EQ(AddDiaryRecord(e), DiaryWrite::Failed);
     ASSERT_EQ(prompts.records.size(), 2u);
     EXPECT_EQ(prompts.records[1].title, "Problem saving diary record");
     EXPECT_TRUE(logText().contains("AddDiaryRecord - cant write to"));
@@ -170,7 +173,7 @@ TEST_F(DiaryRecordLines, ANoteOnAFullDiskLeavesTheMonthFileAsItWasAndSaysWhy) {
     const std::optional<QString> told = runWithFileSizeLimit(before.size() + 30, [this] {
         prompts.answer(MsgAnswer::OK);
         DiaryRecord e = phoneNote("Wants a quote for the new van", "20260315", "1000");
-        const bool written = AddDiaryRecord(e);
+        const bool written = AddDiaryRecord(e) == DiaryWrite::Written;
         return (written ? "written|" : "") + prompts.messageTexts().join('|');
     });
     ASSERT_TRUE(told.has_value()) << "the child process did not end normally";
@@ -180,9 +183,79 @@ TEST_F(DiaryRecordLines, ANoteOnAFullDiskLeavesTheMonthFileAsItWasAndSaysWhy) {
 
     // With room again, the note is the next whole line.
     DiaryRecord e = phoneNote("Wants a quote for the new van", "20260315", "1000");
-    ASSERT_TRUE(AddDiaryRecord(e));
+    ASSERT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     EXPECT_EQ(e.ID, "D202603150002");
     EXPECT_EQ(readFile("diary/D202603.dat"), before + (FormatDiaryRecordToText(e, S) + "\r\n").toUtf8());
+}
+
+// A kill while a note goes into the month file can leave its first part there (here that part is
+// written and the program killed before the write that would fail and take it back). The next note
+// takes that part back, and writes it to the program log, so that the month file holds whole lines;
+// what the diary program wrote, before it or after it, is never cut.
+TEST_F(DiaryRecordLines, ANoteCutByAKillIsTakenBackByTheNextNote) {
+    useDiaryFolder();
+    QByteArray earlier;
+    for (int i = 1; i <= 20; ++i) {
+        DiaryRecord e = phoneNote(QStringLiteral("earlier call %1").arg(i), "20260301", "0900");
+        e.ID = QStringLiteral("D20260301%1").arg(i, 4, 10, QLatin1Char('0'));
+        earlier += (FormatDiaryRecordToText(e, S) + "\r\n").toUtf8();
+    }
+    const QByteArray theirs = "D202603020001" + S.toUtf8() + "20260302" + S.toUtf8() + "theirs";
+    const struct {
+        const char* what;
+        QByteArray content;
+        QByteArray addedLater; // by the diary program, after the kill
+        bool takenBack;
+    } cases[] = {
+        {"after whole lines", "\r\n" + earlier, "", true},
+        {"after a line the diary program left unended", "\r\n" + earlier + theirs, "", true},
+        {"with a line of the diary program's after it", "\r\n" + earlier, theirs + S.toUtf8() + "\r\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int cut = 0;
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE(at);
+            writeFile("diary/D202603.dat", c.content);
+            const rlimit room{rlim_t(c.content.size() + 40), rlim_t(c.content.size() + 40)};
+            const auto outcome = runKilledAtFileChange(at, [&] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                setrlimit(RLIMIT_FSIZE, &room);
+                prompts.answer(MsgAnswer::OK);
+                DiaryRecord e = phoneNote("Wants a quote for the new van", "20260315", "1000");
+                AddDiaryRecord(e);
+            });
+            ASSERT_TRUE(outcome.has_value());
+            const QByteArray left = readFile("diary/D202603.dat");
+            if (*outcome == KillOutcome::Finished) {
+                EXPECT_EQ(left, c.content);
+                break;
+            }
+            ASSERT_TRUE(left.startsWith(c.content));
+            const QByteArray torn = left.mid(c.content.size());
+            if (torn.isEmpty()) continue;
+            ++cut;
+            if (!c.addedLater.isEmpty()) {
+                QFile month(path("diary/D202603.dat"));
+                ASSERT_TRUE(month.open(QIODevice::Append));
+                month.write(c.addedLater);
+            }
+
+            const qsizetype logged = logText().size();
+            DiaryRecord next = phoneNote("called back", "20260315", "1100");
+            ASSERT_EQ(AddDiaryRecord(next), DiaryWrite::Written);
+            const QByteArray nextLine = (FormatDiaryRecordToText(next, S) + "\r\n").toUtf8();
+            const QByteArray lineBreak = c.content.endsWith('\n') || !c.addedLater.isEmpty() ? "" : "\r\n";
+            const QByteArray kept = c.takenBack ? QByteArray() : torn + c.addedLater;
+            EXPECT_EQ(readFile("diary/D202603.dat"), c.content + kept + lineBreak + nextLine);
+            EXPECT_EQ(logText().mid(logged).contains("Removed an unfinished record from the end of " +
+                                                     path("diary/D202603.dat") + ": " +
+                                                     LogSafeText(QString::fromUtf8(torn))),
+                      c.takenBack);
+        }
+        EXPECT_GE(cut, 1) << "no kill fell between the two parts of the note";
+    }
 }
 
 TEST_F(DiaryRecordLines, AnEventGoesOnItsOwnLineWhateverTheFileEndsWith) {
@@ -203,14 +276,14 @@ TEST_F(DiaryRecordLines, AnEventGoesOnItsOwnLineWhateverTheFileEndsWith) {
     for (const auto& c : cases) {
         writeFile("diary/D202603.dat", c.content);
         DiaryRecord e = phoneNote("second", "20260315", "1000");
-        ASSERT_TRUE(AddDiaryRecord(e)) << c.ending;
+        ASSERT_EQ(AddDiaryRecord(e), DiaryWrite::Written) << c.ending;
         EXPECT_EQ(e.ID, "D202603150002") << c.ending;
         EXPECT_EQ(readFile("diary/D202603.dat"),
                   c.content + c.before + FormatDiaryRecordToText(e, S).toUtf8() + "\r\n")
             << c.ending;
         // The next event is numbered after it.
         DiaryRecord next = phoneNote("third", "20260315", "1100");
-        ASSERT_TRUE(AddDiaryRecord(next)) << c.ending;
+        ASSERT_EQ(AddDiaryRecord(next), DiaryWrite::Written) << c.ending;
         EXPECT_EQ(next.ID, "D202603150003") << c.ending;
         QStringList lines;
         ASSERT_TRUE(ReadDiaryFileLines(dir + "D202603.dat", lines));
@@ -227,7 +300,7 @@ TEST_F(DiaryRecordLines, IdsAreReadByTheMonthFilesLineRule) {
     first.ID = "D202603150001";
     writeFile("diary/D202603.dat", (FormatDiaryRecordToText(first, S) + "\r\n").toUtf8());
     DiaryRecord e = phoneNote("called", "20260315", "1000");
-    ASSERT_TRUE(AddDiaryRecord(e));
+    ASSERT_EQ(AddDiaryRecord(e), DiaryWrite::Written);
     EXPECT_EQ(e.ID, "D202603150002");
 }
 

@@ -1,6 +1,9 @@
+#include "FileSizeLimit.h"
+#include "FullDisk.h"
 #include "IniFile.h"
 #include "MainWindowFixture.h"
 #include "PrintTarget.h"
+#include "frmContactAddNote.h"
 #include "frmContactCard.h"
 #include "frmContactHistory.h"
 #include "frmPrintPreview.h"
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -33,6 +37,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 using namespace tovik;
 using tovik::test::MainWindowTest;
@@ -86,8 +91,9 @@ protected:
         gDiaryDataPath = path(QStringLiteral("diary/"));
         WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), gDiaryDataPath, gIniFile);
         const QChar sep(31);
-        const QStringList fields = {"D202603010001", "20260301", "Phone", "0900", "5", "Contacts", "amy",
-                                    "", "", "", "", "", "", "", "talked"};
+        const QStringList fields = {
+            "D202603010001", "20260301", "Phone", "0900", "5", "Contacts", "amy", "", "", "", "", "", "", "",
+            "talked"};
         writeFile(QStringLiteral("diary/D202603.dat"), "\r\n" + (fields.join(sep) + sep).toUtf8() + "\r\n");
     }
     // With amy current, chooses a File menu item while a Delete is handled in its first pump; the
@@ -629,6 +635,89 @@ TEST_F(MenuCommands, HistoryOpensANewWindowEachTimeAndNoteOpensTheDialogModally)
     }
 }
 
+// A note the diary cannot take (its disk full, a file-size limit) is not recorded: one box says why,
+// the dialog stays open with the text, no audit line is written, the contact is as it was, and File >
+// Save then leaves the contacts file as it was.
+TEST_F(MenuCommands, ANoteTheDiaryCannotTakeLeavesTheDialogOpenAndTheContactAsItWas) {
+    diaryWithACallToAmy();
+    const QByteArray monthBefore = readFile(QStringLiteral("diary/D202603.dat"));
+    // History > Add Record clears the selection first, which the file then holds.
+    for (int i = 1; i <= gNumContacts; ++i)
+        gContacts[i].IsSearchResult = QStringLiteral("N");
+    ASSERT_TRUE(SaveContactsData());
+    const QByteArray contactsBefore = readFile(QStringLiteral("Contacts.lis"));
+    // Pasted: more than a page, as a full disk takes bytes by pages.
+    QString note;
+    while (note.size() < 6000)
+        note += QStringLiteral("Wants a quote for the new van. ");
+    // Room for the note's audit line, not for its month-file line: a missing audit line is the
+    // program's doing.
+    const qint64 auditLine =
+        QStringLiteral("20260315,10:30:00,tester,TESTPC,Added note to Contact amy :- ").size() + note.size() +
+        2;
+    const struct {
+        const char* what;
+        bool fullDisk; // else a file-size limit
+        QString reason;
+    } cases[] = {{"full disk", true, "No space left on device"},
+                 {"file-size limit", false, "File too large"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetDiaryPaths();
+        gDiaryDataPath = path(QStringLiteral("diary/"));
+        prompts.records.clear();
+        QFile::remove(path(QStringLiteral("audit.log")));
+        frmMainContacts& w = openWindow();
+        w.show();
+        gCurrentIndex = 2; // amy
+        LoadCurrentContact();
+        const ContactRecord amyBefore = gContacts[2];
+        std::unique_ptr<tovik::test::FullDisk> disk;
+        std::unique_ptr<tovik::test::ScopedFileSizeLimit> limit;
+        if (c.fullDisk) {
+            disk = std::make_unique<tovik::test::FullDisk>(path(QStringLiteral("diary")));
+            if (!disk->mounted()) continue; // no right to mount here
+            writeFile(QStringLiteral("diary/D202603.dat"), monthBefore);
+            disk->fillSpace();
+        } else {
+            limit = std::make_unique<tovik::test::ScopedFileSizeLimit>(auditLine);
+        }
+
+        prompts.answer(MsgAnswer::OK);
+        bool stayedOpen = false;
+        QString kept;
+        tovik::test::onNextModal([&](QWidget* modal) {
+            auto* dlg = qobject_cast<frmContactAddNote*>(modal);
+            ASSERT_NE(dlg, nullptr);
+            dlg->txtDetails->setPlainText(note);
+            tovik::test::userClick(dlg->OKButton);
+            stayedOpen = dlg->isVisible();
+            kept = dlg->txtDetails->toPlainText();
+            tovik::test::userClick(dlg->CancelButton);
+        });
+        tovik::test::userChoose(w.mnuHistory[2]);
+        limit.reset();
+
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(kept == note) << "the text is kept";
+        ASSERT_EQ(prompts.records.size(), 1u);
+        EXPECT_EQ(prompts.records[0].title, QStringLiteral("Problem saving diary record"));
+        EXPECT_TRUE(prompts.records[0].text.endsWith(QLatin1Char('\n') + c.reason));
+        EXPECT_EQ(readFile(QStringLiteral("diary/D202603.dat")), monthBefore);
+        disk.reset();
+        EXPECT_EQ(ReadINI(gIniFile, QStringLiteral("diary"), QStringLiteral("dataPath")),
+                  path(QStringLiteral("diary/")));
+        EXPECT_FALSE(readFile(QStringLiteral("audit.log")).contains("Added note")) << "no audit line";
+        EXPECT_EQ(gContacts[2].LastDate, amyBefore.LastDate);
+        EXPECT_TRUE(gContacts[2].LastProductID == amyBefore.LastProductID) << "the last note is as it was";
+        EXPECT_TRUE(gCurrentContact.LastProductID == amyBefore.LastProductID);
+        EXPECT_FALSE(gContactsChanged);
+
+        tovik::test::userChoose(&w, QStringLiteral("mnuFile_2")); // File > Save
+        EXPECT_EQ(readFile(QStringLiteral("Contacts.lis")), contactsBefore);
+    }
+}
+
 // A menu shortcut runs its item also where the focused control has a use of its own for the keys.
 TEST_F(MenuCommands, CtrlAAddsANoteAlsoFromTheSearchBox) {
     frmMainContacts& w = openWindow();
@@ -676,14 +765,16 @@ TEST_F(MenuCommands, PrintingWithoutAPrinterSaysWhereThePdfWent) {
     frmMainContacts& w = openWindow();
     w.show();
     test::userChoose(&w, QStringLiteral("mnuFile_7"));
-    EXPECT_EQ(w.panelText(3), QStringLiteral(" Printed to the file ") +
-                                  QDir::toNativeSeparators(path(QStringLiteral("print-20260315-103000.pdf"))));
+    EXPECT_EQ(w.panelText(3),
+              QStringLiteral(" Printed to the file ") +
+                  QDir::toNativeSeparators(path(QStringLiteral("print-20260315-103000.pdf"))));
     EXPECT_TRUE(readFile(QStringLiteral("print-20260315-103000.pdf")).contains("%%EOF"));
 
     prompts.answer(MsgAnswer::OK); // every contact becomes a search result first
     test::userChoose(&w, QStringLiteral("mnuReportPrint"));
-    EXPECT_EQ(w.panelText(3), QStringLiteral(" Printed to the file ") +
-                                  QDir::toNativeSeparators(path(QStringLiteral("print-20260315-103000-2.pdf"))));
+    EXPECT_EQ(w.panelText(3),
+              QStringLiteral(" Printed to the file ") +
+                  QDir::toNativeSeparators(path(QStringLiteral("print-20260315-103000-2.pdf"))));
 }
 
 // Cancel in the wait window while the report gathers the contact's history: the report is printed

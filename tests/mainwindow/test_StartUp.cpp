@@ -1,4 +1,5 @@
 #include "ContactListModel.h"
+#include "DiaryRecord.h"
 #include "FileSizeLimit.h"
 #include "KillAtFileChange.h"
 #include "QtPlatform.h"
@@ -6,6 +7,7 @@
 #include "UnwritableFolder.h"
 #include "frmMainContacts.h"
 #include "modContactGroups.h"
+#include "modDiaryFiles.h"
 #include "modImport.h"
 #include "modLoadSequence.h"
 
@@ -22,6 +24,8 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace tovik;
 using tovik::test::StartUpTest;
@@ -161,6 +165,60 @@ TEST_F(StartUpTest, FirstStartKilledAnywhereIsCompletedByTheNextStart) {
         ASSERT_EQ(gNumContacts, 15);
     }
     EXPECT_GE(kills, 8) << "a kill before each file is made and before each is named";
+}
+
+// A note cut by a kill while it went into its month file, and not followed by another note, is taken
+// back by the next start, before anything reads the diary; its text goes to the program log.
+TEST_F(StartUpTest, ANoteCutByAKillIsTakenBackByTheNextStart) {
+    Main(); // the first run's files
+    ASSERT_TRUE(QDir(platform::context().folder).mkdir(QStringLiteral("diary")));
+    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), path(QStringLiteral("diary/")), gIniFile);
+    const auto event = [](const QString& time, const QString& details) {
+        DiaryRecord e;
+        e.DateEvent = QStringLiteral("20260315");
+        e.TimeEvent = time;
+        e.Reference = QStringLiteral("Phone");
+        e.ContactID = QStringLiteral("ACME");
+        e.details = details;
+        return e;
+    };
+    QByteArray month = "\r\n";
+    for (int i = 1; i <= 20; ++i) {
+        DiaryRecord e = event(QStringLiteral("0900"), QStringLiteral("earlier call %1").arg(i));
+        e.ID = QStringLiteral("D20260315%1").arg(i, 4, 10, QLatin1Char('0'));
+        month += (FormatDiaryRecordToText(e, QString(QChar(31))) + QStringLiteral("\r\n")).toUtf8();
+    }
+    int cut = 0;
+    for (int at = 1;; ++at) {
+        SCOPED_TRACE(at);
+        resetRun();
+        ResetDiaryPaths();
+        writeFile(QStringLiteral("diary/D202603.dat"), month);
+        const rlimit room{rlim_t(month.size() + 40), rlim_t(month.size() + 40)};
+        const auto outcome = tovik::test::runKilledAtFileChange(at, [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &room);
+            gIniFile = platform::programFile(QStringLiteral("TOVIK.ini"));
+            prompts.answer(MsgAnswer::OK);
+            DiaryRecord e = event(QStringLiteral("1000"), QStringLiteral("Wants a quote for the new van"));
+            AddDiaryRecord(e);
+        });
+        ASSERT_TRUE(outcome.has_value());
+        if (*outcome == tovik::test::KillOutcome::Finished) break;
+        const QByteArray torn = readFile(QStringLiteral("diary/D202603.dat")).mid(month.size());
+        if (torn.isEmpty()) continue;
+        ++cut;
+
+        Main();
+        EXPECT_EQ(readFile(QStringLiteral("diary/D202603.dat")), month);
+        EXPECT_EQ(countLines(QStringLiteral("20260315,10:30:00,TOVIK,tester,TESTPC,Removed an unfinished "
+                                            "record from the end of ") +
+                             path(QStringLiteral("diary/D202603.dat")) + QStringLiteral(": ") +
+                             LogSafeText(QString::fromUtf8(torn))),
+                  1);
+        EXPECT_TRUE(prompts.records.empty());
+    }
+    EXPECT_GE(cut, 1) << "no kill fell between the two parts of the note";
 }
 
 // A first start on a full disk (here: files may not grow past 1000 bytes, so the sample contacts file

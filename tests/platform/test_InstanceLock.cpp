@@ -1,14 +1,20 @@
 // The single-instance lock as copies of the program meet it: each copy is a child process, as only one
 // lock is taken per process, and a copy ends by SIGKILL, as a crash ends one, leaving its file behind.
 #include "FileSizeLimit.h"
+#include "FullDisk.h"
 #include "QtPlatform.h"
 #include "TestPlatform.h"
 #include "UnreadableFile.h"
+#include "UnwritableFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +97,28 @@ class InstanceLockTest : public TovikTest {
 protected:
     QString folder() const { return programDir.path(); }
     QString lockFile() const { return path(QStringLiteral("TOVIK.lock")); }
+
+    struct Outcome {
+        int taken = 0;
+        int refused = 0;
+    };
+    // Starts copies that all take the lock at the same moment, and counts what they got.
+    static Outcome startTogether(const QString& programFolder, int copies) {
+        int start[2];
+        if (pipe(start) != 0) return {};
+        std::vector<std::unique_ptr<RunningCopy>> running;
+        for (int i = 0; i < copies; ++i)
+            running.push_back(std::make_unique<RunningCopy>(programFolder, start[0], start[1]));
+        close(start[1]); // every copy tries at once
+        Outcome out;
+        for (auto& copy : running) {
+            const auto got = copy->got();
+            out.taken += got == InstanceLock::Taken;
+            out.refused += got == InstanceLock::HeldByAnother;
+        }
+        close(start[0]);
+        return out;
+    }
 };
 
 } // namespace
@@ -151,21 +179,90 @@ TEST_F(InstanceLockTest, OfCopiesStartedTogetherExactlyOneRuns) {
         SCOPED_TRACE(round);
         QFile::remove(lockFile());
         if (round % 2) writeFile(QStringLiteral("TOVIK.lock"), "");
-        int start[2];
-        ASSERT_EQ(pipe(start), 0);
-        std::vector<std::unique_ptr<RunningCopy>> copies;
-        for (int i = 0; i < kCopies; ++i)
-            copies.push_back(std::make_unique<RunningCopy>(folder(), start[0], start[1]));
-        close(start[1]); // every copy tries at once
-        int taken = 0;
-        int refused = 0;
-        for (auto& copy : copies) {
-            const auto got = copy->got();
-            taken += got == InstanceLock::Taken;
-            refused += got == InstanceLock::HeldByAnother;
-        }
-        close(start[0]);
-        EXPECT_EQ(taken, 1);
-        EXPECT_EQ(refused, kCopies - 1);
+        const Outcome got = startTogether(folder(), kCopies);
+        EXPECT_EQ(got.taken, 1);
+        EXPECT_EQ(got.refused, kCopies - 1);
     }
+}
+
+// A lock file that cannot be used at all still lets exactly one of the copies started together run,
+// and no copy waits on it, writes through it or follows it.
+TEST_F(InstanceLockTest, OfCopiesStartedTogetherOneRunsWhateverStandsInPlaceOfTheLockFile) {
+    constexpr int kCopies = 5;
+    const QString other = path(QStringLiteral("other.txt"));
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> unchanged; // checks that the entry is as it was made
+    } cases[] = {
+        {"a link to nowhere", [&] { ASSERT_TRUE(QFile::link(path("nowhere"), lockFile())); },
+         [&] {
+             EXPECT_TRUE(QFileInfo(lockFile()).isSymLink());
+             EXPECT_FALSE(QFileInfo::exists(path("nowhere")));
+         }},
+        {"a link to another file",
+         [&] {
+             writeFile(QStringLiteral("other.txt"), "another program's file\n");
+             ASSERT_TRUE(QFile::link(other, lockFile()));
+         },
+         [&] { EXPECT_EQ(readFile(QStringLiteral("other.txt")), "another program's file\n"); }},
+        {"a folder", [&] { ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("TOVIK.lock"))); },
+         [&] { EXPECT_TRUE(QFileInfo(lockFile()).isDir()); }},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(lockFile()).constData(), 0666), 0); },
+         [&] {
+             struct stat st {};
+             EXPECT_EQ(lstat(QFile::encodeName(lockFile()).constData(), &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(lockFile()).removeRecursively();
+        QFile::remove(lockFile());
+        c.make();
+        const Outcome got = startTogether(folder(), kCopies);
+        EXPECT_EQ(got.taken, 1);
+        EXPECT_EQ(got.refused, kCopies - 1);
+        c.unchanged();
+    }
+
+    SCOPED_TRACE("a file this user may not open");
+    QDir(lockFile()).removeRecursively();
+    QFile::remove(lockFile());
+    writeFile(QStringLiteral("TOVIK.lock"), "1\nTOVIK\nelsewhere\n");
+    {
+        tovik::test::UnreadableFile closed(lockFile(), {});
+        const Outcome got = startTogether(folder(), kCopies);
+        EXPECT_EQ(got.taken, 1);
+        EXPECT_EQ(got.refused, kCopies - 1);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("TOVIK.lock")), "1\nTOVIK\nelsewhere\n");
+}
+
+// A program folder that cannot be written takes no lock file, which is no other copy: the first copy
+// runs, and refuses the next.
+TEST_F(InstanceLockTest, InAFolderThatCannotBeWrittenTheFirstCopyRunsAndRefusesTheNext) {
+    tovik::test::UnwritableFolder locked(folder());
+    if (!locked.refusesWrites()) GTEST_SKIP() << "no way here to make a folder refuse new files";
+    RunningCopy first(folder());
+    EXPECT_STREQ(name(first.got()), "Taken");
+    RunningCopy second(folder());
+    EXPECT_STREQ(name(second.got()), "HeldByAnother");
+}
+
+// A disk without free file entries cannot take a lock file: still exactly one copy runs.
+TEST_F(InstanceLockTest, OfCopiesStartedTogetherOneRunsWhereNoLockFileCanBeMade) {
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("full")));
+    const QString programFolder = path(QStringLiteral("full"));
+    tovik::test::FullDisk disk(programFolder);
+    if (!disk.mounted()) GTEST_SKIP() << "no right to mount a file system here";
+    disk.fillEntries();
+    constexpr int kCopies = 5;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const Outcome got = startTogether(programFolder, kCopies);
+        EXPECT_EQ(got.taken, 1);
+        EXPECT_EQ(got.refused, kCopies - 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(programFolder + QStringLiteral("/TOVIK.lock")));
 }

@@ -1,7 +1,6 @@
 #include "Platform.h"
 #include "QtPlatform.h"
 #include "TestPlatform.h"
-#include "UnwritableFolder.h"
 
 #include <QLockFile>
 #include <gtest/gtest-spi.h>
@@ -80,12 +79,6 @@ TEST(Colours, RedInTheLowestByte) {
     EXPECT_EQ(valueFromColor(QColor(0, 0, 255)), 0xFF0000u);
     EXPECT_EQ(colorFromValue(16777215u), QColor(255, 255, 255));
     EXPECT_EQ(colorFromValue(0x00336699u), QColor(0x99, 0x66, 0x33));
-}
-
-TEST_F(Seams, InstanceLockThatCannotBeMadeIsNoOtherCopy) {
-    tovik::test::UnwritableFolder locked(programDir.path());
-    if (!locked.refusesWrites()) GTEST_SKIP() << "no way here to make a folder refuse new files";
-    EXPECT_EQ(takeInstanceLock(programDir.path(), "TOVIK"), InstanceLock::Unavailable);
 }
 
 TEST_F(Seams, InstanceLockIsExclusive) {

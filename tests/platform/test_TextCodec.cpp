@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "KillAtFileChange.h"
 #include "QtPlatform.h"
 #include "TestPlatform.h"
 #include "TextCodec.h"
@@ -6,8 +7,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,6 +170,67 @@ TEST_F(TextFiles, RewriteThatCannotWriteEveryByteKeepsTheOldFile) {
     });
     EXPECT_EQ(result.value_or(QString()), "written");
     EXPECT_EQ(readFile("keep.txt"), QByteArray("new\r\n"));
+}
+
+// A rewrite replaces the file a link names, and the link stays; the file keeps its mode.
+TEST_F(TextFiles, RewriteKeepsTheLinkAndTheModeOfTheOldFile) {
+    ASSERT_TRUE(QDir(programDir.path()).mkdir("elsewhere"));
+    writeFile("elsewhere/real.txt", "old\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path("elsewhere/real.txt"), QFileDevice::ReadOwner |
+                                                                      QFileDevice::WriteOwner |
+                                                                      QFileDevice::ReadGroup));
+    ASSERT_TRUE(QFile::link(path("elsewhere/real.txt"), path("link.txt")));
+    ASSERT_TRUE(writeTextFile(path("link.txt"), {QStringLiteral("new")}));
+    EXPECT_TRUE(QFileInfo(path("link.txt")).isSymLink());
+    EXPECT_EQ(readFile("elsewhere/real.txt"), "new\r\n");
+    EXPECT_EQ(QFile::permissions(path("elsewhere/real.txt")) & 0x0777, QFileDevice::Permissions(0x0640));
+}
+
+// A kill at any step of a rewrite leaves the old or the new file, and at worst, killed between naming
+// the new copy and the rename, that copy beside it. The next rewrite of the file removes such copies
+// and nothing else: not another file's, not one that a rewrite still writes, not a look-alike.
+TEST_F(TextFiles, TheNextRewriteRemovesWhatAKilledRewriteOfTheFileLeft) {
+    const QStringList newLines(300, QString(60, QLatin1Char('n')));
+    QByteArray newContent;
+    for (const QString& line : newLines)
+        newContent += line.toUtf8() + "\r\n";
+    const QStringList others = {"data.txt.backup", "data.txt.a1B2c3", "data.txt.tovik-rewrite-a1B2c",
+                                "other.txt.tovik-rewrite-a1B2c3", "data.txt.tovik-rewrite-Busy01"};
+    for (const QString& name : others)
+        writeFile(name, "not a leftover of data.txt\n");
+    // A rewrite of data.txt in another program, still writing its copy.
+    const int busy = ::open(QFile::encodeName(path("data.txt.tovik-rewrite-Busy01")).constData(), O_RDONLY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    const auto entries = [this] {
+        return QDir(programDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    };
+    QStringList expectedNames = others;
+    expectedNames.append("data.txt");
+    expectedNames.sort();
+    const QString expected = expectedNames.join(' ');
+
+    int leftBehind = 0;
+    for (int at = 1;; ++at) {
+        SCOPED_TRACE(at);
+        writeFile("data.txt", "old\r\n");
+        const auto outcome =
+            test::runKilledAtFileChange(at, [&] { writeTextFile(path("data.txt"), newLines); });
+        ASSERT_TRUE(outcome.has_value());
+        const QByteArray left = readFile("data.txt");
+        EXPECT_TRUE(left == "old\r\n" || left == newContent) << left.size() << " bytes";
+        if (*outcome == test::KillOutcome::Finished) {
+            EXPECT_EQ(left, newContent);
+            EXPECT_EQ(entries().join(' '), expected);
+            break;
+        }
+        leftBehind += entries().size() > expectedNames.size();
+        ASSERT_TRUE(writeTextFile(path("data.txt"), {QStringLiteral("next")}));
+        EXPECT_EQ(readFile("data.txt"), "next\r\n");
+        EXPECT_EQ(entries().join(' '), expected);
+    }
+    EXPECT_GE(leftBehind, 1) << "no kill fell between naming the copy and the rename";
+    ::close(busy);
 }
 
 // Under a file-size limit the programs are not ended by the system's signal: the append fails, says

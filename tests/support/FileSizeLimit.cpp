@@ -58,4 +58,22 @@ std::optional<QString> runWithFileSizeLimit(qint64 limitBytes, const std::functi
     return QString::fromUtf8(text);
 }
 
+ScopedFileSizeLimit::ScopedFileSizeLimit(qint64 limitBytes) {
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return;
+    m_oldLimit = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(limitBytes);
+    m_lowered = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+    rlimit limit{};
+    if (m_lowered && getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = rlim_t(m_oldLimit);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::signal(SIGXFSZ, m_oldHandler);
+}
+
 } // namespace tovik::test

@@ -14,4 +14,20 @@ namespace tovik::test {
 // is not seen by the test, so it reports what it found in its text instead.
 std::optional<QString> runWithFileSizeLimit(qint64 limitBytes, const std::function<QString()>& body);
 
+// Lowers this process's own file-size limit while the object lives, so that a test can follow what a
+// write past it does to the program's state; the signal that would end the process is ignored
+// meanwhile. Files already past the limit cannot grow; other files grow up to it.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(qint64 limitBytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    bool m_lowered = false;
+    unsigned long long m_oldLimit = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 } // namespace tovik::test

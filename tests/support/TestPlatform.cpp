@@ -198,6 +198,7 @@ void TovikTest::TearDown() {
     platform::setBusy(nullptr);
     platform::setExitHandler(nullptr);
     platform::setBeepHandler(nullptr);
+    platform::setCutRecordLog(nullptr);
     platform::setContext(ProgramContext{});
 }
 

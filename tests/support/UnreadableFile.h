@@ -1,6 +1,7 @@
 // A file that this process cannot read while the object lives, as a file without read permission is
-// for an ordinary user; it can still be written. Tests may run as root, who reads any file: the
-// process then also gives up, for that time, the capabilities that let it pass over file permissions.
+// for an ordinary user; it can still be written unless kept says otherwise. Tests may run as root, who
+// reads any file: the process then also gives up, for that time, the capabilities that let it pass
+// over file permissions (child processes forked meanwhile inherit that).
 #pragma once
 
 #include <QFile>
@@ -14,8 +15,10 @@ namespace tovik::test {
 
 class UnreadableFile {
 public:
-    explicit UnreadableFile(const QString& path) : m_path(path), m_old(QFile::permissions(path)) {
-        EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner)) << path.toStdString();
+    // kept: the permissions the file keeps meanwhile.
+    explicit UnreadableFile(const QString& path, QFileDevice::Permissions kept = QFileDevice::WriteOwner)
+        : m_path(path), m_old(QFile::permissions(path)) {
+        EXPECT_TRUE(QFile::setPermissions(path, kept)) << path.toStdString();
         if (geteuid() != 0) return;
         m_header.version = _LINUX_CAPABILITY_VERSION_3;
         m_header.pid = 0;
