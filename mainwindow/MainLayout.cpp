@@ -1,5 +1,6 @@
 #include "MainLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tovik {
@@ -87,7 +88,7 @@ void MainLayout::SizeControls(float x) {
         float lastLeft = 0;
         for (size_t i = 0; i + 1 < contactColumnWidths.size(); ++i)
             lastLeft += contactColumnWidths[i];
-        const float w = x - rect[lvContacts].left - lastLeft - kLastColumnRoom;
+        const float w = std::max(x - rect[lvContacts].left - lastLeft - kLastColumnRoom, ordinaryColumnWidth);
         if (w >= 0) contactColumnWidths.back() = w;
     }
 }

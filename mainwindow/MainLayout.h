@@ -54,8 +54,10 @@ public:
     float innerHeight = 7800;
     bool minimized = false;
 
-    // Widths of the contact list's columns, first column first; the last one is stretched.
+    // Widths of the contact list's columns, first column first; the last one is stretched, but never
+    // below the list's ordinary column width: a list too narrow for its columns scrolls sideways.
     std::vector<float> contactColumnWidths;
+    float ordinaryColumnWidth = 1500;
 
     bool mSplitterMoving = false;
     bool mDividerMoving = false;

@@ -576,6 +576,8 @@ void frmMainContacts::syncLayout() {
                            static_cast<float>(central->height() * kTwipsPerPixel));
     m_layout.minimized = isMinimized();
     m_layout.visible[MainLayout::lstGroups] = !lstGroups->isHidden();
+    m_layout.ordinaryColumnWidth =
+        static_cast<float>(lvContacts->header()->defaultSectionSize() * kTwipsPerPixel);
     m_layout.contactColumnWidths.clear();
     for (int c = 0; c < lvContacts->contactModel()->columnCount(); ++c)
         m_layout.contactColumnWidths.push_back(

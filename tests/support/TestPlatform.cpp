@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocument>
@@ -329,6 +330,28 @@ void userClickHeader(QHeaderView* header, int logicalIndex, Qt::MouseButton butt
     QPoint pos;
     if (!aim(viewport, section & viewport->rect(), &pos)) return;
     QTest::mouseClick(viewport, button, Qt::NoModifier, pos);
+}
+
+void userClickCheckBox(QAbstractItemView* view, const QModelIndex& index) {
+    if (!view || !index.isValid()) {
+        ADD_FAILURE() << "no item to tick";
+        return;
+    }
+    view->scrollTo(index);
+    // Where the style puts the tick box of the item, as the list's delegate draws and hit-tests it.
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = view->visualRect(index);
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    option.text = index.data(Qt::DisplayRole).toString();
+    option.features = QStyleOptionViewItem::HasCheckIndicator |
+                      (option.text.isEmpty() ? QStyleOptionViewItem::None : QStyleOptionViewItem::HasDisplay);
+    option.checkState = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
+    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QPoint pos;
+    if (!aim(view->viewport(), box & view->viewport()->rect(), &pos)) return;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
 }
 
 void userChoose(QAction* action) {
