@@ -352,6 +352,8 @@ void frmMainContacts::createControls() {
     txtSearch = new QTextEdit(frameToolbar);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setAcceptRichText(false);
+    // One line high: what is typed stays on that line and scrolls sideways, never onto a hidden one.
+    txtSearch->setLineWrapMode(QTextEdit::NoWrap);
     txtSearch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSearch->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSearch->setFixedSize(100, 26);

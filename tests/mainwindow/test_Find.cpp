@@ -5,8 +5,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace tovik;
@@ -135,6 +138,26 @@ TEST_F(Find, EnterAtTheEndOfTheSearchBoxAsksForTheText) {
     EXPECT_EQ(w.txtSearch->toPlainText(), QStringLiteral("carl"));
     EXPECT_EQ(gLastSearchText, QStringLiteral("CARL"));
     EXPECT_EQ(entries(), QStringList({"Carl"}));
+}
+
+// What the user types stays on the one line the box shows, the end of it in view.
+TEST_F(Find, TheSearchBoxShowsWhatIsTypedOnOneLine) {
+    frmMainContacts& w = openWindow();
+    ApplyDisplaySettings(&w);
+    w.show();
+    for (const char* typed :
+         {"tennis", "tennis SATURDAYS", "tennis SATURDAYS and Sundays at the club house"}) {
+        SCOPED_TRACE(typed);
+        w.txtSearch->clear();
+        test::userClick(w.txtSearch);
+        QTest::keyClicks(w.txtSearch, QString::fromLatin1(typed));
+        QTextDocument* text = w.txtSearch->document();
+        ASSERT_EQ(text->blockCount(), 1);
+        EXPECT_EQ(text->firstBlock().layout()->lineCount(), 1) << "the text is on one line";
+        const QRect room = w.txtSearch->viewport()->rect();
+        EXPECT_LE(text->size().height(), room.height()) << "the line fits the box's height";
+        EXPECT_TRUE(room.contains(w.txtSearch->cursorRect())) << "the end of what was typed is in view";
+    }
 }
 
 TEST_F(Find, ChoosingAnEntryOpensItsOwnContact) {
