@@ -83,9 +83,18 @@ frmMainContacts::frmMainContacts(QWidget* parent) : QMainWindow(parent) {
     createControls();
     connectHandlers();
     gSearchResultsShown = [this]() { return !cmbSearchResults->isHidden(); };
-    setMinimumWidth(px(3000));
+    updateLeastSize();
     resize(px(13050), px(7800) + menuBar()->sizeHint().height());
     Form_Resize();
+}
+
+void frmMainContacts::updateLeastSize() {
+    // The least outer width of the layout, and what the top row of controls needs, side by side; in
+    // height the top row, the letter strip below it and the status bar. The window adds its menu bar.
+    const int width = std::max(px(3000), frameToolbar->layout()->minimumSize().width());
+    const int height =
+        frameAlphabet->geometry().bottom() + 1 + px(m_layout.rect[MainLayout::statusBar].height);
+    setMinimumSize(width, menuBar()->heightForWidth(width) + height);
 }
 
 frmMainContacts::~frmMainContacts() {
@@ -278,6 +287,8 @@ void frmMainContacts::createControls() {
     // The strip of buttons along the top edge (900 twips high).
     frameToolbar = new QFrame(central);
     frameToolbar->setObjectName(QStringLiteral("frameToolbar"));
+    // A caption that changes (the browse frame's) can widen the row: the least size follows.
+    frameToolbar->installEventFilter(this);
     auto* strip = new QHBoxLayout(frameToolbar);
     strip->setContentsMargins(2, 2, 2, 2);
     strip->setSpacing(2);
@@ -407,23 +418,29 @@ void frmMainContacts::createControls() {
     // The quick-jump letters in a narrow frame at the left, from below the tool bar and beside the
     // headings and lists: "123" on top, then A to Z. Each button is as high as the step between two,
     // so that no button lies over the edge of the next one.
+    // The strip is as wide as its widest caption needs ("123"), and the left pane begins right of it.
     frameAlphabet = new QFrame(central);
     frameAlphabet->setObjectName(QStringLiteral("frameAlphabet"));
-    frameAlphabet->setGeometry(0, px(900), px(kAlphabetWidth), px(kAlphabetStep * 27));
     QFont narrow(QStringLiteral("Arial Narrow"));
     narrow.setStretch(QFont::Condensed);
+    int stripWidth = px(kAlphabetWidth);
     for (int k = 0; k < 27; ++k) {
         const QString caption = k == 1   ? QStringLiteral("123")
                                 : k == 0 ? QStringLiteral("A")
                                          : QString(QChar('A' + k - 1));
-        const int position = k == 1 ? 0 : k == 0 ? 1 : k;
         auto* b = new QToolButton(frameAlphabet);
         b->setObjectName(QStringLiteral("cmdAlphabet_%1").arg(k));
         b->setText(caption);
         b->setFont(narrow);
-        b->setGeometry(0, px(kAlphabetStep * position), px(kAlphabetWidth), px(kAlphabetStep));
+        stripWidth = std::max(stripWidth, b->sizeHint().width());
         cmdAlphabet[k] = b;
     }
+    frameAlphabet->setGeometry(0, px(900), stripWidth, px(kAlphabetStep * 27));
+    for (int k = 0; k < 27; ++k) {
+        const int position = k == 1 ? 0 : k == 0 ? 1 : k;
+        cmdAlphabet[k]->setGeometry(0, px(kAlphabetStep * position), stripWidth, px(kAlphabetStep));
+    }
+    m_layout.setLeftEdge(static_cast<float>(stripWidth * kTwipsPerPixel));
 
     lblHeadingGroup = new QLabel(QStringLiteral("  All Groups"), central);
     lblHeadingGroup->setObjectName(QStringLiteral("lblHeadingGroup"));
@@ -623,6 +640,13 @@ void frmMainContacts::Form_Resize() {
         resize(width() + px(m_layout.windowWidth - widthBefore), height());
 }
 
+void frmMainContacts::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A desktop without a window manager leaves the least size to the program.
+    if (!isMinimized() && (width() < minimumWidth() || height() < minimumHeight()))
+        resize(size().expandedTo(minimumSize()));
+}
+
 void frmMainContacts::SizeControls(float x) {
     syncLayout();
     m_layout.SizeControls(x);
@@ -638,6 +662,7 @@ void frmMainContacts::SizeControlsVert(float y) {
 bool frmMainContacts::eventFilter(QObject* watched, QEvent* event) {
     // The client area has its new size here, after the menu bar took its share.
     if (watched == central && event->type() == QEvent::Resize) Form_Resize();
+    if (watched == frameToolbar && event->type() == QEvent::LayoutRequest) updateLeastSize();
     return QMainWindow::eventFilter(watched, event);
 }
 

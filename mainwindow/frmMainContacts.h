@@ -179,6 +179,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -190,6 +191,8 @@ private:
     // Goes to the contact at the slider's position.
     void goToSliderPosition();
     void setFieldTicksQuietly(const std::function<void()>& change);
+    // The window's least size: the one at which the top row, the letter strip and the status bar fit.
+    void updateLeastSize();
 
     MainLayout m_layout;
     bool m_applyingLayout = false;

@@ -551,6 +551,9 @@ QString captionOverflow(QWidget* w) {
             }
             needWidth += 6;
             needHeight += 4;
+            // A tool button asks for room beside its caption, which the style's frame takes from.
+            if (auto* tool = qobject_cast<QToolButton*>(w))
+                needWidth = std::max(needWidth, tool->sizeHint().width());
         }
         if (needWidth > w->width()) return tooSmall(what, needWidth, w->width(), "width");
         if (needHeight > w->height()) return tooSmall(what, needHeight, w->height(), "height");
