@@ -2,6 +2,8 @@
 #include "modFind.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
@@ -158,6 +160,23 @@ TEST_F(Find, TheSearchBoxShowsWhatIsTypedOnOneLine) {
         EXPECT_LE(text->size().height(), room.height()) << "the line fits the box's height";
         EXPECT_TRUE(room.contains(w.txtSearch->cursorRect())) << "the end of what was typed is in view";
     }
+}
+
+// The help page tells the user where Find asks for its words: in the box it opens.
+TEST_F(Find, TheHelpPageNamesTheBoxFindAsksIn) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    prompts.answerInput(QStringLiteral("bob"));
+    test::userClick(w.cmdFind[4]);
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(entries(), QStringList({"Bob"}));
+
+    QFile page(QDir::cleanPath(QStringLiteral(TOVIK_TEST_DATA "/../../../mainwindow/help-tovik.html")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    QTextDocument help;
+    help.setHtml(QString::fromUtf8(page.readAll()));
+    EXPECT_TRUE(help.toPlainText().simplified().contains(prompts.records[0].text))
+        << "the page names the box by what it asks: " << prompts.records[0].text.toStdString();
 }
 
 TEST_F(Find, ChoosingAnEntryOpensItsOwnContact) {
