@@ -724,6 +724,16 @@ void frmMainContacts::ShowSelectedGroup() {
     UpdateStatusBar(this);
 }
 
+void frmMainContacts::ShowSelectedGroupKeepingRow() {
+    const int row = lvContacts->selectedRow();
+    const int tableIndex = row >= 0 ? lvContacts->contactModel()->rowTableIndex(row) : 0;
+    ShowSelectedGroup();
+    // The refill highlights its first row; the contact the details show stays highlighted instead.
+    if (tableIndex < 1) return;
+    lvContacts->selectTableRow(tableIndex);
+    UpdateStatusBar(this);
+}
+
 void frmMainContacts::cmdTop_Click() {
     MoveToFirstContact(this);
 }
@@ -756,14 +766,14 @@ void frmMainContacts::lvContacts_ColumnClick(int column) {
 void frmMainContacts::lvFields_Click() {
     ReadFieldChooser(lvFields);
     // A click on a tick box has already refilled the list through the tick handling.
-    if (gFieldList != lvContacts->contactModel()->builtFieldList) ShowSelectedGroup();
+    if (gFieldList != lvContacts->contactModel()->builtFieldList) ShowSelectedGroupKeepingRow();
     lvFields->setToolTip(gFieldList);
 }
 
 void frmMainContacts::lvFields_ItemCheck() {
     if (gFieldChooserBusy) return;
     ReadFieldChooser(lvFields);
-    if (gFieldList != lvContacts->contactModel()->builtFieldList) ShowSelectedGroup();
+    if (gFieldList != lvContacts->contactModel()->builtFieldList) ShowSelectedGroupKeepingRow();
     SizeControls(m_layout.rect[MainLayout::imgSplitter].left);
 }
 
@@ -776,7 +786,7 @@ void frmMainContacts::mnuFieldsUnsorted_Click() {
     ContactListModel* model = lvContacts->contactModel();
     model->setSortState(false, model->sortKey(), 0);
     lvContacts->header()->setSortIndicatorShown(false);
-    ShowSelectedGroup();
+    ShowSelectedGroupKeepingRow();
 }
 
 void frmMainContacts::setFieldTicksQuietly(const std::function<void()>& change) {
@@ -793,7 +803,7 @@ void frmMainContacts::mnuFields_Click(int index) {
     if (index == 0) {
         frmChooseContactFields::ShowModal(this);
         CheckFieldChooser(lvFields);
-        ShowSelectedGroup();
+        ShowSelectedGroupKeepingRow();
     }
     static const QStringList presets[6] = {
         {},
@@ -811,7 +821,7 @@ void frmMainContacts::mnuFields_Click(int index) {
             }
         });
     ReadFieldChooser(lvFields);
-    ShowSelectedGroup();
+    ShowSelectedGroupKeepingRow();
 }
 
 namespace {

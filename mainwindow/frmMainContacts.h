@@ -51,6 +51,8 @@ public:
 
     // Fills the contact list with what the selected item of lstGroups names and sets the headings.
     void ShowSelectedGroup();
+    // The same after a change of the columns or their order: the highlighted row stays highlighted.
+    void ShowSelectedGroupKeepingRow();
     // The window's resize handling (also run by the load).
     void Form_Resize();
     // The layout in twips; applyLayout() copies it onto the controls.

@@ -1,8 +1,10 @@
 // A column the user adds to the contact list is as wide as an ordinary column, and a list too narrow
-// for its columns scrolls sideways, when the field is ticked and again after a restart.
+// for its columns scrolls sideways, when the field is ticked and again after a restart; the highlighted
+// row stays where it was.
 #include "ContactListModel.h"
 #include "StartUpFixture.h"
 #include "frmMainContacts.h"
+#include "modMainWindow.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -40,6 +42,12 @@ TEST_P(AddedColumn, IsAsWideAsAnOrdinaryColumnAndTheListScrollsSideways) {
     const int row = w->lvFields->indexOfTopLevelItem(item);
     tovik::test::userClickCheckBox(w->lvFields, w->lvFields->model()->index(row, 0));
     ASSERT_EQ(gFieldList, QStringLiteral(",Company,Phone,") + QLatin1String(c.field) + QLatin1Char(','));
+    // Only the columns changed: the row of the contact the details show stays highlighted.
+    const int highlighted = w->lvContacts->selectedRow();
+    ASSERT_GE(highlighted, 0);
+    EXPECT_EQ(w->lvContacts->contactModel()->rowTableIndex(highlighted), gCurrentIndex);
+    EXPECT_EQ(w->panelText(1),
+              QStringLiteral("Record ") + PaddedNumber(highlighted + 1) + QStringLiteral(" of  15"));
 
     if (c.restart) {
         bool noEnd = true;
