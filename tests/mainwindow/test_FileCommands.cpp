@@ -1,3 +1,4 @@
+#include "ContactsFileText.h"
 #include "IniFile.h"
 #include "MainWindowFixture.h"
 #include "StartUpFixture.h"
@@ -37,16 +38,7 @@ protected:
 
     // A contacts file of the given names on disk.
     void writeContactsFile(const QString& name, const QStringList& knownAs) {
-        QByteArray lis =
-            FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()).toUtf8() + "\r\n";
-        int n = 0;
-        for (const QString& k : knownAs) {
-            ContactRecord c = GetEmptyContactRecord();
-            c.ID = QStringLiteral("C2026031400%1").arg(++n, 2, 10, QLatin1Char('0'));
-            c.KnownAs = k;
-            lis += FormatContactRecordToText(c, contactFileSeparator()).toUtf8() + "\r\n";
-        }
-        writeFile(name, lis);
+        writeFile(name, test::ContactsFileText(knownAs));
     }
 
     QStringList tableNames() const {

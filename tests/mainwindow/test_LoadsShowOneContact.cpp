@@ -2,6 +2,7 @@
 // the main window that names the current contact names the same one: the highlighted row, the
 // details, the heading and the status panels, with the file that was loaded.
 #include "ContactListModel.h"
+#include "ContactsFileText.h"
 #include "StartUpFixture.h"
 #include "frmMainContacts.h"
 #include "modDetailViews.h"
@@ -31,19 +32,8 @@ void PrintTo(const LoadCase& c, std::ostream* os) {
 
 class LoadShowsOneContact : public StartUpTest, public ::testing::WithParamInterface<LoadCase> {
 protected:
-    // A contacts file of the given names.
     void writeContactsFile(const QString& name, const QStringList& knownAs) {
-        QByteArray lis =
-            FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()).toUtf8() + "\r\n";
-        int n = 0;
-        for (const QString& k : knownAs) {
-            ContactRecord c = GetEmptyContactRecord();
-            c.ID = QStringLiteral("C2026031400%1").arg(++n, 2, 10, QLatin1Char('0'));
-            c.KnownAs = k;
-            c.CompanyName = k + QStringLiteral(" Ltd");
-            lis += FormatContactRecordToText(c, contactFileSeparator()).toUtf8() + "\r\n";
-        }
-        writeFile(name, lis);
+        writeFile(name, tovik::test::ContactsFileText(knownAs));
     }
 
     // Every place that names the current contact names the contact at gCurrentIndex of the file.
