@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -368,6 +369,8 @@ void frmMainContacts::createControls() {
     txtSearch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSearch->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSearch->setFixedSize(100, 26);
+    // Its font is the display font, which the user chooses: its height follows, one line of it.
+    txtSearch->installEventFilter(this);
     strip->addWidget(txtSearch);
     cmdFind[4] = button(QStringLiteral("cmdFind_4"), QStringLiteral("Find"), QString(),
                         QStyle::SP_FileDialogContentsView);
@@ -663,6 +666,13 @@ bool frmMainContacts::eventFilter(QObject* watched, QEvent* event) {
     // The client area has its new size here, after the menu bar took its share.
     if (watched == central && event->type() == QEvent::Resize) Form_Resize();
     if (watched == frameToolbar && event->type() == QEvent::LayoutRequest) updateLeastSize();
+    if (watched == txtSearch && event->type() == QEvent::FontChange) {
+        // A line of the text takes the font's line spacing; the document's margin and the frame surround it.
+        const int oneLine = static_cast<int>(std::ceil(QFontMetricsF(txtSearch->font()).lineSpacing() +
+                                                       2 * txtSearch->document()->documentMargin())) +
+                            2 * txtSearch->frameWidth() + 1;
+        txtSearch->setFixedHeight(std::clamp(oneLine, 26, px(900) - 4));
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -143,13 +144,20 @@ TEST_F(Find, EnterAtTheEndOfTheSearchBoxAsksForTheText) {
 }
 
 // What the user types stays on the one line the box shows, the end of it in view.
+// In the display font the user chose, small or large.
 TEST_F(Find, TheSearchBoxShowsWhatIsTypedOnOneLine) {
     frmMainContacts& w = openWindow();
-    ApplyDisplaySettings(&w);
     w.show();
-    for (const char* typed :
-         {"tennis", "tennis SATURDAYS", "tennis SATURDAYS and Sundays at the club house"}) {
-        SCOPED_TRACE(typed);
+    const auto restoreFont = qScopeGuard([size = gFontSize]() { gFontSize = size; });
+    const std::pair<const char*, const char*> cases[] = {
+        {"8", "tennis"},
+        {"8", "tennis SATURDAYS"},
+        {"8", "tennis SATURDAYS and Sundays at the club house"},
+        {"16", "tennis SATURDAYS"}};
+    for (const auto& [fontSize, typed] : cases) {
+        SCOPED_TRACE(std::string(typed) + " in " + fontSize + " points");
+        gFontSize = QString::fromLatin1(fontSize);
+        ApplyDisplaySettings(&w);
         w.txtSearch->clear();
         test::userClick(w.txtSearch);
         QTest::keyClicks(w.txtSearch, QString::fromLatin1(typed));
