@@ -280,6 +280,16 @@ void ContactListView::selectFirstRow() {
     selectRow(0, false);
 }
 
+void ContactListView::selectTableRow(int tableIndex) {
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (m_model->rowTableIndex(r) == tableIndex) {
+            selectRow(r, true);
+            return;
+        }
+    }
+    clearSelection();
+}
+
 void ContactListView::keyPressEvent(QKeyEvent* event) {
     emit keyDown(event->key(), event->modifiers());
     const int before = selectedRow();

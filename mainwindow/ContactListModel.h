@@ -118,6 +118,9 @@ public:
     void selectRow(int row, bool scrollTo = true);
     // After a fill: the first row becomes the selected row.
     void selectFirstRow();
+    // Selects by program, and scrolls into view, the row made from table element tableIndex; none
+    // when no row is.
+    void selectTableRow(int tableIndex);
 
 signals:
     void itemClick();

@@ -1,12 +1,12 @@
 #include "MainLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tovik {
 
 namespace {
 constexpr float kEdge = 1500;        // least distance of a splitter from the window's edges
-constexpr float kFieldsShown = 3300; // below this the field check list is hidden
 constexpr float kGroupsWidth = 2745; // group list width beside the field check list
 constexpr float kLastColumnRoom = 360;
 constexpr float kShadowEdge = 500;
@@ -54,10 +54,17 @@ void MainLayout::setWindowSize(float outerWidth, float outerHeight, float client
     rect[statusBar].width = clientWidth;
 }
 
+void MainLayout::setLeftEdge(float edge) {
+    const float shift = edge - rect[lstGroups].left;
+    for (Control c : {lblHeadingGroup, lstGroups, lvFields, Label2, lvContacts})
+        rect[c].left += shift;
+    m_fieldsShownFrom += shift;
+}
+
 void MainLayout::SizeControls(float x) {
     if (x < kEdge) x = kEdge;
     // The field list's width comes from x before the upper limit below.
-    if (x < kFieldsShown) {
+    if (x < m_fieldsShownFrom) {
         setWidth(lvFields, 0);
         setWidth(lstGroups, x - rect[lstGroups].left - 20);
         visible[lvFields] = false;
@@ -87,7 +94,7 @@ void MainLayout::SizeControls(float x) {
         float lastLeft = 0;
         for (size_t i = 0; i + 1 < contactColumnWidths.size(); ++i)
             lastLeft += contactColumnWidths[i];
-        const float w = x - rect[lvContacts].left - lastLeft - kLastColumnRoom;
+        const float w = std::max(x - rect[lvContacts].left - lastLeft - kLastColumnRoom, ordinaryColumnWidth);
         if (w >= 0) contactColumnWidths.back() = w;
     }
 }

@@ -54,14 +54,19 @@ public:
     float innerHeight = 7800;
     bool minimized = false;
 
-    // Widths of the contact list's columns, first column first; the last one is stretched.
+    // Widths of the contact list's columns, first column first; the last one is stretched, but never
+    // below the list's ordinary column width: a list too narrow for its columns scrolls sideways.
     std::vector<float> contactColumnWidths;
+    float ordinaryColumnWidth = 1500;
 
     bool mSplitterMoving = false;
     bool mDividerMoving = false;
 
     // Takes a new outer and inner size; the status bar stays docked along the bottom edge.
     void setWindowSize(float outerWidth, float outerHeight, float clientWidth, float clientHeight);
+    // Moves the left pane (headings, group and field lists, contact list) so that it begins at edge,
+    // right of the letter strip; the design places it at 360.
+    void setLeftEdge(float edge);
 
     // Lays out everything that depends on the vertical splitter at x (limited to the window).
     void SizeControls(float x);
@@ -81,6 +86,8 @@ public:
     void imgVert_MouseUp(bool startingUp);
 
 private:
+    // Below this splitter position the field check list is hidden.
+    float m_fieldsShownFrom = 3300;
     // A negative size is refused, as the controls refuse it; the control keeps its size.
     void setWidth(Control c, float w);
     void setHeight(Control c, float h);

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -83,9 +84,18 @@ frmMainContacts::frmMainContacts(QWidget* parent) : QMainWindow(parent) {
     createControls();
     connectHandlers();
     gSearchResultsShown = [this]() { return !cmbSearchResults->isHidden(); };
-    setMinimumWidth(px(3000));
+    updateLeastSize();
     resize(px(13050), px(7800) + menuBar()->sizeHint().height());
     Form_Resize();
+}
+
+void frmMainContacts::updateLeastSize() {
+    // The least outer width of the layout, and what the top row of controls needs, side by side; in
+    // height the top row, the letter strip below it and the status bar. The window adds its menu bar.
+    const int width = std::max(px(3000), frameToolbar->layout()->minimumSize().width());
+    const int height =
+        frameAlphabet->geometry().bottom() + 1 + px(m_layout.rect[MainLayout::statusBar].height);
+    setMinimumSize(width, menuBar()->heightForWidth(width) + height);
 }
 
 frmMainContacts::~frmMainContacts() {
@@ -278,6 +288,8 @@ void frmMainContacts::createControls() {
     // The strip of buttons along the top edge (900 twips high).
     frameToolbar = new QFrame(central);
     frameToolbar->setObjectName(QStringLiteral("frameToolbar"));
+    // A caption that changes (the browse frame's) can widen the row: the least size follows.
+    frameToolbar->installEventFilter(this);
     auto* strip = new QHBoxLayout(frameToolbar);
     strip->setContentsMargins(2, 2, 2, 2);
     strip->setSpacing(2);
@@ -352,9 +364,13 @@ void frmMainContacts::createControls() {
     txtSearch = new QTextEdit(frameToolbar);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setAcceptRichText(false);
+    // One line high: what is typed stays on that line and scrolls sideways, never onto a hidden one.
+    txtSearch->setLineWrapMode(QTextEdit::NoWrap);
     txtSearch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSearch->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSearch->setFixedSize(100, 26);
+    // Its font is the display font, which the user chooses: its height follows, one line of it.
+    txtSearch->installEventFilter(this);
     strip->addWidget(txtSearch);
     cmdFind[4] = button(QStringLiteral("cmdFind_4"), QStringLiteral("Find"), QString(),
                         QStyle::SP_FileDialogContentsView);
@@ -405,23 +421,29 @@ void frmMainContacts::createControls() {
     // The quick-jump letters in a narrow frame at the left, from below the tool bar and beside the
     // headings and lists: "123" on top, then A to Z. Each button is as high as the step between two,
     // so that no button lies over the edge of the next one.
+    // The strip is as wide as its widest caption needs ("123"), and the left pane begins right of it.
     frameAlphabet = new QFrame(central);
     frameAlphabet->setObjectName(QStringLiteral("frameAlphabet"));
-    frameAlphabet->setGeometry(0, px(900), px(kAlphabetWidth), px(kAlphabetStep * 27));
     QFont narrow(QStringLiteral("Arial Narrow"));
     narrow.setStretch(QFont::Condensed);
+    int stripWidth = px(kAlphabetWidth);
     for (int k = 0; k < 27; ++k) {
         const QString caption = k == 1   ? QStringLiteral("123")
                                 : k == 0 ? QStringLiteral("A")
                                          : QString(QChar('A' + k - 1));
-        const int position = k == 1 ? 0 : k == 0 ? 1 : k;
         auto* b = new QToolButton(frameAlphabet);
         b->setObjectName(QStringLiteral("cmdAlphabet_%1").arg(k));
         b->setText(caption);
         b->setFont(narrow);
-        b->setGeometry(0, px(kAlphabetStep * position), px(kAlphabetWidth), px(kAlphabetStep));
+        stripWidth = std::max(stripWidth, b->sizeHint().width());
         cmdAlphabet[k] = b;
     }
+    frameAlphabet->setGeometry(0, px(900), stripWidth, px(kAlphabetStep * 27));
+    for (int k = 0; k < 27; ++k) {
+        const int position = k == 1 ? 0 : k == 0 ? 1 : k;
+        cmdAlphabet[k]->setGeometry(0, px(kAlphabetStep * position), stripWidth, px(kAlphabetStep));
+    }
+    m_layout.setLeftEdge(static_cast<float>(stripWidth * kTwipsPerPixel));
 
     lblHeadingGroup = new QLabel(QStringLiteral("  All Groups"), central);
     lblHeadingGroup->setObjectName(QStringLiteral("lblHeadingGroup"));
@@ -576,6 +598,8 @@ void frmMainContacts::syncLayout() {
                            static_cast<float>(central->height() * kTwipsPerPixel));
     m_layout.minimized = isMinimized();
     m_layout.visible[MainLayout::lstGroups] = !lstGroups->isHidden();
+    m_layout.ordinaryColumnWidth =
+        static_cast<float>(lvContacts->header()->defaultSectionSize() * kTwipsPerPixel);
     m_layout.contactColumnWidths.clear();
     for (int c = 0; c < lvContacts->contactModel()->columnCount(); ++c)
         m_layout.contactColumnWidths.push_back(
@@ -619,6 +643,13 @@ void frmMainContacts::Form_Resize() {
         resize(width() + px(m_layout.windowWidth - widthBefore), height());
 }
 
+void frmMainContacts::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A desktop without a window manager leaves the least size to the program.
+    if (!isMinimized() && (width() < minimumWidth() || height() < minimumHeight()))
+        resize(size().expandedTo(minimumSize()));
+}
+
 void frmMainContacts::SizeControls(float x) {
     syncLayout();
     m_layout.SizeControls(x);
@@ -634,6 +665,14 @@ void frmMainContacts::SizeControlsVert(float y) {
 bool frmMainContacts::eventFilter(QObject* watched, QEvent* event) {
     // The client area has its new size here, after the menu bar took its share.
     if (watched == central && event->type() == QEvent::Resize) Form_Resize();
+    if (watched == frameToolbar && event->type() == QEvent::LayoutRequest) updateLeastSize();
+    if (watched == txtSearch && event->type() == QEvent::FontChange) {
+        // A line of the text takes the font's line spacing; the document's margin and the frame surround it.
+        const int oneLine = static_cast<int>(std::ceil(QFontMetricsF(txtSearch->font()).lineSpacing() +
+                                                       2 * txtSearch->document()->documentMargin())) +
+                            2 * txtSearch->frameWidth() + 1;
+        txtSearch->setFixedHeight(std::clamp(oneLine, 26, px(900) - 4));
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -695,6 +734,16 @@ void frmMainContacts::ShowSelectedGroup() {
     UpdateStatusBar(this);
 }
 
+void frmMainContacts::ShowSelectedGroupKeepingRow() {
+    const int row = lvContacts->selectedRow();
+    const int tableIndex = row >= 0 ? lvContacts->contactModel()->rowTableIndex(row) : 0;
+    ShowSelectedGroup();
+    // The refill highlights its first row; the contact the details show stays highlighted instead.
+    if (tableIndex < 1) return;
+    lvContacts->selectTableRow(tableIndex);
+    UpdateStatusBar(this);
+}
+
 void frmMainContacts::cmdTop_Click() {
     MoveToFirstContact(this);
 }
@@ -727,14 +776,14 @@ void frmMainContacts::lvContacts_ColumnClick(int column) {
 void frmMainContacts::lvFields_Click() {
     ReadFieldChooser(lvFields);
     // A click on a tick box has already refilled the list through the tick handling.
-    if (gFieldList != lvContacts->contactModel()->builtFieldList) ShowSelectedGroup();
+    if (gFieldList != lvContacts->contactModel()->builtFieldList) ShowSelectedGroupKeepingRow();
     lvFields->setToolTip(gFieldList);
 }
 
 void frmMainContacts::lvFields_ItemCheck() {
     if (gFieldChooserBusy) return;
     ReadFieldChooser(lvFields);
-    if (gFieldList != lvContacts->contactModel()->builtFieldList) ShowSelectedGroup();
+    if (gFieldList != lvContacts->contactModel()->builtFieldList) ShowSelectedGroupKeepingRow();
     SizeControls(m_layout.rect[MainLayout::imgSplitter].left);
 }
 
@@ -747,7 +796,7 @@ void frmMainContacts::mnuFieldsUnsorted_Click() {
     ContactListModel* model = lvContacts->contactModel();
     model->setSortState(false, model->sortKey(), 0);
     lvContacts->header()->setSortIndicatorShown(false);
-    ShowSelectedGroup();
+    ShowSelectedGroupKeepingRow();
 }
 
 void frmMainContacts::setFieldTicksQuietly(const std::function<void()>& change) {
@@ -764,7 +813,7 @@ void frmMainContacts::mnuFields_Click(int index) {
     if (index == 0) {
         frmChooseContactFields::ShowModal(this);
         CheckFieldChooser(lvFields);
-        ShowSelectedGroup();
+        ShowSelectedGroupKeepingRow();
     }
     static const QStringList presets[6] = {
         {},
@@ -782,7 +831,7 @@ void frmMainContacts::mnuFields_Click(int index) {
             }
         });
     ReadFieldChooser(lvFields);
-    ShowSelectedGroup();
+    ShowSelectedGroupKeepingRow();
 }
 
 namespace {

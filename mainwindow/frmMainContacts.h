@@ -51,6 +51,8 @@ public:
 
     // Fills the contact list with what the selected item of lstGroups names and sets the headings.
     void ShowSelectedGroup();
+    // The same after a change of the columns or their order: the highlighted row stays highlighted.
+    void ShowSelectedGroupKeepingRow();
     // The window's resize handling (also run by the load).
     void Form_Resize();
     // The layout in twips; applyLayout() copies it onto the controls.
@@ -179,6 +181,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -190,6 +193,8 @@ private:
     // Goes to the contact at the slider's position.
     void goToSliderPosition();
     void setFieldTicksQuietly(const std::function<void()>& change);
+    // The window's least size: the one at which the top row, the letter strip and the status bar fit.
+    void updateLeastSize();
 
     MainLayout m_layout;
     bool m_applyingLayout = false;

@@ -31,7 +31,7 @@ void mnuOptions_Click(frmMainContacts& w, int index) {
     if (index == 0) {
         frmChooseContactFields::ShowModal(&w);
         CheckFieldChooser(w.lvFields);
-        w.ShowSelectedGroup();
+        w.ShowSelectedGroupKeepingRow();
         w.SizeControls(w.layout().rect[MainLayout::imgSplitter].left);
     } else if (index == 1) {
         const std::optional<quint32> color = platform::prompts().chooseColor(

@@ -188,6 +188,9 @@ void OpenContactsFile(frmMainContacts& w) {
 
     BusyCursor busy;
     w.setWindowTitle(QStringLiteral("TOVIK - ") + path);
+    // Said while the file loads; the refresh after the load names the file and its contacts.
+    const QString oldPanel = w.panelText(3);
+    w.setPanelText(3, QStringLiteral(" Loading contacts file "));
     QCoreApplication::processEvents();
     // Loaded directly by its path: the file chosen is the file opened, and a failed load is undone
     // before anything else has changed.
@@ -197,6 +200,7 @@ void OpenContactsFile(frmMainContacts& w) {
         if (ReadINI(gIniFile, kContactsSection, kDataFileKey) != oldKey)
             WriteINI(kContactsSection, kDataFileKey, oldKey, gIniFile);
         w.setWindowTitle(oldCaption);
+        w.setPanelText(3, oldPanel);
         return;
     }
     gCurrentIndex = gNumContacts;
@@ -204,8 +208,7 @@ void OpenContactsFile(frmMainContacts& w) {
     // as after a new file, never the heading.
     gCurrentContact = gNumContacts >= 1 ? gContacts[gCurrentIndex] : GetEmptyContactRecord();
     gContactsChanged = false;
-    FillContactList(w.lvContacts, QString(), QString());
-    RefreshMainWindow(&w);
+    ShowAllContactsAtCurrent(&w);
 }
 
 void SaveContactsFile(frmMainContacts& w) {
@@ -218,6 +221,8 @@ void SaveContactsFile(frmMainContacts& w) {
     if (saved) w.setPanelText(3, QStringLiteral(" Saved Database"));
     w.setWindowTitle(captionFor(gDataFile, gContactsChanged));
     FillContactList(w.lvContacts, QString(), QString());
+    // The highlighted row stays on the contact the details show.
+    w.lvContacts->selectTableRow(gCurrentIndex);
 }
 
 void ShowWherePrinted(frmMainContacts& w) {
@@ -272,7 +277,6 @@ void mnuFile_Click(frmMainContacts& w, int index) {
         break;
     case 1:
         OpenContactsFile(w);
-        w.setPanelText(3, QStringLiteral(" Loading contacts file "));
         break;
     case 2:
         SaveContactsFile(w);

@@ -6,6 +6,7 @@
 #include "modConfig.h"
 #include "modContactGroups.h"
 #include "modContactList.h"
+#include "modContacts.h"
 #include "modDisplaySettings.h"
 #include "modFirstRun.h"
 #include "modMainWindow.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -77,8 +79,11 @@ void LoadMainContacts(frmMainContacts& w) {
     ReadFieldChooser(w.lvFields);
     w.ShowSelectedGroup();
 
-    const int rows = w.lvContacts->contactModel()->rowCount();
-    if (rows > 0) w.lvContacts->selectRow(rows - 1, true);
+    // The current contact, the last of the table, is highlighted, shown and named, as after every
+    // later load; a web view keeps the what's-new page until the first refresh.
+    w.lvContacts->selectTableRow(gCurrentIndex);
+    ShowCurrentContactDetails(&w, false);
+    w.lblContactHeading->setText(GetContactDisplayName(gCurrentContact));
     UpdateStatusBar(&w);
     w.SizeControls(w.layout().rect[MainLayout::imgSplitter].left);
 }

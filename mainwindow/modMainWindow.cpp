@@ -5,6 +5,7 @@
 #include "frmMainContacts.h"
 #include "modConfig.h"
 #include "modContactGroups.h"
+#include "modContactList.h"
 #include "modContacts.h"
 #include "modDetailViews.h"
 #include "modFirstRun.h"
@@ -67,18 +68,7 @@ void RefreshMainWindow(frmMainContacts* w) {
     if (gContactsChanged) caption += QStringLiteral(" * ");
     w->setWindowTitle(caption);
 
-    // The visible flag of each view decides, whether or not the window is on the screen.
-    if (!w->web->isHidden()) {
-        ShowContactAsHTML(gCurrentContact, w->web);
-    } else if (!w->txtDetails->isHidden()) {
-        ShowContactAsText(gCurrentContact, w->txtDetails);
-    } else {
-        ShowContactInListView(gCurrentContact, w->lvContactDetails);
-        const int listTwips = w->lvContactDetails->width() * kTwipsPerPixel;
-        const int firstTwips = w->lvContactDetails->columnWidth(0) * kTwipsPerPixel;
-        const int secondTwips = listTwips - firstTwips - 322;
-        if (secondTwips >= 0) w->lvContactDetails->setColumnWidth(1, secondTwips / kTwipsPerPixel);
-    }
+    ShowCurrentContactDetails(w);
 
     UpdateStatusBar(w);
 
@@ -103,6 +93,30 @@ void RefreshMainWindow(frmMainContacts* w) {
         selectGroupIndex(w->lstGroups, rememberedGroup);
 
     gLoadingContact = false;
+}
+
+void ShowCurrentContactDetails(frmMainContacts* w, bool inWebView) {
+    if (!w) return;
+    // The visible flag of each view decides, whether or not the window is on the screen.
+    if (!w->web->isHidden()) {
+        if (inWebView) ShowContactAsHTML(gCurrentContact, w->web);
+    } else if (!w->txtDetails->isHidden()) {
+        ShowContactAsText(gCurrentContact, w->txtDetails);
+    } else {
+        ShowContactInListView(gCurrentContact, w->lvContactDetails);
+        const int listTwips = w->lvContactDetails->width() * kTwipsPerPixel;
+        const int firstTwips = w->lvContactDetails->columnWidth(0) * kTwipsPerPixel;
+        const int secondTwips = listTwips - firstTwips - 322;
+        if (secondTwips >= 0) w->lvContactDetails->setColumnWidth(1, secondTwips / kTwipsPerPixel);
+    }
+}
+
+void ShowAllContactsAtCurrent(frmMainContacts* w) {
+    if (!w) return;
+    FillContactList(w->lvContacts, QString(), QString());
+    // The fill selects the first row, which is seldom the current contact's.
+    w->lvContacts->selectTableRow(gCurrentIndex);
+    RefreshMainWindow(w);
 }
 
 void UpdateStatusBar(frmMainContacts* w) {

@@ -23,6 +23,11 @@ void LoadCurrentContact();
 void RefreshMainWindow(frmMainContacts* window);
 // The three status panels: the selected row of the contact list, the current contact, the file.
 void UpdateStatusBar(frmMainContacts* window);
+// Shows gCurrentContact in the detail view that is shown; the web view only when inWebView.
+void ShowCurrentContactDetails(frmMainContacts* window, bool inWebView = true);
+// After a load: lists every contact with the current contact's row selected, then refreshes, so
+// that the list, the details, the heading and the status bar all name the current contact.
+void ShowAllContactsAtCurrent(frmMainContacts* window);
 
 // Move the current index (with a beep at either end), then load and show the contact.
 void MoveToNextContact(frmMainContacts* window);

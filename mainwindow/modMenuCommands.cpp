@@ -64,18 +64,6 @@ void showHelpPage(frmMainContacts& w, const QString& heading, const QString& fil
     }
 }
 
-// Selects, by program, the list row made from table element tableIndex; none when no row is.
-void selectRowOfContact(ContactListView* list, int tableIndex) {
-    const ContactListModel* model = list->contactModel();
-    for (int r = 0; r < model->rowCount(); ++r) {
-        if (model->row(r).tableIndex == tableIndex) {
-            list->selectRow(r, true);
-            return;
-        }
-    }
-    list->clearSelection();
-}
-
 // A trailing "\" (or "/") of a typed folder, once.
 QString withoutTrailingSeparator(const QString& folder) {
     if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) return folder.chopped(1);
@@ -120,12 +108,8 @@ void cmdDelete_Click(frmMainContacts& w) {
     // first contact, the one that took its place is current: the index is 0 only when none is left.
     if (gCurrentIndex < 1 && gNumContacts >= 1) gCurrentIndex = 1;
     LoadCurrentContact();
-    // The list is refilled before the refresh, with the current contact's row selected, so that the
-    // status bar counts the rows that are left and the list, the details and the status bar all name
-    // the same contact.
-    FillContactList(w.lvContacts, QString(), QString());
-    selectRowOfContact(w.lvContacts, gCurrentIndex);
-    RefreshMainWindow(&w);
+    // The list is refilled before the refresh, so that the status bar counts the rows that are left.
+    ShowAllContactsAtCurrent(&w);
     // Set after the refresh: the caption shows the changed mark from the next refresh on.
     gContactsChanged = true;
 }

@@ -65,9 +65,7 @@ frmMainContacts* MainContacts() {
 void InstallMainWindowHooks(frmMainContacts& window) {
     QPointer<frmMainContacts> w(&window);
     gImportRefreshHook = [w]() {
-        if (!w) return;
-        FillContactList(w->lvContacts, QString(), QString());
-        RefreshMainWindow(w);
+        if (w) ShowAllContactsAtCurrent(w);
     };
     gSearchResultsShown = [w]() { return w && !w->cmbSearchResults->isHidden(); };
     // The contact card: its one instance behind the hook of the contacts folder, and the main window

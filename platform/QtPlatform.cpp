@@ -7,13 +7,21 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFont>
 #include <QFontDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSysInfo>
+#include <QTreeView>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <csignal>
@@ -121,27 +129,85 @@ MsgAnswer QtPrompts::message(const QString& text, MsgButtons buttons, MsgIcon ic
     return specs.back().answer;
 }
 
+namespace {
+
+// The width a window may take on the screen it opens on, less its frame: the frame it has once shown,
+// else the one of the window it opens over.
+int widthOnScreen(const QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QWidget* framed =
+        window.isVisible() || !window.parentWidget() ? &window : window.parentWidget()->window();
+    const int frame = framed->frameGeometry().width() - framed->width();
+    return screen ? screen->availableGeometry().width() - frame : QWIDGETSIZE_MAX;
+}
+
+// Widens the box's text field to show its default text whole, as far as the screen allows.
+void fitTextField(QInputDialog& box, const QString& text) {
+    auto* field = box.findChild<QLineEdit*>();
+    if (!field) return;
+    // What the field keeps around its text: its ordinary width less the 17 characters it is made for.
+    const int around =
+        field->sizeHint().width() - field->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    const int wanted = field->fontMetrics().horizontalAdvance(text) + around + 2;
+    field->setMinimumWidth(wanted);
+    const int beyondScreen = box.minimumSizeHint().width() - widthOnScreen(box);
+    if (beyondScreen > 0) field->setMinimumWidth(std::max(0, wanted - beyondScreen));
+}
+
+// Once a folder is listed, its columns take the width of what they show, and the dialog widens, as far
+// as the screen allows, so that every column is in view. A desktop's own dialog has no such view.
+void fitColumnsWhenListed(QFileDialog& dialog) {
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!files || !view) return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog, [&dialog, view]() {
+        QHeaderView* header = view->header();
+        int columns = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            view->resizeColumnToContents(c);
+            columns += header->sectionSize(c);
+        }
+        const int missing = columns - view->viewport()->width();
+        if (missing > 0)
+            dialog.resize(std::min(dialog.width() + missing, widthOnScreen(dialog)), dialog.height());
+    });
+}
+
+std::optional<QString> chooseFile(QFileDialog::AcceptMode mode, const QString& title,
+                                  const QString& startPath, const QString& filter) {
+    QFileDialog dialog(dialogParent(), titleOr(title), startPath, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    fitColumnsWhenListed(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    return chosen.first();
+}
+
+} // namespace
+
 std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title,
                                         const QString& defaultText) {
-    bool ok = false;
-    QString text =
-        QInputDialog::getText(dialogParent(), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog box(dialogParent());
+    box.setWindowTitle(titleOr(title));
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextValue(defaultText);
+    fitTextField(box, defaultText);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
 }
 
 std::optional<QString> QtPrompts::openFile(const QString& title, const QString& startPath,
                                            const QString& filter) {
-    QString path = QFileDialog::getOpenFileName(dialogParent(), titleOr(title), startPath, filter);
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+    return chooseFile(QFileDialog::AcceptOpen, title, startPath, filter);
 }
 
 std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& startPath,
                                            const QString& filter) {
-    QString path = QFileDialog::getSaveFileName(dialogParent(), titleOr(title), startPath, filter);
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+    return chooseFile(QFileDialog::AcceptSave, title, startPath, filter);
 }
 
 std::optional<quint32> QtPrompts::chooseColor(quint32 initial, const QString& title) {

@@ -1,5 +1,6 @@
-// Every window of both programs, at the size it first opens in, shows each of its controls whole and
-// uncovered, with a caption that fits in the font it is drawn in.
+// Every window of both programs, at the size it first opens in (the main window also at its least
+// size), shows each of its controls whole and uncovered, with a caption that fits in the font it is
+// drawn in.
 #include "TestPlatform.h"
 #include "cLog.h"
 #include "frmCallStatus.h"
@@ -44,6 +45,7 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 #include <memory>
 
 namespace tovik::test {
@@ -128,6 +130,14 @@ TEST_F(DesignSizes, EveryControlOfEveryWindowIsWholeUncoveredAndReadable) {
     // The main window has no first-run size of its own: it opens at its design size.
     main->resize(TwipsToPixels(13050), TwipsToPixels(7800) + main->menuBar()->sizeHint().height());
     check(main, QStringLiteral("main window"));
+    // Made as small as it goes, it still shows the top row, the letter strip and the status bar whole;
+    // the desktop resizes it, and without a window manager nothing else keeps it at its least size.
+    const QSize designSize = main->size();
+    main->windowHandle()->resize(1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(main->size(), main->minimumSize()) << "the main window has a least size";
+    check(main, QStringLiteral("main window at its least size"));
+    main->resize(designSize);
     frmContactsSplash::mnuHelpAbout_Click();
     if (frmContactsSplash* about = frmContactsSplash::instance()) check(about, QStringLiteral("about box"));
 

@@ -1,3 +1,4 @@
+#include "ContactsFileText.h"
 #include "IniFile.h"
 #include "MainWindowFixture.h"
 #include "StartUpFixture.h"
@@ -37,16 +38,7 @@ protected:
 
     // A contacts file of the given names on disk.
     void writeContactsFile(const QString& name, const QStringList& knownAs) {
-        QByteArray lis =
-            FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()).toUtf8() + "\r\n";
-        int n = 0;
-        for (const QString& k : knownAs) {
-            ContactRecord c = GetEmptyContactRecord();
-            c.ID = QStringLiteral("C2026031400%1").arg(++n, 2, 10, QLatin1Char('0'));
-            c.KnownAs = k;
-            lis += FormatContactRecordToText(c, contactFileSeparator()).toUtf8() + "\r\n";
-        }
-        writeFile(name, lis);
+        writeFile(name, test::ContactsFileText(knownAs));
     }
 
     QStringList tableNames() const {
@@ -303,7 +295,7 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFileAndRemembersIt) {
     EXPECT_EQ(ini(QStringLiteral("Contacts"), QStringLiteral("dataFile")), other);
     EXPECT_EQ(w.lvContacts->contactModel()->rowCount(), 2);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("TOVIK - ") + other);
-    EXPECT_EQ(w.panelText(3), QStringLiteral(" Loading contacts file "));
+    EXPECT_EQ(w.panelText(3), QStringLiteral("  2 contacts in ") + other);
     EXPECT_EQ(busy.depth, 0);
 }
 
@@ -334,6 +326,7 @@ TEST_F(FileCommandsTest, OpenAFileWithoutContactsShowsAnEmptyRecord) {
 TEST_F(FileCommandsTest, OpenThatFailsOrIsCancelledLeavesTableAndFileAlone) {
     frmMainContacts& w = openWindow();
     w.setWindowTitle(QStringLiteral("TOVIK - before"));
+    const QString panel = w.panelText(3);
 
     prompts.answerFile(std::nullopt);
     mnuFile_Click(w, 1);
@@ -351,6 +344,7 @@ TEST_F(FileCommandsTest, OpenThatFailsOrIsCancelledLeavesTableAndFileAlone) {
     EXPECT_EQ(ini(QStringLiteral("Contacts"), QStringLiteral("dataFile")),
               path(QStringLiteral("Contacts.lis")));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("TOVIK - before"));
+    EXPECT_EQ(w.panelText(3), panel) << "nothing was loaded";
     EXPECT_EQ(busy.depth, 0);
 }
 
@@ -366,6 +360,9 @@ TEST_F(FileCommandsTest, SaveWritesTheFileAndDropsTheChangedMark) {
     EXPECT_EQ(w.panelText(3), QStringLiteral(" Saved Database"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("TOVIK - ") + gDataFile);
     EXPECT_EQ(w.lvContacts->contactModel()->rowCount(), 5);
+    // The refilled list still highlights the contact the details show.
+    ASSERT_GE(w.lvContacts->selectedRow(), 0);
+    EXPECT_EQ(w.lvContacts->contactModel()->rowTableIndex(w.lvContacts->selectedRow()), gCurrentIndex);
 }
 
 TEST_F(FileCommandsTest, FailedSaveIsNotReportedAsSaved) {

@@ -2,11 +2,17 @@
 #include "modFind.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace tovik;
@@ -135,6 +141,50 @@ TEST_F(Find, EnterAtTheEndOfTheSearchBoxAsksForTheText) {
     EXPECT_EQ(w.txtSearch->toPlainText(), QStringLiteral("carl"));
     EXPECT_EQ(gLastSearchText, QStringLiteral("CARL"));
     EXPECT_EQ(entries(), QStringList({"Carl"}));
+}
+
+// What the user types stays on the one line the box shows, the end of it in view.
+// In the display font the user chose, small or large.
+TEST_F(Find, TheSearchBoxShowsWhatIsTypedOnOneLine) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    const auto restoreFont = qScopeGuard([size = gFontSize]() { gFontSize = size; });
+    const std::pair<const char*, const char*> cases[] = {
+        {"8", "tennis"},
+        {"8", "tennis SATURDAYS"},
+        {"8", "tennis SATURDAYS and Sundays at the club house"},
+        {"16", "tennis SATURDAYS"}};
+    for (const auto& [fontSize, typed] : cases) {
+        SCOPED_TRACE(std::string(typed) + " in " + fontSize + " points");
+        gFontSize = QString::fromLatin1(fontSize);
+        ApplyDisplaySettings(&w);
+        w.txtSearch->clear();
+        test::userClick(w.txtSearch);
+        QTest::keyClicks(w.txtSearch, QString::fromLatin1(typed));
+        QTextDocument* text = w.txtSearch->document();
+        ASSERT_EQ(text->blockCount(), 1);
+        EXPECT_EQ(text->firstBlock().layout()->lineCount(), 1) << "the text is on one line";
+        const QRect room = w.txtSearch->viewport()->rect();
+        EXPECT_LE(text->size().height(), room.height()) << "the line fits the box's height";
+        EXPECT_TRUE(room.contains(w.txtSearch->cursorRect())) << "the end of what was typed is in view";
+    }
+}
+
+// The help page tells the user where Find asks for its words: in the box it opens.
+TEST_F(Find, TheHelpPageNamesTheBoxFindAsksIn) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    prompts.answerInput(QStringLiteral("bob"));
+    test::userClick(w.cmdFind[4]);
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(entries(), QStringList({"Bob"}));
+
+    QFile page(QDir::cleanPath(QStringLiteral(TOVIK_TEST_DATA "/../../../mainwindow/help-tovik.html")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    QTextDocument help;
+    help.setHtml(QString::fromUtf8(page.readAll()));
+    EXPECT_TRUE(help.toPlainText().simplified().contains(prompts.records[0].text))
+        << "the page names the box by what it asks: " << prompts.records[0].text.toStdString();
 }
 
 TEST_F(Find, ChoosingAnEntryOpensItsOwnContact) {

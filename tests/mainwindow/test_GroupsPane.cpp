@@ -89,9 +89,12 @@ TEST_F(GroupsPane, RightButtonPopsUpTheGroupsMenu) {
     frmMainContacts& w = openWindow();
     QTest::mousePress(w.lstGroups->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_FALSE(w.mnuGroups->isVisible());
+    QTest::mouseRelease(w.lstGroups->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
     QTest::mousePress(w.lstGroups->viewport(), Qt::RightButton, {}, QPoint(4, 4));
     EXPECT_TRUE(w.mnuGroups->isVisible());
     w.mnuGroups->hide();
+    // No button stays down for the tests that follow.
+    QTest::mouseRelease(w.lstGroups->viewport(), Qt::RightButton, {}, QPoint(4, 4));
 }
 
 TEST_F(GroupsPane, GroupsMenuCommands) {

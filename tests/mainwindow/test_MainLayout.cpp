@@ -58,10 +58,16 @@ TEST(MainLayout, LastContactColumnFillsTheList) {
     l.contactColumnWidths = {1900, 1000, 1000};
     l.SizeControls(5760);
     EXPECT_EQ(l.contactColumnWidths.back(), 5760 - 360 - 2900 - 360);
-    // A width below zero is refused and the column keeps its width.
-    l.contactColumnWidths = {1900, 4000, 1000};
-    l.SizeControls(5760);
-    EXPECT_EQ(l.contactColumnWidths.back(), 1000);
+    // Never narrower than an ordinary column: the list scrolls sideways instead.
+    l.ordinaryColumnWidth = 1500;
+    for (float before : {2000.0f, 500.0f}) {
+        l.contactColumnWidths = {1900, 2500, before};
+        l.SizeControls(5760);
+        EXPECT_EQ(l.contactColumnWidths.back(), 1500) << "from " << before << " with 240 left over";
+        l.contactColumnWidths = {1900, 4000, before};
+        l.SizeControls(5760);
+        EXPECT_EQ(l.contactColumnWidths.back(), 1500) << "from " << before << " with nothing left over";
+    }
 }
 
 TEST(MainLayout, DoubleClickTogglesBetween5700And3000) {

@@ -4,12 +4,18 @@
 #include "frmContactsSplash.h"
 #include "modConfig.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
+#include <vector>
 
 using namespace tovik;
 using tovik::test::MainWindowTest;
@@ -69,6 +75,44 @@ TEST_F(UserClicks, TheFieldsHeadingOpensItsMenuAndEveryEntryIsReachable) {
     tovik::test::userChoose(w.mnuFields[2]); // Phone and Company
     EXPECT_EQ(gFieldList, QStringLiteral(",Company,Phone,"));
     EXPECT_FALSE(w.mnuField->isVisible());
+}
+
+// The browse frame's caption grows with the numbers it shows while the slider is dragged; at the
+// window's least size the top row still shows every control whole.
+TEST_F(UserClicks, DraggingTheSliderAtTheLeastSizeKeepsTheTopRowWhole) {
+    std::vector<QByteArray> names;
+    for (int n = 6; n <= 1234; ++n)
+        names.push_back("Contact " + QByteArray::number(n));
+    for (const QByteArray& name : names)
+        addContact(name.constData(), "", "", "", "", "", "");
+    frmMainContacts& w = shownWindow();
+    RefreshMainWindow(&w);
+    w.windowHandle()->resize(1, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(w.size(), w.minimumSize());
+
+    // The thumb, pressed and drawn to the right end.
+    QStyleOptionSlider option;
+    option.initFrom(w.Slider1);
+    option.orientation = Qt::Horizontal;
+    option.minimum = w.Slider1->minimum();
+    option.maximum = w.Slider1->maximum();
+    option.sliderPosition = option.sliderValue = w.Slider1->sliderPosition();
+    const QRect thumb =
+        w.Slider1->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, w.Slider1);
+    ASSERT_TRUE(w.Slider1->rect().contains(thumb.center()));
+    QTest::mousePress(w.Slider1, Qt::LeftButton, {}, thumb.center());
+    QTest::mouseMove(w.Slider1, QPoint(w.Slider1->width() + 40, thumb.center().y()));
+    QApplication::processEvents();
+    EXPECT_EQ(w.frameBrowse->title(), QStringLiteral("Record 1234 of  1234"));
+    for (QWidget* control : w.frameToolbar->findChildren<QWidget*>()) {
+        if (!control->isVisible()) continue;
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_EQ(tovik::test::whatBlocks(control), QString());
+        EXPECT_EQ(tovik::test::captionOverflow(control), QString());
+    }
+    QTest::mouseRelease(w.Slider1, Qt::LeftButton, {}, QPoint(w.Slider1->width() + 40, thumb.center().y()));
+    EXPECT_EQ(currentName(), QStringLiteral("Contact 1234"));
 }
 
 TEST_F(UserClicks, HelpAboutIsChosenFromTheMenuBarAndItsOkButtonClosesIt) {

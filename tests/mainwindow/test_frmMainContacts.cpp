@@ -249,10 +249,13 @@ TEST_F(MainWindowTest, WindowAppliesTheLayoutModel) {
     EXPECT_EQ(w.statusBar->y() + w.statusBar->height(), w.central->height());
     EXPECT_EQ(w.web->x(), qRound(w.layout().rect[MainLayout::imgSplitter].left / 15) + 4);
 
+    // The left pane begins right of the letter strip.
+    const float leftEdge = w.layout().rect[MainLayout::lstGroups].left;
+    EXPECT_EQ(qRound(leftEdge / 15), w.frameAlphabet->width());
     w.SizeControls(1000);
     EXPECT_TRUE(w.lvFields->isHidden());
-    EXPECT_EQ(w.lstGroups->width(), qRound(1120 / 15.0));
-    w.SizeControls(3300);
+    EXPECT_EQ(w.lstGroups->width(), qRound((1500 - leftEdge - 20) / 15.0));
+    w.SizeControls(w.layout().rect[MainLayout::lvFields].left + 120);
     EXPECT_FALSE(w.lvFields->isHidden());
 
     // The last column of the contact list reaches to 360 twips before the splitter.
@@ -261,7 +264,7 @@ TEST_F(MainWindowTest, WindowAppliesTheLayoutModel) {
     int left = 0;
     for (int c = 0; c < last; ++c)
         left += w.lvContacts->columnWidth(c);
-    EXPECT_NEAR(w.lvContacts->columnWidth(last), (8000 - 360 - 360) / 15.0 - left, 1);
+    EXPECT_NEAR(w.lvContacts->columnWidth(last), (8000 - leftEdge - 360) / 15.0 - left, 1);
 
     // A narrow window is widened back to 3000 twips.
     w.resize(120, 600);

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocument>
@@ -332,6 +333,28 @@ void userClickHeader(QHeaderView* header, int logicalIndex, Qt::MouseButton butt
     QTest::mouseClick(viewport, button, Qt::NoModifier, pos);
 }
 
+void userClickCheckBox(QAbstractItemView* view, const QModelIndex& index) {
+    if (!view || !index.isValid()) {
+        ADD_FAILURE() << "no item to tick";
+        return;
+    }
+    view->scrollTo(index);
+    // Where the style puts the tick box of the item, as the list's delegate draws and hit-tests it.
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = view->visualRect(index);
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    option.text = index.data(Qt::DisplayRole).toString();
+    option.features = QStyleOptionViewItem::HasCheckIndicator |
+                      (option.text.isEmpty() ? QStyleOptionViewItem::None : QStyleOptionViewItem::HasDisplay);
+    option.checkState = static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt());
+    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QPoint pos;
+    if (!aim(view->viewport(), box & view->viewport()->rect(), &pos)) return;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+}
+
 void userChoose(QAction* action) {
     if (!action) {
         ADD_FAILURE() << "no menu item to choose";
@@ -529,6 +552,9 @@ QString captionOverflow(QWidget* w) {
             }
             needWidth += 6;
             needHeight += 4;
+            // A tool button asks for room beside its caption, which the style's frame takes from.
+            if (auto* tool = qobject_cast<QToolButton*>(w))
+                needWidth = std::max(needWidth, tool->sizeHint().width());
         }
         if (needWidth > w->width()) return tooSmall(what, needWidth, w->width(), "width");
         if (needHeight > w->height()) return tooSmall(what, needHeight, w->height(), "height");

@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "ProgramVersions.h"
 
+#include <QAbstractItemView>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QTemporaryDir>
@@ -166,6 +167,8 @@ void userClick(QWidget* w, Qt::MouseButton button = Qt::LeftButton);
 void userDoubleClick(QWidget* w);
 // Clicks the centre of one section of a header, as a user clicks a column heading.
 void userClickHeader(QHeaderView* header, int logicalIndex, Qt::MouseButton button = Qt::LeftButton);
+// Clicks the tick box of an item of a list, scrolled into view first, as a user ticks it.
+void userClickCheckBox(QAbstractItemView* view, const QModelIndex& index);
 // Chooses a menu item as a user does: clicks its menu's title in the menu bar, each submenu on the
 // way, then the item itself; in a pop-up menu that is open, the item is clicked there. Fails the
 // test when the item cannot be reached that way.
