@@ -618,6 +618,14 @@ bool openForAppending(QFile& file, QString* errorText) {
     return false;
 }
 
+// The length of the line end (CR and LF bytes) that bytes begin with.
+qsizetype leadingLineEnd(QByteArrayView bytes) {
+    qsizetype n = 0;
+    while (n < bytes.size() && (bytes[n] == '\r' || bytes[n] == '\n'))
+        ++n;
+    return n;
+}
+
 // The journal of appendNoted: a heading line "<mark> <device> <inode> <start> <length> <name length>",
 // the file's name, then the bytes.
 constexpr char kJournalMark[] = "unfinished-append";
@@ -718,15 +726,21 @@ void settleNotedAppend(const QString& journal) {
     if (fd >= 0) {
         name = note.mid(headingEnd + 1, nameLength);
         const QByteArrayView record = QByteArrayView(note).sliced(headingEnd + 1 + nameLength);
-        const AppendTurn turn(fd);
-        struct stat st {};
-        // Only a part of the noted bytes that is still the file's end is cut: bytes behind it are
-        // another program's, and the whole record is whole.
-        if (turn.locked() && ::fstat(fd, &st) == 0 && qulonglong(st.st_dev) == device &&
-            qulonglong(st.st_ino) == inode && st.st_size > start && st.st_size < start + length) {
-            QByteArray piece(st.st_size - start, Qt::Uninitialized);
-            if (readAt(fd, piece.data(), piece.size(), start) && record.startsWith(piece) && cutTo(fd, start))
-                cut = piece;
+        // The lock goes back before the file is closed, as its number may then name another file.
+        {
+            const AppendTurn turn(fd);
+            struct stat st {};
+            // Only a part of the noted bytes that is still the file's end is cut: bytes behind it are
+            // another program's, and the whole record is whole. Nor is a part within the line end that
+            // the record begins with, as the other program may have ended its own line with those bytes.
+            if (turn.locked() && ::fstat(fd, &st) == 0 && qulonglong(st.st_dev) == device &&
+                qulonglong(st.st_ino) == inode && st.st_size > start + leadingLineEnd(record) &&
+                st.st_size < start + length) {
+                QByteArray piece(st.st_size - start, Qt::Uninitialized);
+                if (readAt(fd, piece.data(), piece.size(), start) && record.startsWith(piece) &&
+                    cutTo(fd, start))
+                    cut = piece;
+            }
         }
         ::close(fd);
     }

@@ -146,7 +146,9 @@ bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText = nullptr
 // killed append of this program left: the bytes and where they go are first noted in journal, and
 // settleNotedAppend(journal), at the next such append or at the next start, cuts back a part of them
 // that is still the file's end, and writes it to the program log. Bytes that follow it stay, as they
-// are another program's. The journal serves one process at a time.
+// are another program's, and so does a part no longer than the line end that the bytes begin with (put
+// there to end the other program's last line), as that program may have ended its line with it. The
+// journal serves one process at a time.
 bool appendNoted(const QString& path, QByteArrayView bytes, const QString& journal,
                  QString* errorText = nullptr);
 void settleNotedAppend(const QString& journal);

@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -231,6 +233,54 @@ TEST_F(TextFiles, TheNextRewriteRemovesWhatAKilledRewriteOfTheFileLeft) {
     }
     EXPECT_GE(leftBehind, 1) << "no kill fell between naming the copy and the rename";
     ::close(busy);
+}
+
+// A note of an append to a file that another program appends to as well, in the form that every
+// version writes it: "unfinished-append <device> <inode> <start> <length> <name length>", a line feed,
+// the file's name and the bytes. Settling it cuts a part of those bytes that is the file's end, and
+// nothing else: not a part within the line end that they begin with, as the other program may have
+// ended its own last line with it, and not the whole record.
+TEST_F(TextFiles, ASettledNoteCutsOnlyWhatCanBeItsUnfinishedAppend) {
+    const QByteArray theirs = "their line, unended";
+    const QByteArray record = "\r\nour record\r\n";
+    const struct {
+        const char* what;
+        QByteArray after; // the file's end behind their line at the next start
+        bool cut;
+    } cases[] = {
+        {"nothing", "", false},
+        {"their CR", "\r", false},
+        {"their CR LF", "\r\n", false},
+        {"their line end and their next line", "\r\ntheir next\r\n", false},
+        {"the line end and a part of the record", "\r\nour rec", true},
+        {"the whole record", record, false},
+    };
+    const QString file = path("D202603.dat");
+    const QByteArray name = QFile::encodeName(file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("D202603.dat", theirs);
+        struct stat st {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        writeFile("TOVIK.appending", "unfinished-append " + QByteArray::number(qulonglong(st.st_dev)) + ' ' +
+                                         QByteArray::number(qulonglong(st.st_ino)) + ' ' +
+                                         QByteArray::number(theirs.size()) + ' ' +
+                                         QByteArray::number(record.size()) + ' ' +
+                                         QByteArray::number(name.size()) + '\n' + name + record);
+        QFile month(file);
+        ASSERT_TRUE(month.open(QIODevice::Append));
+        ASSERT_EQ(month.write(c.after), c.after.size());
+        month.close();
+        QStringList told;
+        platform::setCutRecordLog([&](const QString& text) { told.append(text); });
+
+        settleNotedAppend(path("TOVIK.appending"));
+        EXPECT_EQ(readFile("D202603.dat"), c.cut ? theirs : theirs + c.after);
+        EXPECT_EQ(told.join('|'), c.cut ? "Removed an unfinished record from the end of " + file + ": " +
+                                              QString::fromUtf8(c.after)
+                                        : QString());
+        EXPECT_FALSE(QFile::exists(path("TOVIK.appending")));
+    }
 }
 
 // Under a file-size limit the programs are not ended by the system's signal: the append fails, says
