@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "KillAtFileChange.h"
 #include "QtPlatform.h"
+#include "RefusedSystemCall.h"
 #include "TestPlatform.h"
 #include "TextCodec.h"
 
@@ -186,6 +187,37 @@ TEST_F(TextFiles, RewriteKeepsTheLinkAndTheModeOfTheOldFile) {
     EXPECT_TRUE(QFileInfo(path("link.txt")).isSymLink());
     EXPECT_EQ(readFile("elsewhere/real.txt"), "new\r\n");
     EXPECT_EQ(QFile::permissions(path("elsewhere/real.txt")) & 0x0777, QFileDevice::Permissions(0x0640));
+}
+
+// Where the system refuses to name the unnamed temporary file (a security policy; no /proc, which
+// leaves the link nothing to name), the rewrite goes on through a named one: the file is replaced whole
+// and keeps its mode, and nothing is left beside it.
+TEST_F(TextFiles, ARewriteWhoseLinkIsRefusedStillReplacesTheFile) {
+    // More than one piece of the copy.
+    const QStringList lines(30000, QString(78, QLatin1Char('n')));
+    QByteArray content;
+    for (const QString& line : lines)
+        content += line.toUtf8() + "\r\n";
+    for (const int refusal : {EPERM, ENOENT}) {
+        SCOPED_TRACE(refusal);
+        writeFile("data.txt", "old\r\n");
+        ASSERT_TRUE(QFile::setPermissions(path("data.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                QFileDevice::ReadGroup));
+        bool prepared = true;
+        const auto result = test::runWithSystemCallRefused(
+            SYS_linkat, refusal,
+            [&] {
+                QString error;
+                return writeTextFile(path("data.txt"), lines, &error) ? QStringLiteral("written") : error;
+            },
+            &prepared);
+        if (!prepared) GTEST_SKIP() << "this system cannot refuse a system call";
+        EXPECT_EQ(result.value_or(QStringLiteral("ended abnormally")), QStringLiteral("written"));
+        EXPECT_EQ(readFile("data.txt"), content);
+        EXPECT_EQ(QFile::permissions(path("data.txt")) & 0x0777, QFileDevice::Permissions(0x0640));
+        EXPECT_EQ(QDir(programDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{"data.txt"});
+    }
 }
 
 // A kill at any step of a rewrite leaves the old or the new file, and at worst, killed between naming
