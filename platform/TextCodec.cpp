@@ -265,6 +265,12 @@ bool isRewriteTemporaryOf(const char* entry, const QByteArray& prefix) {
     });
 }
 
+// A rewrite holds its temporary file under this lock until the rename, so that another rewrite of the
+// file never takes it for a leftover.
+void holdUntilRenamed(int fd) {
+    ::flock(fd, LOCK_EX | LOCK_NB);
+}
+
 // Removes the temporary files that killed rewrites of target left beside it. A rewrite holds its
 // temporary file locked until the rename, so one that is still running keeps its file.
 void removeRewriteLeftovers(const QByteArray& target) {
@@ -348,27 +354,31 @@ bool FileRewriter::open() {
     // Readable by none but this user until it has the old file's mode.
     const mode_t mode = hadFile ? 0600 : 0666;
     // Unnamed while it is written, which needs the system's list of open files to name it later;
-    // where the file system has no unnamed files, named at once.
+    // where the file system has no unnamed files, named at once. Readable too, so that its content can
+    // still go to a named file where the system refuses to name it (nameTemporary).
     int error = EOPNOTSUPP;
     if (::access("/proc/self/fd", X_OK) == 0) {
-        m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         error = errno;
     }
-    for (int attempt = 0;
-         m_fd < 0 && (error == EOPNOTSUPP || error == EISDIR || error == EEXIST) && attempt < 100;
-         ++attempt) {
+    if (m_fd < 0 && (error == EOPNOTSUPP || error == EISDIR || error == EEXIST))
+        error = openNamedTemporary(mode);
+    if (m_fd < 0) return failSystem(int(QFileDevice::OpenError), error);
+    holdUntilRenamed(m_fd);
+    if (hadFile) ::fchmod(m_fd, old.st_mode & 0777);
+    return true;
+}
+
+int FileRewriter::openNamedTemporary(unsigned mode) {
+    int error = EEXIST;
+    for (int attempt = 0; m_fd < 0 && error == EEXIST && attempt < 100; ++attempt) {
         m_tempName = rewriteTemporaryName(m_target);
         m_fd = ::open(m_tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         error = errno;
     }
-    if (m_fd < 0) {
-        m_tempName.clear();
-        return failSystem(int(QFileDevice::OpenError), error);
-    }
-    // Held until the rename, so that another rewrite of the file never takes it for a leftover.
-    ::flock(m_fd, LOCK_EX | LOCK_NB);
-    if (hadFile) ::fchmod(m_fd, old.st_mode & 0777);
-    return true;
+    if (m_fd >= 0) return 0;
+    m_tempName.clear();
+    return error;
 }
 
 bool FileRewriter::write(QByteArrayView bytes) {
@@ -462,15 +472,47 @@ bool FileRewriter::nameTemporary() {
     if (!m_tempName.isEmpty()) return true;
     // A name cannot replace a file by itself, so the file takes a name of its own first.
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    int error = EEXIST;
+    for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
         const QByteArray name = rewriteTemporaryName(m_target);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_tempName = name;
             return true;
         }
-        if (errno != EEXIST) break;
+        error = errno;
     }
-    return failSystem(int(QFileDevice::RenameError), errno);
+    if (error == EEXIST) return failSystem(int(QFileDevice::RenameError), error);
+    return copyToNamedTemporary();
+}
+
+bool FileRewriter::copyToNamedTemporary() {
+    // The system refuses the name (no /proc in a chroot, a sandbox's policy): the content goes to a
+    // named temporary file, as where the file system has no unnamed files.
+    const int unnamed = m_fd;
+    m_fd = -1;
+    struct stat st {};
+    const int error = ::fstat(unnamed, &st) == 0 ? openNamedTemporary(0600) : errno;
+    if (error != 0) {
+        ::close(unnamed);
+        return failSystem(int(QFileDevice::OpenError), error);
+    }
+    holdUntilRenamed(m_fd);
+    ::fchmod(m_fd, st.st_mode & 0777);
+    QByteArray piece(kRewriteChunk, Qt::Uninitialized);
+    for (off_t at = 0; at < st.st_size;) {
+        const ssize_t n = ::pread(unnamed, piece.data(), size_t(piece.size()), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failSystem(int(QFileDevice::ReadError), n < 0 ? errno : EIO);
+            break;
+        }
+        if (!write(QByteArrayView(piece.constData(), n))) break;
+        at += n;
+    }
+    ::close(unnamed);
+    if (m_failed) return false;
+    ::fdatasync(m_fd);
+    return true;
 }
 
 void FileRewriter::cancel() {
@@ -618,6 +660,14 @@ bool openForAppending(QFile& file, QString* errorText) {
     return false;
 }
 
+// The length of the line end (CR and LF bytes) that bytes begin with.
+qsizetype leadingLineEnd(QByteArrayView bytes) {
+    qsizetype n = 0;
+    while (n < bytes.size() && (bytes[n] == '\r' || bytes[n] == '\n'))
+        ++n;
+    return n;
+}
+
 // The journal of appendNoted: a heading line "<mark> <device> <inode> <start> <length> <name length>",
 // the file's name, then the bytes.
 constexpr char kJournalMark[] = "unfinished-append";
@@ -718,15 +768,21 @@ void settleNotedAppend(const QString& journal) {
     if (fd >= 0) {
         name = note.mid(headingEnd + 1, nameLength);
         const QByteArrayView record = QByteArrayView(note).sliced(headingEnd + 1 + nameLength);
-        const AppendTurn turn(fd);
-        struct stat st {};
-        // Only a part of the noted bytes that is still the file's end is cut: bytes behind it are
-        // another program's, and the whole record is whole.
-        if (turn.locked() && ::fstat(fd, &st) == 0 && qulonglong(st.st_dev) == device &&
-            qulonglong(st.st_ino) == inode && st.st_size > start && st.st_size < start + length) {
-            QByteArray piece(st.st_size - start, Qt::Uninitialized);
-            if (readAt(fd, piece.data(), piece.size(), start) && record.startsWith(piece) && cutTo(fd, start))
-                cut = piece;
+        // The lock goes back before the file is closed, as its number may then name another file.
+        {
+            const AppendTurn turn(fd);
+            struct stat st {};
+            // Only a part of the noted bytes that is still the file's end is cut: bytes behind it are
+            // another program's, and the whole record is whole. Nor is a part within the line end that
+            // the record begins with, as the other program may have ended its own line with those bytes.
+            if (turn.locked() && ::fstat(fd, &st) == 0 && qulonglong(st.st_dev) == device &&
+                qulonglong(st.st_ino) == inode && st.st_size > start + leadingLineEnd(record) &&
+                st.st_size < start + length) {
+                QByteArray piece(st.st_size - start, Qt::Uninitialized);
+                if (readAt(fd, piece.data(), piece.size(), start) && record.startsWith(piece) &&
+                    cutTo(fd, start))
+                    cut = piece;
+            }
         }
         ::close(fd);
     }

@@ -68,8 +68,9 @@ bool readTextFile(const QString& path, QStringList& lines, QString* errorText = 
 // the folder is synced too, so that a power cut cannot bring the old file back.
 //
 // The temporary file has no name while it is written, so a kill then leaves nothing; only from just
-// before the rename it is "<file>.tovik-rewrite-" and six letters or digits. A kill in that moment
-// leaves it, so each rewrite first removes such files of its own file that no rewrite holds any more,
+// before the rename it is "<file>.tovik-rewrite-" and six letters or digits. Where the system refuses
+// that name (no /proc, a sandbox's policy), the content is copied to a file of that name. A kill in that
+// moment leaves it, so each rewrite first removes such files of its own file that no rewrite holds any more,
 // and nothing else. A link is followed: the file it names is replaced and keeps its mode.
 class FileRewriter {
 public:
@@ -105,8 +106,12 @@ private:
     bool fail(int error, const QString& text, int systemError = 0);
     bool failSystem(int error, int systemError);
     bool flushPending();
+    // Creates the temporary file under its recognisable name; 0, or the system's error number.
+    int openNamedTemporary(unsigned mode);
     // Gives the unnamed temporary file its recognisable name.
     bool nameTemporary();
+    // Where the system refuses that name, moves the content to a named temporary file.
+    bool copyToNamedTemporary();
     QString m_path;
     QByteArray m_target;   // the file replaced: m_path with its links followed
     QByteArray m_tempName; // the temporary file's name, once it has one
@@ -146,7 +151,9 @@ bool appendWhole(QFile& file, QByteArrayView bytes, QString* errorText = nullptr
 // killed append of this program left: the bytes and where they go are first noted in journal, and
 // settleNotedAppend(journal), at the next such append or at the next start, cuts back a part of them
 // that is still the file's end, and writes it to the program log. Bytes that follow it stay, as they
-// are another program's. The journal serves one process at a time.
+// are another program's, and so does a part no longer than the line end that the bytes begin with (put
+// there to end the other program's last line), as that program may have ended its line with it. The
+// journal serves one process at a time.
 bool appendNoted(const QString& path, QByteArrayView bytes, const QString& journal,
                  QString* errorText = nullptr);
 void settleNotedAppend(const QString& journal);

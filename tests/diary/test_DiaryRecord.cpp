@@ -191,7 +191,8 @@ TEST_F(DiaryRecordLines, ANoteOnAFullDiskLeavesTheMonthFileAsItWasAndSaysWhy) {
 // A kill while a note goes into the month file can leave its first part there (here that part is
 // written and the program killed before the write that would fail and take it back). The next note
 // takes that part back, and writes it to the program log, so that the month file holds whole lines;
-// what the diary program wrote, before it or after it, is never cut.
+// what the diary program wrote, before it or after it, is never cut: not even the line end with which
+// it ends its own line, where the note would have begun with the same line end.
 TEST_F(DiaryRecordLines, ANoteCutByAKillIsTakenBackByTheNextNote) {
     useDiaryFolder();
     QByteArray earlier;
@@ -211,6 +212,8 @@ TEST_F(DiaryRecordLines, ANoteCutByAKillIsTakenBackByTheNextNote) {
         {"after a line the diary program left unended", "\r\n" + earlier + theirs, "", true},
         {"with a line of the diary program's after it", "\r\n" + earlier, theirs + S.toUtf8() + "\r\n",
          false},
+        {"after a line the diary program left unended and ends after the kill", "\r\n" + earlier + theirs,
+         "\r\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,8 +237,9 @@ TEST_F(DiaryRecordLines, ANoteCutByAKillIsTakenBackByTheNextNote) {
             }
             ASSERT_TRUE(left.startsWith(c.content));
             const QByteArray torn = left.mid(c.content.size());
-            if (torn.isEmpty()) continue;
-            ++cut;
+            // Killed before its first byte, the note can still have been noted.
+            if (torn.isEmpty() && c.addedLater.isEmpty()) continue;
+            cut += !torn.isEmpty();
             if (!c.addedLater.isEmpty()) {
                 QFile month(path("diary/D202603.dat"));
                 ASSERT_TRUE(month.open(QIODevice::Append));

@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "KillAtFileChange.h"
 #include "QtPlatform.h"
+#include "RefusedSystemCall.h"
 #include "TestPlatform.h"
 #include "TextCodec.h"
 
@@ -13,6 +14,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,6 +189,37 @@ TEST_F(TextFiles, RewriteKeepsTheLinkAndTheModeOfTheOldFile) {
     EXPECT_EQ(QFile::permissions(path("elsewhere/real.txt")) & 0x0777, QFileDevice::Permissions(0x0640));
 }
 
+// Where the system refuses to name the unnamed temporary file (a security policy; no /proc, which
+// leaves the link nothing to name), the rewrite goes on through a named one: the file is replaced whole
+// and keeps its mode, and nothing is left beside it.
+TEST_F(TextFiles, ARewriteWhoseLinkIsRefusedStillReplacesTheFile) {
+    // More than one piece of the copy.
+    const QStringList lines(30000, QString(78, QLatin1Char('n')));
+    QByteArray content;
+    for (const QString& line : lines)
+        content += line.toUtf8() + "\r\n";
+    for (const int refusal : {EPERM, ENOENT}) {
+        SCOPED_TRACE(refusal);
+        writeFile("data.txt", "old\r\n");
+        ASSERT_TRUE(QFile::setPermissions(path("data.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                QFileDevice::ReadGroup));
+        bool prepared = true;
+        const auto result = test::runWithSystemCallRefused(
+            SYS_linkat, refusal,
+            [&] {
+                QString error;
+                return writeTextFile(path("data.txt"), lines, &error) ? QStringLiteral("written") : error;
+            },
+            &prepared);
+        if (!prepared) GTEST_SKIP() << "this system cannot refuse a system call";
+        EXPECT_EQ(result.value_or(QStringLiteral("ended abnormally")), QStringLiteral("written"));
+        EXPECT_EQ(readFile("data.txt"), content);
+        EXPECT_EQ(QFile::permissions(path("data.txt")) & 0x0777, QFileDevice::Permissions(0x0640));
+        EXPECT_EQ(QDir(programDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{"data.txt"});
+    }
+}
+
 // A kill at any step of a rewrite leaves the old or the new file, and at worst, killed between naming
 // the new copy and the rename, that copy beside it. The next rewrite of the file removes such copies
 // and nothing else: not another file's, not one that a rewrite still writes, not a look-alike.
@@ -231,6 +265,54 @@ TEST_F(TextFiles, TheNextRewriteRemovesWhatAKilledRewriteOfTheFileLeft) {
     }
     EXPECT_GE(leftBehind, 1) << "no kill fell between naming the copy and the rename";
     ::close(busy);
+}
+
+// A note of an append to a file that another program appends to as well, in the form that every
+// version writes it: "unfinished-append <device> <inode> <start> <length> <name length>", a line feed,
+// the file's name and the bytes. Settling it cuts a part of those bytes that is the file's end, and
+// nothing else: not a part within the line end that they begin with, as the other program may have
+// ended its own last line with it, and not the whole record.
+TEST_F(TextFiles, ASettledNoteCutsOnlyWhatCanBeItsUnfinishedAppend) {
+    const QByteArray theirs = "their line, unended";
+    const QByteArray record = "\r\nour record\r\n";
+    const struct {
+        const char* what;
+        QByteArray after; // the file's end behind their line at the next start
+        bool cut;
+    } cases[] = {
+        {"nothing", "", false},
+        {"their CR", "\r", false},
+        {"their CR LF", "\r\n", false},
+        {"their line end and their next line", "\r\ntheir next\r\n", false},
+        {"the line end and a part of the record", "\r\nour rec", true},
+        {"the whole record", record, false},
+    };
+    const QString file = path("D202603.dat");
+    const QByteArray name = QFile::encodeName(file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("D202603.dat", theirs);
+        struct stat st {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        writeFile("TOVIK.appending", "unfinished-append " + QByteArray::number(qulonglong(st.st_dev)) + ' ' +
+                                         QByteArray::number(qulonglong(st.st_ino)) + ' ' +
+                                         QByteArray::number(theirs.size()) + ' ' +
+                                         QByteArray::number(record.size()) + ' ' +
+                                         QByteArray::number(name.size()) + '\n' + name + record);
+        QFile month(file);
+        ASSERT_TRUE(month.open(QIODevice::Append));
+        ASSERT_EQ(month.write(c.after), c.after.size());
+        month.close();
+        QStringList told;
+        platform::setCutRecordLog([&](const QString& text) { told.append(text); });
+
+        settleNotedAppend(path("TOVIK.appending"));
+        EXPECT_EQ(readFile("D202603.dat"), c.cut ? theirs : theirs + c.after);
+        EXPECT_EQ(told.join('|'), c.cut ? "Removed an unfinished record from the end of " + file + ": " +
+                                              QString::fromUtf8(c.after)
+                                        : QString());
+        EXPECT_FALSE(QFile::exists(path("TOVIK.appending")));
+    }
 }
 
 // Under a file-size limit the programs are not ended by the system's signal: the append fails, says
