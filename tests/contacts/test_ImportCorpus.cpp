@@ -78,6 +78,7 @@ struct CorpusCase {
     QStringList unknownTitles = {}; // the lines of merge_error.txt
     QString reimportReport = {};    // if set, the file is imported again: adds nothing, report starts so
     std::vector<QVector<ContactRecord>> joinedExports = {}; // if set, the file is their CSV exports joined
+    QByteArray reimportCsv = {}; // if set, what the file holds at the second import
 };
 
 const QByteArray kMultiLineRows = "Ann,Lee,ann@x.com,\"first line\r\nsecond line, more\"\r\n"
@@ -357,6 +358,25 @@ std::vector<CorpusCase> corpus() {
                         {cfWorkEmail, "dee@x.com"},
                         {cfComments, "second export"},
                         {cfIsCustomer, "Golf;"}})}}},
+        // A re-sorted export of two people of one name: each row finds the contact with its address.
+        {"two rows of one name, imported again in the other order",
+         "Name,Email,City,Notes,Department\r\n"
+         "John Smith,john@one.com,Oslo,Oslo John: allergic to nuts,Sales\r\n"
+         "John Smith,john@two.com,Perth,Perth John: owes $500,Legal\r\n",
+         false,
+         {},
+         {},
+         {{{cfWorkEmail, "john@one.com"},
+           {cfComments, "Oslo John: allergic to nuts"},
+           {cfCompanyDept, "Sales"}},
+          {{cfWorkEmail, "john@two.com"}, {cfComments, "Perth John: owes $500"}, {cfCompanyDept, "Legal"}}},
+         "2\t of 2\t added (0 merged) \ttot=5\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=5\t",
+         {},
+         "Name,Email,City,Notes,Department\r\n"
+         "John Smith,john@two.com,Perth,Perth John: owes $500,Legal\r\n"
+         "John Smith,john@one.com,Oslo,Oslo John: allergic to nuts,Sales\r\n"},
         // IDs a CRM export holds, one with a line break and one with the contacts file's field end.
         {"an ID with a line break",
          "ID,Name,Salary\r\n\"C1\r\nX\",Zelmo,10\r\n\"C2\x1FY\",Quinn,20\r\n",
@@ -465,8 +485,10 @@ void ImportCorpusTest::importCase(const CorpusCase& c) {
 
     const QByteArray imported = readFile("Contacts.lis");
 
-    // The same file imported again finds every contact it added or updated and changes none.
+    // The same file imported again, or the same rows in another order, finds every contact it added or
+    // updated and changes none.
     if (!c.reimportReport.isEmpty()) {
+        if (!c.reimportCsv.isEmpty()) writeFile("import.csv", c.reimportCsv);
         import();
         EXPECT_EQ(gNumContacts, expected.size() + qsizetype(c.added.size())) << "the second import";
         EXPECT_TRUE(logLines("mergeReport-2026-03-15.TXT").value(1).startsWith(c.reimportReport))
