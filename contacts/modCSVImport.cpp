@@ -168,6 +168,8 @@ public:
     }
     // The values joined by character 31.
     QStringView separated() const { return QStringView(m_text.data(), m_size); }
+    // The number of values kept: value(1) to value(count()).
+    int count() const { return m_count; }
 
 private:
     void reserve(qsizetype room) {
@@ -580,6 +582,29 @@ void completeCsvRecord(CsvTextLines& in, QString& record, QString& scratch, CsvR
     }
 }
 
+// Tells a row that repeats the heading line, as where two exports are joined into one file: each of
+// its values, trimmed, equals the title of its column, trimmed, letter case ignored, a column past the
+// end of the row or of the heading counting as empty.
+class CsvHeadingRepeat {
+public:
+    explicit CsvHeadingRepeat(const CsvRecordSplit& heading) {
+        for (int k = 1; k <= heading.count(); ++k)
+            m_titles.append(heading.value(k).trimmed().toString());
+    }
+
+    bool repeatedBy(const CsvRecordSplit& row) const {
+        const int columns = std::max(int(m_titles.size()), row.count());
+        for (int k = 1; k <= columns; ++k) {
+            const QStringView title = k <= m_titles.size() ? QStringView(m_titles[k - 1]) : QStringView();
+            if (row.value(k).trimmed().compare(title, Qt::CaseInsensitive) != 0) return false;
+        }
+        return true;
+    }
+
+private:
+    QStringList m_titles;
+};
+
 // The next record, split; false at the end of the input.
 bool readCsvRecord(CsvTextLines& in, QString& record, QString& scratch, CsvRecordSplit& split,
                    QChar delimiter) {
@@ -621,6 +646,7 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
     if (in.notText()) return notText();
     if (in.readError()) return conversionFailed(in.error(), in.errorString());
 
+    const CsvHeadingRepeat headingRepeat(split);
     const QStringList unknown = mapHeading(line, map, delimiter);
     if (!mapsAnyField(map)) {
         // Every row would become an empty contact, at each import again: a heading line in another
@@ -649,6 +675,8 @@ bool ConvertCSVToContactsFile(const QString& csvPath, const QString& outputPath,
         if (isBlankText(line)) continue;
         // The CSV export ends with a line that says where it came from; it is no contact.
         if (line.startsWith(QLatin1String("Contacts exported from "))) continue;
+        // Nor is the heading line of a second file joined to the first.
+        if (headingRepeat.repeatedBy(split)) continue;
         if (!builder.holdsMappedValue(split)) {
             // Spreadsheets end their exports with rows of commas; a row whose values all lie in
             // columns no field takes would be an empty contact.

@@ -71,7 +71,9 @@ struct CsvConversion {
 // file is read as UTF-16 when it starts with a UTF-16 byte-order mark, else line by line as UTF-8 or
 // Windows-1252 (a UTF-8 byte-order mark is passed over); its delimiter comes from CsvDelimiter. A
 // quoted value that begins a field goes on over line ends until its closing quote. Rows without a
-// value in a column that fills a field, and the trailer line of the CSV export, are no records. The
+// value in a column that fills a field, the trailer line of the CSV export, and a row that repeats
+// the heading's titles column for column (trimmed, letter case ignored: the heading of a second file
+// joined to the first) are no records; only the first are counted as empty rows. The
 // conversion's own values (the source stamp, the import note and the defaults) only fill fields
 // that the row left empty. False, after telling the user, when the CSV file cannot be read, is not
 // text, has no heading that fills a field (nothing is converted then), or the output cannot be

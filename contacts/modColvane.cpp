@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -20,44 +21,105 @@
 namespace tovik {
 
 namespace {
-// While a merge runs, the contacts the contacts file held before it, by KnownAs, so that matching a
-// record costs one look-up instead of a scan of the table. Each contact takes at most one record:
-// nextByKnownAs gives the first contact of a name that no record has taken yet, and sameKnownAs
-// the contact of that name after contact i in table order (0: none). A file that holds two people
-// of one name thus meets both of them again at its next import, each by its own row; records the
-// merge adds are not entered, so rows beyond the contacts of a name are added.
-struct MergeIndex {
-    bool active = false;
-    QHash<QString, int> nextByKnownAs;
-    std::vector<int> sameKnownAs;
-};
-MergeIndex& mergeIndex() {
-    static MergeIndex index;
-    return index;
-}
-
-// Ends the index with the merge, however the merge ends.
-struct MergeIndexScope {
-    MergeIndexScope() {
-        auto& idx = mergeIndex();
-        idx.nextByKnownAs.clear();
-        idx.nextByKnownAs.reserve(gNumContacts + 1);
-        idx.sameKnownAs.assign(size_t(gNumContacts) + 1, 0);
+// Which contact each record of one import updates. A record of a name updates the contact of that
+// name, not yet taken by this import, that shares an e-mail address with it (work or home, trimmed,
+// letter case ignored, blanks never); only where none does, the first contact of that name not yet
+// taken, in table order. The caller gives every record its e-mail match (takeByEmail) before any
+// record its fallback (takeFirst), so that a row without a match cannot take the namesake that a later
+// row's address names, and a re-sorted or partly changed file meets the same people again. Only the
+// contacts the table held when the plan was made take part, never records the import adds, so rows
+// beyond the contacts of a name are added. Names are indexed once; the addresses of a name's contacts
+// when a record of that name first asks for them; a chain's start only moves forward past taken
+// contacts, so the plan stays linear.
+class NamesakePlan {
+public:
+    NamesakePlan() : m_sameKnownAs(size_t(gNumContacts) + 1, 0), m_taken(size_t(gNumContacts) + 1, false) {
+        m_firstByKnownAs.reserve(gNumContacts + 1);
         for (int i = gNumContacts; i >= 1; --i) {
-            int& first = idx.nextByKnownAs[gContacts.field(i, cfKnownAs)];
-            idx.sameKnownAs[size_t(i)] = first;
+            int& first = m_firstByKnownAs[gContacts.field(i, cfKnownAs)];
+            m_sameKnownAs[size_t(i)] = first;
             first = i;
         }
-        idx.active = true;
     }
-    ~MergeIndexScope() {
-        auto& idx = mergeIndex();
-        idx.active = false;
-        idx.nextByKnownAs = {};
-        idx.sameKnownAs = {};
+
+    // The first untaken contact of the record's name that shares one of its addresses, now taken; 0
+    // when there is none.
+    int takeByEmail(const ContactRecord& record) {
+        const auto first = m_firstByKnownAs.constFind(record.KnownAs);
+        if (!isNamed(record) || first == m_firstByKnownAs.cend()) return 0;
+        indexAddresses(record.KnownAs, *first);
+        int best = 0;
+        for (const QString* email : {&record.workEmail, &record.homeEmail}) {
+            const QString address = matchedAddress(*email);
+            if (address.isEmpty()) continue;
+            const auto chain = m_byAddress.find({record.KnownAs, address});
+            if (chain == m_byAddress.end()) continue;
+            const int i = firstUntaken(*chain);
+            if (i > 0 && (best == 0 || i < best)) best = i;
+        }
+        return take(best);
     }
-    MergeIndexScope(const MergeIndexScope&) = delete;
-    MergeIndexScope& operator=(const MergeIndexScope&) = delete;
+
+    // The first untaken contact of the record's name in table order, now taken; 0 when there is none.
+    int takeFirst(const ContactRecord& record) {
+        const auto first = m_firstByKnownAs.find(record.KnownAs);
+        if (!isNamed(record) || first == m_firstByKnownAs.end()) return 0;
+        int i = *first;
+        while (i > 0 && m_taken[size_t(i)])
+            i = m_sameKnownAs[size_t(i)];
+        // The contacts passed over are taken for good.
+        *first = i;
+        return take(i);
+    }
+
+private:
+    // Contacts in table order, and the first of them that may not be taken yet.
+    struct Chain {
+        std::vector<int> contacts;
+        size_t next = 0;
+    };
+
+    // A record without a name is nobody's update: matching it would overwrite whichever contact
+    // happens to have no name either.
+    static bool isNamed(const ContactRecord& record) {
+        return std::any_of(record.KnownAs.cbegin(), record.KnownAs.cend(),
+                           [](QChar c) { return !c.isSpace(); });
+    }
+
+    static QString matchedAddress(QStringView email) { return email.trimmed().toString().toCaseFolded(); }
+
+    // Enters the addresses of the contacts of a name, from contact first on, once per name.
+    void indexAddresses(const QString& knownAs, int first) {
+        if (m_addressesIndexed.contains(knownAs)) return;
+        m_addressesIndexed.insert(knownAs);
+        for (int i = first; i > 0; i = m_sameKnownAs[size_t(i)]) {
+            for (ContactField f : {cfWorkEmail, cfHomeEmail}) {
+                const QString address = matchedAddress(gContacts.field(i, f));
+                if (address.isEmpty()) continue;
+                std::vector<int>& contacts = m_byAddress[{knownAs, address}].contacts;
+                if (contacts.empty() || contacts.back() != i) contacts.push_back(i);
+            }
+        }
+    }
+
+    int firstUntaken(Chain& chain) const {
+        while (chain.next < chain.contacts.size() && m_taken[size_t(chain.contacts[chain.next])])
+            ++chain.next;
+        return chain.next < chain.contacts.size() ? chain.contacts[chain.next] : 0;
+    }
+
+    int take(int i) {
+        if (i > 0) m_taken[size_t(i)] = true;
+        return i;
+    }
+
+    // The first contact of each name not passed over yet, and the contact of that name after contact
+    // i in table order (0: none).
+    QHash<QString, int> m_firstByKnownAs;
+    std::vector<int> m_sameKnownAs;
+    std::vector<bool> m_taken;
+    QSet<QString> m_addressesIndexed;
+    QHash<std::pair<QString, QString>, Chain> m_byAddress; // by KnownAs and matched address
 };
 
 QString grouped(qint64 n) {
@@ -137,36 +199,27 @@ ContactRecord MergeContactRecords(const ContactRecord& newRecord, const ContactR
     return merged;
 }
 
-QString MergeOrAddContact(const ContactRecord& record, const ContactFieldSet& generated) {
-    MergeIndex& idx = mergeIndex();
-    int found = 0;
-    // A record without a name is nobody's update: matching it would overwrite whichever contact
-    // happens to have no name either.
-    const bool named =
-        std::any_of(record.KnownAs.cbegin(), record.KnownAs.cend(), [](QChar c) { return !c.isSpace(); });
-    if (named && idx.active) {
-        const auto next = idx.nextByKnownAs.find(record.KnownAs);
-        if (next != idx.nextByKnownAs.end() && *next > 0) {
-            found = *next;
-            *next = idx.sameKnownAs[size_t(found)];
-        }
-    } else if (named) {
-        for (int i = 1; i <= gNumContacts; ++i)
-            if (gContacts.fieldEquals(i, cfKnownAs, record.KnownAs)) {
-                found = i;
-                break;
-            }
-    }
+namespace {
+// Merges the record into contact found, or appends it to the table when found is 0.
+QString mergeOrAddAt(int found, ContactRecord&& record, const ContactFieldSet& generated) {
     if (found > 0) {
         gContacts[found] = MergeContactRecords(record, gContacts[found], generated);
         return QStringLiteral("Merging Contact  ");
     }
     ++gNumContacts;
     if (gContacts.size() > gNumContacts)
-        gContacts[gNumContacts] = record;
+        gContacts[gNumContacts] = std::move(record);
     else
-        gContacts.append(record);
+        gContacts.append(std::move(record));
     return QStringLiteral("Adding Contact  ");
+}
+} // namespace
+
+QString MergeOrAddContact(const ContactRecord& record, const ContactFieldSet& generated) {
+    NamesakePlan plan;
+    int found = plan.takeByEmail(record);
+    if (found == 0) found = plan.takeFirst(record);
+    return mergeOrAddAt(found, ContactRecord(record), generated);
 }
 
 void FixDisplayName(ContactRecord& record) {
@@ -225,6 +278,14 @@ void fixDisplayNameOfRow(int i) {
     }
 }
 
+// A record of the source, what the conversion made up in it, and the contact it updates (0: it is
+// added).
+struct SourceRecord {
+    ContactRecord record;
+    ContactFieldSet generated;
+    int contact = 0;
+};
+
 } // namespace
 
 bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, const QString& reportPath,
@@ -249,11 +310,11 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
         }
     }
     // Every line that is not blank may add a contact.
-    const qsizetype records =
+    const qsizetype recordCount =
         std::count_if(sourceLines.cbegin(), sourceLines.cend(), [](const QString& line) {
             return !std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace(); });
         });
-    if (!readContactsFile(dataFile, int(std::min<qsizetype>(records, INT_MAX)))) return false;
+    if (!readContactsFile(dataFile, int(std::min<qsizetype>(recordCount, INT_MAX)))) return false;
 
     // Names are repaired before matching, so that each side shows the KnownAs it will be stored with:
     // a name with a trailing blank then finds its contact at the next import.
@@ -267,33 +328,51 @@ bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, c
     qint64 lines = emptyRows;
     qint64 added = 0;
     qint64 merged = 0;
+    // The whole source is read before anything is merged, so that each record's contact is chosen
+    // knowing all the others (NamesakePlan).
+    std::vector<SourceRecord> records;
+    records.reserve(size_t(recordCount));
     {
-        MergeIndexScope scope;
-        ContactRecord record;
         const QString sep = contactFileSeparator();
-        const ContactFieldSet none;
         for (qsizetype j = 0; j < sourceLines.size(); ++j) {
-            const QString& line = sourceLines[j];
+            QString& line = sourceLines[j];
             if (line.trimmed().isEmpty()) continue;
-            ParseContactRecord(record, line, sep);
+            SourceRecord& source = records.emplace_back();
+            ParseContactRecord(source.record, line, sep);
+            line = QString();
             // The header line of a contacts file read as the source is no contact: the file written
             // below leaves out every record with this ID.
-            if (record.ID == QLatin1String("ID")) continue;
-            ++lines;
-            if (fixNames) FixDisplayName(record);
-            const QString result =
-                MergeOrAddContact(record, j < qsizetype(generated.size()) ? generated[size_t(j)] : none);
-            if (result.left(3).toUpper() == QLatin1String("ADD")) {
-                ++added;
-                LogMessage(QStringLiteral(" updating ") + dataName + QStringLiteral(" from ") + readName +
-                               QStringLiteral(" Adding ") + record.KnownAs,
-                           0);
-            } else {
-                ++merged;
+            if (source.record.ID == QLatin1String("ID")) {
+                records.pop_back();
+                continue;
             }
+            if (j < qsizetype(generated.size())) source.generated = generated[size_t(j)];
+            if (fixNames) FixDisplayName(source.record);
         }
     }
     sourceLines = QStringList();
+    generated = {};
+    {
+        NamesakePlan plan;
+        for (SourceRecord& source : records)
+            source.contact = plan.takeByEmail(source.record);
+        for (SourceRecord& source : records)
+            if (source.contact == 0) source.contact = plan.takeFirst(source.record);
+    }
+    for (SourceRecord& source : records) {
+        ++lines;
+        const QString knownAs = source.record.KnownAs;
+        const QString result = mergeOrAddAt(source.contact, std::move(source.record), source.generated);
+        if (result.left(3).toUpper() == QLatin1String("ADD")) {
+            ++added;
+            LogMessage(QStringLiteral(" updating ") + dataName + QStringLiteral(" from ") + readName +
+                           QStringLiteral(" Adding ") + knownAs,
+                       0);
+        } else {
+            ++merged;
+        }
+    }
+    records = {};
 
     FileRewriter out(dataFile);
     bool written = out.open();

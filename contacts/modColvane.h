@@ -28,13 +28,15 @@ MergeOptions& gMergeOptions();
 bool MergeIntoContactsFile(const QString& sourcePath, const QString& dataFile, const QString& reportPath,
                            bool fixNames);
 
-// Updates the first contact whose KnownAs equals the record's exactly, or appends the record to the
-// table. A blank KnownAs matches no contact. Within MergeIntoContactsFile only the contacts the
-// file held before the merge are matched, never records the same merge added, and each of them
-// takes at most one record: the n-th record of a name updates the n-th contact of that name in
-// table order, and records beyond them are added. generated names the fields whose values the CSV
-// conversion made up rather than read: they go into an added record only. Returns
-// "Merging Contact  " or "Adding Contact  ".
+// Updates a contact whose KnownAs equals the record's exactly, or appends the record to the table:
+// of the contacts of that name, the first in table order that shares an e-mail address with the
+// record (work or home, trimmed, letter case ignored, a blank one never), else the first. A blank
+// KnownAs matches no contact. MergeIntoContactsFile chooses the same way for a whole file: it
+// matches only the contacts the file held before the merge, never records the same merge added;
+// each of them takes at most one record, the records that share an address with one first, then
+// the others in file order, each the first of its name still free; records beyond them are added.
+// generated names the fields whose values the CSV conversion made up rather than read: they go
+// into an added record only. Returns "Merging Contact  " or "Adding Contact  ".
 QString MergeOrAddContact(const ContactRecord& record, const ContactFieldSet& generated = {});
 
 // The existing record with Balance, BirthDate, Comments, CompanyDept and IsCustomer taken through

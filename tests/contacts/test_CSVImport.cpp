@@ -230,6 +230,16 @@ TEST_F(CSVImportTest, EachConvertedLineIsTheFormattedRecordOfItsRow) {
         {" , ,", false},
         {"   ", false},
         {"\"Gil\"\"s\",,,,,,,\"\"\"quoted\"\"\",,\"C1\r\n2\",,,"}, // an ID loses its line break
+        // The heading again, as where two files are joined: each title trimmed and in any case, a column
+        // past the heading's end empty. It is no row, not even an empty one.
+        {"\" name \",FIRST NAME,last name, E-mail Address ,Home Email,Personal URL,Company,Notes,"
+         "Home Street,ID,Email,FirstProductID,HOME NOTES,",
+         false},
+        // Rows that hold one value more, or one title less, are rows.
+        {"Name,First Name,Last Name,E-mail Address,Home Email,Personal URL,Company,Notes,"
+         "Home Street,ID,Email,FirstProductID,Home Notes,more"},
+        {"Name,First Name,Last Name,E-mail Address,Home Email,Personal URL,Company,Notes,"
+         "Home Street,ID,Email,FirstProductID"},
     };
     QString csv = heading + "\r\n";
     for (const Row& row : rows)

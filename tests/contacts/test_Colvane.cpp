@@ -108,13 +108,18 @@ TEST_F(ColvaneTest, DisplayNameRepair) {
 }
 
 TEST_F(ColvaneTest, MergeOrAddMatchesTheFirstExactKnownAs) {
-    setTable({makeContact({{cfKnownAs, "Carol"}, {cfBalance, "1"}}), makeContact({{cfKnownAs, "Carol"}})});
+    setTable({makeContact({{cfKnownAs, "Carol"}, {cfBalance, "1"}}),
+              makeContact({{cfKnownAs, "Carol"}, {cfHomeEmail, "c2@x.com"}})});
     EXPECT_EQ(MergeOrAddContact(makeContact({{cfKnownAs, "Carol"}, {cfBalance, "9"}})), "Merging Contact  ");
+    // Of two namesakes, the one with the record's address.
+    EXPECT_EQ(
+        MergeOrAddContact(makeContact({{cfKnownAs, "Carol"}, {cfWorkEmail, " C2@X.com"}, {cfBalance, "8"}})),
+        "Merging Contact  ");
     EXPECT_EQ(MergeOrAddContact(makeContact({{cfKnownAs, "carol"}})), "Adding Contact  ");
     EXPECT_EQ(MergeOrAddContact(makeContact({{cfKnownAs, "KnownAs"}})), "Adding Contact  "); // not the header
     EXPECT_EQ(gNumContacts, 4);
     EXPECT_EQ(gContacts[1].Balance, "9");
-    EXPECT_EQ(gContacts[2].Balance, "");
+    EXPECT_EQ(gContacts[2].Balance, "8");
     EXPECT_EQ(gContacts[3].KnownAs, "carol");
     EXPECT_EQ(gContacts[4].KnownAs, "KnownAs");
 }
@@ -312,6 +317,70 @@ TEST_F(ColvaneTest, NamesMatchAsTheyAreStored) {
         EXPECT_EQ(gContacts[2].KnownAs, "Dan Dole");
         EXPECT_EQ(gContacts[2].CompanyDept, "Works");
         EXPECT_EQ(gContacts[3].KnownAs, "Ann Lee");
+    }
+}
+
+// Rows of a name meet the contacts of that name by their e-mail addresses first, across the whole
+// file, and only then, in file order, the first contact of the name still free; a second merge of the
+// same rows changes nothing.
+TEST_F(ColvaneTest, NamesakesMeetByTheirAddressesFirst) {
+    struct Case {
+        const char* name;
+        QVector<std::pair<QString, QString>> contacts; // work and home address of each John Smith
+        QByteArray rows;                               // Name,Email,Home Email,Notes
+        QStringList notes;                             // each contact's notes afterwards, added ones too
+    };
+    const Case cases[] = {
+        {"rows in the other order",
+         {{"john@one.com", ""}, {"john@two.com", ""}},
+         "John Smith,john@two.com,,b\r\nJohn Smith,john@one.com,,a\r\n",
+         {"a", "b"}},
+        {"a row without an address before the row whose address names the first",
+         {{"john@one.com", ""}, {"john@two.com", ""}},
+         "John Smith,,,x\r\nJohn Smith,john@one.com,,a\r\n",
+         {"a", "x"}},
+        {"a row with another address before the row whose address names the first",
+         {{"john@one.com", ""}, {"john@two.com", ""}},
+         "John Smith,john@three.com,,x\r\nJohn Smith,,john@one.com,a\r\n",
+         {"a", "x"}},
+        {"work and home addresses, trimmed, in any case",
+         {{"john@one.com", ""}, {"", "John@Two.COM "}},
+         "John Smith, JOHN@two.com ,,b\r\nJohn Smith,,,x\r\n",
+         {"x", "b"}},
+        {"blank addresses match nobody",
+         {{"john@one.com", ""}, {" ", " "}},
+         "John Smith,,\" \",x\r\n",
+         {"x", "second"}},
+        {"a row beyond the contacts of the name is added",
+         {{"john@one.com", ""}},
+         "John Smith,john@two.com,,x\r\nJohn Smith,john@one.com,,a\r\n",
+         {"a", "x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVector<ContactRecord> contacts;
+        const QStringList initial = {"first", "second"};
+        for (const auto& [work, home] : c.contacts)
+            contacts.append(makeContact({{cfID, "C20200101000" + QString::number(contacts.size() + 1)},
+                                         {cfKnownAs, "John Smith"},
+                                         {cfFirstName, "John"},
+                                         {cfLastName, "Smith"},
+                                         {cfWorkEmail, work},
+                                         {cfHomeEmail, home},
+                                         {cfComments, initial[contacts.size()]}}));
+        writeFile("Contacts.lis", contactsFileBytes(contacts));
+        writeFile("import.csv", "Name,Email,Home Email,Notes\r\n" + c.rows);
+        ASSERT_TRUE(
+            MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
+        QStringList notes;
+        for (int i = 1; i <= gNumContacts; ++i)
+            notes.append(gContacts[i].Comments);
+        EXPECT_EQ(notes, c.notes);
+
+        const QByteArray merged = readFile("Contacts.lis");
+        ASSERT_TRUE(
+            MergeIntoContactsFile(path("import.csv"), path("Contacts.lis"), path("report.TXT"), true));
+        EXPECT_EQ(readFile("Contacts.lis"), merged) << "the second merge";
     }
 }
 

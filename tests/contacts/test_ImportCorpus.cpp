@@ -77,6 +77,8 @@ struct CorpusCase {
     QString report;                 // how the report line starts
     QStringList unknownTitles = {}; // the lines of merge_error.txt
     QString reimportReport = {};    // if set, the file is imported again: adds nothing, report starts so
+    std::vector<QVector<ContactRecord>> joinedExports = {}; // if set, the file is their CSV exports joined
+    QByteArray reimportCsv = {}; // if set, what the file holds at the second import
 };
 
 const QByteArray kMultiLineRows = "Ann,Lee,ann@x.com,\"first line\r\nsecond line, more\"\r\n"
@@ -326,6 +328,55 @@ std::vector<CorpusCase> corpus() {
          "1\t of 2\t added (1 merged) \ttot=4\t",
          {},
          "0\t of 2\t added (2 merged) \ttot=4\t"},
+        // Two exports joined into one file: the second heading line is no contact.
+        {"two files joined, each with its heading line",
+         "ID,KnownAs,workEmail\r\nC202001010001,Ann Lee,ann@x.com\r\n"
+         "ID,KnownAs,workEmail\r\nC202001010002,Bob Ray,bob@x.com\r\n",
+         false,
+         {},
+         {},
+         {{{cfID, "C202001010004"}, {cfKnownAs, "Bob Ray"}, {cfWorkEmail, "bob@x.com"}}},
+         "1\t of 2\t added (1 merged) \ttot=4\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=4\t"},
+        {"two of the program's own CSV exports joined",
+         QByteArray(),
+         false,
+         {},
+         {},
+         {{{cfID, "C202001010004"},
+           {cfKnownAs, "Dee Fox"},
+           {cfWorkEmail, "dee@x.com"},
+           {cfComments, "second export"},
+           {cfIsCustomer, "Golf;"}}},
+         "1\t of 2\t added (1 merged) \ttot=4\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=4\t",
+         {{fixtureContacts()[0]},
+          {makeContact({{cfID, "C202001019999"},
+                        {cfKnownAs, "Dee Fox"},
+                        {cfWorkEmail, "dee@x.com"},
+                        {cfComments, "second export"},
+                        {cfIsCustomer, "Golf;"}})}}},
+        // A re-sorted export of two people of one name: each row finds the contact with its address.
+        {"two rows of one name, imported again in the other order",
+         "Name,Email,City,Notes,Department\r\n"
+         "John Smith,john@one.com,Oslo,Oslo John: allergic to nuts,Sales\r\n"
+         "John Smith,john@two.com,Perth,Perth John: owes $500,Legal\r\n",
+         false,
+         {},
+         {},
+         {{{cfWorkEmail, "john@one.com"},
+           {cfComments, "Oslo John: allergic to nuts"},
+           {cfCompanyDept, "Sales"}},
+          {{cfWorkEmail, "john@two.com"}, {cfComments, "Perth John: owes $500"}, {cfCompanyDept, "Legal"}}},
+         "2\t of 2\t added (0 merged) \ttot=5\t",
+         {},
+         "0\t of 2\t added (2 merged) \ttot=5\t",
+         {},
+         "Name,Email,City,Notes,Department\r\n"
+         "John Smith,john@two.com,Perth,Perth John: owes $500,Legal\r\n"
+         "John Smith,john@one.com,Oslo,Oslo John: allergic to nuts,Sales\r\n"},
         // IDs a CRM export holds, one with a line break and one with the contacts file's field end.
         {"an ID with a line break",
          "ID,Name,Salary\r\n\"C1\r\nX\",Zelmo,10\r\n\"C2\x1FY\",Quinn,20\r\n",
@@ -350,17 +401,30 @@ void ImportCorpusTest::importCase(const CorpusCase& c) {
     for (const QString& name : folder.entryList(QDir::Files))
         QFile::remove(folder.filePath(name));
     prompts.records.clear();
+    if (!c.joinedExports.empty()) {
+        QByteArray joined;
+        for (const QVector<ContactRecord>& contacts : c.joinedExports) {
+            setTable(contacts);
+            prompts.answerInput(path("part.csv"));
+            prompts.answer(MsgAnswer::OK);
+            ExportContactsToCSV(false);
+            joined += readFile("part.csv");
+        }
+        QFile::remove(path("part.csv"));
+        writeFile("import.csv", joined);
+        prompts.records.clear();
+    }
     writeFile("Contacts.lis", fixtureFile);
     gDataFile = path("Contacts.lis");
     ASSERT_TRUE(LoadContactsData());
     gContactsChanged = false;
 
-    if (c.csv.isEmpty()) {
+    if (c.csv.isEmpty() && c.joinedExports.empty()) {
         prompts.answerInput(path("import.csv"));
         prompts.answer(MsgAnswer::OK);
         ExportContactsToCSV(false);
         prompts.records.clear();
-    } else {
+    } else if (c.joinedExports.empty()) {
         writeFile("import.csv", c.csv);
     }
     const bool refused = !c.refusal.isEmpty();
@@ -421,8 +485,10 @@ void ImportCorpusTest::importCase(const CorpusCase& c) {
 
     const QByteArray imported = readFile("Contacts.lis");
 
-    // The same file imported again finds every contact it added or updated and changes none.
+    // The same file imported again, or the same rows in another order, finds every contact it added or
+    // updated and changes none.
     if (!c.reimportReport.isEmpty()) {
+        if (!c.reimportCsv.isEmpty()) writeFile("import.csv", c.reimportCsv);
         import();
         EXPECT_EQ(gNumContacts, expected.size() + qsizetype(c.added.size())) << "the second import";
         EXPECT_TRUE(logLines("mergeReport-2026-03-15.TXT").value(1).startsWith(c.reimportReport))
