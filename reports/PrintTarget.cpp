@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 namespace tovik {
 
@@ -85,6 +86,56 @@ void DrawPrintedText(QPainter& painter, const QVector<PrintedText>& pieces, int 
         for (const Segment& s : segments)
             painter.drawText(QPointF(s.x * dotsPerTwipX, baseline), s.text);
     }
+}
+
+bool FitsBetween(double width, double x, double right) {
+    return x + width <= right + 0.01;
+}
+
+qsizetype FittingLength(PrintTarget& target, const QString& text, double room) {
+    qsizetype low = 1;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (FitsBetween(target.TextWidth(text.left(mid)), 0, room))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low < text.size() && text[low - 1].isHighSurrogate()) ++low;
+    if (low == text.size()) return low;
+    // A break after leading blanks alone would leave a line that shows nothing.
+    qsizetype firstPrinted = 0;
+    while (firstPrinted < low && text[firstPrinted] == QLatin1Char(' '))
+        ++firstPrinted;
+    for (qsizetype i = low; i > firstPrinted + 1; --i)
+        if (text[i - 1] == QLatin1Char(' ') || text[i - 1] == QLatin1Char('/') ||
+            text[i - 1] == QLatin1Char('\\'))
+            return i;
+    return low;
+}
+
+bool PrintInside(PrintTarget& target, const QString& text, double x, double right, double margin) {
+    const QStringList lines = QString(text)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .split(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        if (l > 0) {
+            if (!target.PrintLine()) return false;
+            x = 0;
+        }
+        QString rest = lines[l];
+        while (!FitsBetween(target.TextWidth(rest), x, right)) {
+            const qsizetype n = FittingLength(target, rest, right - x);
+            target.setCurrentX(x);
+            if (!target.PrintLine(rest.left(n))) return false;
+            rest.remove(0, n);
+            x = margin;
+        }
+        target.setCurrentX(x);
+        if (!target.Print(rest)) return false;
+    }
+    return true;
 }
 
 // --- PrintTarget ---

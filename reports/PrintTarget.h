@@ -141,6 +141,21 @@ private:
     QVector<PrintedText> m_printed;
 };
 
+// Whether text of this width fits between x and right; the slack absorbs rounding, as a text placed to
+// end at the edge must still fit there.
+bool FitsBetween(double width, double x, double right);
+
+// How many characters from the start of text fit in room, up to the last blank or folder separator
+// among them that follows a printed character, if there is one: at least one whole character, so that
+// a piece is printed even where not one fits.
+qsizetype FittingLength(PrintTarget& target, const QString& text, double room);
+
+// Prints text from x on the current line, staying on the line, with nothing past right: a line break
+// in the text goes on at the left edge, as the target does, and a line too long for the room left is
+// broken where the room ends (after a blank where it can) and goes on at margin on the next line.
+// False when the target refused the text.
+bool PrintInside(PrintTarget& target, const QString& text, double x, double right, double margin);
+
 // The font of a printed piece, with its size in points.
 QFont PrintedFont(const PrintedText& piece);
 // Draws pieces at their places on the painter's device; pageFilter 0 draws every piece, otherwise only

@@ -34,64 +34,10 @@ std::optional<int> wholeNumber(const QString& text) {
     return static_cast<int>(std::nearbyint(value));
 }
 
-// Whether text of this width fits between x and right; the slack absorbs rounding, as a text placed to
-// end at the edge must still fit there.
-bool fitsBetween(double width, double x, double right) {
-    return x + width <= right + 0.01;
-}
-
 // The text up to its first line break.
 QString firstLine(const QString& text) {
     const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
     return end < 0 ? text : text.left(end);
-}
-
-// How many characters from the start of text fit in room, up to the last blank or folder separator
-// among them if there is one: at least one whole character, so that a piece is printed even where not
-// one fits.
-qsizetype fittingLength(PrintTarget& target, const QString& text, double room) {
-    qsizetype low = 1;
-    qsizetype high = text.size();
-    while (low < high) {
-        const qsizetype mid = (low + high + 1) / 2;
-        if (fitsBetween(target.TextWidth(text.left(mid)), 0, room))
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    if (low < text.size() && text[low - 1].isHighSurrogate()) ++low;
-    if (low == text.size()) return low;
-    for (qsizetype i = low; i > 1; --i)
-        if (text[i - 1] == QLatin1Char(' ') || text[i - 1] == QLatin1Char('/') ||
-            text[i - 1] == QLatin1Char('\\'))
-            return i;
-    return low;
-}
-
-// Prints text from x on the current line, staying on the line, with nothing past the right edge: a
-// line break in the text goes on at the left edge, as the target does, and a line too long for the
-// room left is broken where the room ends and goes on at the margin on the next line.
-bool printInside(PrintTarget& target, const QString& text, double x, double right, double margin) {
-    const QStringList lines = QString(text)
-                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                  .split(QRegularExpression(QStringLiteral("[\\r\\n]")));
-    for (qsizetype l = 0; l < lines.size(); ++l) {
-        if (l > 0) {
-            if (!target.PrintLine()) return false;
-            x = 0;
-        }
-        QString rest = lines[l];
-        while (!fitsBetween(target.TextWidth(rest), x, right)) {
-            const qsizetype n = fittingLength(target, rest, right - x);
-            target.setCurrentX(x);
-            if (!target.PrintLine(rest.left(n))) return false;
-            rest.remove(0, n);
-            x = margin;
-        }
-        target.setCurrentX(x);
-        if (!target.Print(rest)) return false;
-    }
-    return true;
 }
 
 QString withLeadingBlank(int n) {
@@ -135,16 +81,16 @@ bool PrintLines(const QStringList& row, int columnCount, PrintTarget& target, in
     for (int i = 1; i <= columnCount; ++i) {
         const double x = margin + (i - 1) * step;
         const QString cell = row.value(i);
-        if (!fitsBetween(target.TextWidth(firstLine(cell)), x, width)) {
+        if (!FitsBetween(target.TextWidth(firstLine(cell)), x, width)) {
             below.append(cell);
             continue;
         }
-        if (!printInside(target, cell, x, width, margin)) return failWith(printerError(target));
+        if (!PrintInside(target, cell, x, width, margin)) return failWith(printerError(target));
     }
     if (!target.PrintLine()) return failWith(printerError(target));
     for (const QString& cell : below) {
         const double x = std::max(margin, width - target.TextWidth(firstLine(cell)));
-        if (!printInside(target, cell, x, width, margin) || !target.PrintLine())
+        if (!PrintInside(target, cell, x, width, margin) || !target.PrintLine())
             return failWith(printerError(target));
     }
     return true;
@@ -156,7 +102,7 @@ void PrintContactList(PrintTarget& target, bool selectedOnly, const QAbstractIte
     const auto run = [&]() -> std::optional<PrintError> {
         // The title may name a long path: it goes on at the left edge rather than past the right one.
         const auto printLine = [&target](const QString& text) -> std::optional<PrintError> {
-            if (!printInside(target, text, target.CurrentX(), std::nearbyint(target.ScaleWidth()), 0) ||
+            if (!PrintInside(target, text, target.CurrentX(), std::nearbyint(target.ScaleWidth()), 0) ||
                 !target.PrintLine())
                 return printerError(target);
             return std::nullopt;

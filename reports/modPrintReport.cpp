@@ -33,6 +33,18 @@ QString trimBlanks(const QString& text) {
 
 const QString kSixBlanks = QStringLiteral("      ");
 
+// Prints text from x on, staying on the line; what would pass the right edge goes on at margin on the
+// next lines, as the page would cut it.
+void printInsidePage(PrintTarget& target, const QString& text, double x, double margin) {
+    PrintInside(target, text, x, target.ScaleWidth(), margin);
+}
+
+// The same, and ends the line.
+void printLineInsidePage(PrintTarget& target, const QString& text, double x, double margin) {
+    printInsidePage(target, text, x, margin);
+    target.PrintLine();
+}
+
 struct LabelledField {
     const char* label;
     QString ContactRecord::*field;
@@ -80,19 +92,22 @@ void PrintLabelValue(PrintTarget& target, const QString& label, const QString& v
                      bool printIfBlank) {
     if (!printIfBlank && trimBlanks(value).isEmpty()) return;
     target.setFontSize(size);
-    target.Print(kSixBlanks + label);
-    target.setCurrentX(target.ScaleWidth() / 5);
-    target.PrintLine(value);
+    printInsidePage(target, kSixBlanks + label, target.CurrentX(), target.TextWidth(kSixBlanks));
+    const double valueX = target.ScaleWidth() / 5;
+    printLineInsidePage(target, value, valueX, valueX);
 }
 
 void PrintWrapped(PrintTarget& target, const QString& text, int width) {
-    const qsizetype n = text.size();
-    if (width < 1 || n < width) {
-        target.PrintLine(QStringLiteral("\t") + text);
-        return;
-    }
-    for (qsizetype pos = 0; pos < n; pos += width)
-        target.PrintLine(QStringLiteral("\t") + text.mid(pos, width));
+    const QString tab = QStringLiteral("\t");
+    const double room = target.ScaleWidth() - target.TextWidth(tab);
+    qsizetype pos = 0;
+    do {
+        QString piece = width < 1 ? text.mid(pos) : text.mid(pos, width);
+        if (!FitsBetween(target.TextWidth(piece), 0, room))
+            piece.truncate(FittingLength(target, piece, room));
+        target.PrintLine(tab + piece);
+        pos += piece.size();
+    } while (pos < text.size());
 }
 
 void PrintContactDetails(ContactRecord contact, PrintTarget& target) {
@@ -107,18 +122,22 @@ void PrintContactDetails(ContactRecord contact, PrintTarget& target) {
     target.setFontUnderline(true);
     target.setFontSize(15);
 
-    target.setCurrentX(target.TextWidth(QStringLiteral("     ")));
-    target.Print(QStringLiteral("Contact Details for ") + contact.KnownAs);
+    const double titleX = target.TextWidth(QStringLiteral("     "));
+    printInsidePage(target, QStringLiteral("Contact Details for ") + contact.KnownAs, titleX, titleX);
     target.setFontBold(false);
     target.setFontUnderline(false);
 
+    // A title that reaches the stamp's place has the stamp under it rather than over it.
     const double stampX = target.ScaleWidth() - target.ScaleWidth() / 3;
-    target.setCurrentX(stampX);
+    if (target.CurrentX() > stampX) target.PrintLine();
     target.setFontSize(7);
-    target.PrintLine(QStringLiteral("Printed from Zelmo Softwares Contacts Manager"));
-    target.setCurrentX(stampX);
-    target.PrintLine(QStringLiteral("on ") + FormatDateCodes(platform::clock().now(),
-                                                             QStringLiteral("DDDD, dd-MMMM-yyyy  hh:mm:ss")));
+    printLineInsidePage(target, QStringLiteral("Printed from Zelmo Softwares Contacts Manager"), stampX,
+                        stampX);
+    printLineInsidePage(
+        target,
+        QStringLiteral("on ") +
+            FormatDateCodes(platform::clock().now(), QStringLiteral("DDDD, dd-MMMM-yyyy  hh:mm:ss")),
+        stampX, stampX);
     target.PrintLine();
 
     using C = ContactRecord;
@@ -192,21 +211,30 @@ void PrintContactDetails(ContactRecord contact, PrintTarget& target) {
                                    {"      Is Happy With Product ", &C::Has8IsHappyWithProduct},
                                    {"      Has Been Asked For Referrals ", &C::Has9BeenAskedForReferrals}};
     for (const LabelledField& f : flags) {
+        const QString label = QString::fromLatin1(f.label);
         const QString& stored = contact.*(f.field);
-        if (trimBlanks(stored) != QLatin1String("0")) target.PrintLine(QString::fromLatin1(f.label) + stored);
+        if (trimBlanks(stored) == QLatin1String("0")) continue;
+        // A long text goes on under its own start.
+        printLineInsidePage(target, label + stored, 0, target.TextWidth(label));
     }
     target.PrintLine();
 
-    // Groups side by side, a new line once the position has passed four fifths of the width.
+    // Groups side by side, a new line once the position has passed four fifths of the width or the
+    // next group would pass the edge; a group wider than the page goes on under its name.
     printHeading(target, contact.KnownAs + QStringLiteral(" is a member of the following Groups"));
     target.setFontSize(9);
-    if (trimBlanks(contact.IsCustomer).isEmpty()) target.PrintLine(kSixBlanks + QStringLiteral("<none>"));
+    if (trimBlanks(contact.IsCustomer).isEmpty())
+        printLineInsidePage(target, kSixBlanks + QStringLiteral("<none>"), 0, 0);
     QStringList groups;
     SplitContactGroups(contact, groups);
+    const double right = target.ScaleWidth();
     for (const QString& group : groups) {
         if (trimBlanks(group).isEmpty()) continue;
-        if (target.CurrentX() > target.ScaleWidth() - target.ScaleWidth() / 5) target.PrintLine();
-        target.Print(kSixBlanks + group + QStringLiteral(","));
+        const QString text = kSixBlanks + group + QStringLiteral(",");
+        if (target.CurrentX() > right - right / 5 ||
+            (target.CurrentX() > 0 && !FitsBetween(target.TextWidth(text), target.CurrentX(), right)))
+            target.PrintLine();
+        printInsidePage(target, text, target.CurrentX(), target.TextWidth(kSixBlanks));
     }
     target.PrintLine();
     target.PrintLine();

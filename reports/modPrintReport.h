@@ -17,15 +17,18 @@ inline const QString kPrintExtractFile = QStringLiteral("tmpExtract001.tmp");
 // printer may hold text from before). A click on the preview (gCancelFlag) while the history is copied
 // stops the report at once, without ending the printer document. With no diary folder set
 // (gDiaryDataPath empty) the report has no history. The contact is taken as a copy: the report pumps
-// events, and a Delete or Open handled meanwhile changes the contact table.
+// events, and a Delete or Open handled meanwhile changes the contact table. No text passes the right
+// edge: what would goes on in its own column on the next lines, which the page breaks count.
 void PrintContactDetails(ContactRecord contact, PrintTarget& target);
 
 // Six blanks and the label, then the value from a fifth of the width on, at the given size; nothing
-// when the value is blank, unless printIfBlank.
+// when the value is blank, unless printIfBlank. A value that would pass the right edge goes on from a
+// fifth of the width on the next lines, broken after a blank where it can and at the edge where not.
 void PrintLabelValue(PrintTarget& target, const QString& label, const QString& value, double size,
                      bool printIfBlank);
 
-// Prints the text as lines of at most width characters, each after a tab.
+// Prints the text as lines of at most width characters, each after a tab; a line that would pass the
+// right edge is cut shorter, after a blank where it can.
 void PrintWrapped(PrintTarget& target, const QString& text, int width);
 
 } // namespace tovik

@@ -73,6 +73,23 @@ inline void expectWithinWidth(PrintTarget& target, double right) {
                                    << outside.mid(0, 3).join(QLatin1Char('\n')).toStdString();
 }
 
+// The printer, writing a PDF file, with its page height in reach.
+struct PdfPrinter : PrinterTarget {
+    using PrinterTarget::pageHeight;
+};
+
+// Every text lies inside the printable area of its page: within the usable width and above the bottom.
+inline void expectInsidePages(PdfPrinter& printer) {
+    expectWithinWidth(printer, printer.ScaleWidth());
+    const double bottom = printer.pageHeight();
+    for (const PrintedText& p : printer.printed()) {
+        printer.setFontName(p.fontName);
+        printer.setFontSize(p.fontSize);
+        EXPECT_LE(p.y + printer.TextHeight(), bottom + 0.5)
+            << "page " << p.page << " " << p.text.toStdString();
+    }
+}
+
 class PrintTest : public TovikTest {
 protected:
     void SetUp() override {

@@ -125,23 +125,13 @@ TEST_F(PrintList, EmailColumnOnThePrinterStaysInsideThePage) {
     fill(model, {"Name", "Company", "Phone", "Email"}, rows);
     QTreeView view;
     view.setModel(&model);
-    struct PdfPrinter : PrinterTarget {
-        using PrinterTarget::pageHeight;
-    } printer;
+    PdfPrinter printer;
     printer.setOutputFile(path("list.pdf"));
 
     PrintContactList(printer, true, &view);
 
     const QVector<PrintedText> printed = printer.printed();
-    const double right = printer.ScaleWidth();
-    const double bottom = printer.pageHeight();
-    expectWithinWidth(printer, right);
-    for (const PrintedText& p : printed) {
-        printer.setFontName(p.fontName);
-        printer.setFontSize(p.fontSize);
-        EXPECT_LE(p.y + printer.TextHeight(), bottom + 0.5)
-            << "page " << p.page << " " << p.text.toStdString();
-    }
+    expectInsidePages(printer);
     for (const QString& address : addresses)
         pieceWithText(printed, address);
     const QStringList lines = printedLines(printed);

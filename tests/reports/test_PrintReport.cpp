@@ -61,6 +61,19 @@ protected:
         writeFile("diary/D202603.dat", (lines.join("\r\n") + "\r\n").toUtf8());
     }
 
+    // The pieces with text after the one reading from up to the one reading to.
+    static QVector<PrintedText> piecesBetween(const QVector<PrintedText>& pieces, const QString& from,
+                                              const QString& to) {
+        QVector<PrintedText> out;
+        bool in = false;
+        for (const PrintedText& p : pieces) {
+            if (p.text == to && in) break;
+            if (in && !p.text.isEmpty()) out << p;
+            if (p.text == from) in = true;
+        }
+        return out;
+    }
+
     static QStringList historyLines(const QVector<PrintedText>& pieces) {
         QStringList out;
         for (const PrintedText& p : pieces)
@@ -152,36 +165,65 @@ TEST_F(PrintReport, PlacesSizesAndStyles) {
     EXPECT_EQ(pieceWithText(p, "Springfield").fontSize, 9);
 }
 
-TEST_F(PrintReport, GroupsBreakOnlyPastFourFifthsOfTheWidth) {
+// Groups stand side by side; a group starts a new line once the position has passed four fifths of
+// the width or where it would pass the right edge, and one wider than the page goes on under its name.
+TEST_F(PrintReport, GroupsBreakPastFourFifthsOfTheWidthOrBeforeTheEdge) {
     ContactRecord c = alice();
     c.IsCustomer.clear();
-    for (int i = 1; i <= 30; ++i)
-        c.IsCustomer += QStringLiteral("Group number %1;").arg(i);
+    QStringList texts; // each group as printed: six blanks, the name and a comma
+    for (int i = 1; i <= 30; ++i) {
+        QString name = QStringLiteral("Group number %1").arg(i);
+        if (i == 9)
+            name += " for the wholesale paper, stationery and office supplies trade "
+                    "of the northern counties and the coast";
+        if (i == 20) name += " " + QString("Stationery").repeated(18);
+        c.IsCustomer += name + ";";
+        texts << "      " + name + ",";
+    }
     c.IsCustomer += "  ;"; // blank names are left out
     PageTarget page;
     PrintContactDetails(c, page);
 
     page.setFontSize(9);
     page.setFontName("Arial");
-    QVector<PrintedText> groups;
-    for (const PrintedText& p : page.printed())
-        if (p.text.startsWith("      Group number ")) groups << p;
-    ASSERT_EQ(groups.size(), 30);
+    const double indent = page.TextWidth("      ");
+    const QVector<PrintedText> pieces =
+        piecesBetween(page.printed(), "      Alice is a member of the following Groups",
+                      "      Home Address and Personal Details");
+    QString joined;
+    for (const PrintedText& p : pieces)
+        joined += p.text;
+    EXPECT_EQ(joined, texts.join(QString())) << "every group is printed whole";
+    expectWithinWidth(page, 12000);
+
+    int group = -1;
     int lineStarts = 0;
-    for (qsizetype i = 1; i < groups.size(); ++i) {
-        const PrintedText& before = groups[i - 1];
+    int breaksBeforeTheEdge = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const PrintedText& p = pieces[i];
+        if (!p.text.startsWith("      Group number ")) {
+            EXPECT_DOUBLE_EQ(p.x, indent) << "a wide group goes on under its name: " << p.text.toStdString();
+            continue;
+        }
+        ++group;
+        if (i == 0) continue;
+        const PrintedText& before = pieces[i - 1];
         const double endOfBefore = before.x + page.TextWidth(before.text);
-        if (groups[i].x == 0) {
+        const bool fits = endOfBefore + page.TextWidth(texts[group]) <= 12000;
+        if (p.x == 0) {
             ++lineStarts;
-            EXPECT_GT(endOfBefore, 9600) << "broke early before " << groups[i].text.toStdString();
-            EXPECT_GT(groups[i].y, before.y);
+            if (endOfBefore <= 9600) ++breaksBeforeTheEdge;
+            EXPECT_TRUE(endOfBefore > 9600 || !fits) << "broke early before " << p.text.toStdString();
+            EXPECT_GT(p.y, before.y);
         } else {
-            EXPECT_LE(endOfBefore, 9600) << "ran past four fifths at " << groups[i].text.toStdString();
-            EXPECT_DOUBLE_EQ(groups[i].x, endOfBefore);
+            EXPECT_LE(endOfBefore, 9600) << "ran past four fifths at " << p.text.toStdString();
+            EXPECT_TRUE(fits) << p.text.toStdString();
+            EXPECT_DOUBLE_EQ(p.x, endOfBefore);
         }
     }
-    EXPECT_GT(lineStarts, 2);
-    EXPECT_EQ(groups.back().text, "      Group number 30,");
+    EXPECT_EQ(group, 29);
+    EXPECT_GT(lineStarts, 3);
+    EXPECT_GE(breaksBeforeTheEdge, 2) << "groups 9 and 20 would pass the edge";
 }
 
 TEST_F(PrintReport, NoGroupsPrintsNone) {
@@ -196,27 +238,145 @@ TEST_F(PrintReport, NoGroupsPrintsNone) {
               QStringList({"      <none>", "", "", "      Home Address and Personal Details"}));
 }
 
-TEST_F(PrintReport, WrappedLinesHoldAtMostTheWidth) {
-    struct Case {
-        int length;
-        QList<int> pieces;
-    } cases[] = {{0, {0}}, {99, {99}}, {100, {100}}, {201, {100, 100, 1}}, {250, {100, 100, 50}}};
-    for (const Case& c : cases) {
-        PageTarget page;
+// Lines of at most 100 characters, each after a tab; where 100 characters would pass the right edge,
+// shorter ones, cut after a blank where there is one.
+TEST_F(PrintReport, WrappedLinesHoldAtMostTheWidthAndStayInsideThePage) {
+    const auto letters = [](int length) {
         QString text;
-        for (int i = 0; i < c.length; ++i)
+        for (int i = 0; i < length; ++i)
             text += QChar('a' + i % 26);
-        PrintWrapped(page, text, 100);
+        return text;
+    };
+    struct Case {
+        QString text;
+        QList<int> pieces; // empty: cut at the edge, more lines than by 100 characters
+        bool cutAtBlanks = false;
+    } cases[] = {{letters(0), {0}},
+                 {letters(99), {99}},
+                 {letters(100), {100}},
+                 {letters(201), {100, 100, 1}},
+                 {letters(250), {100, 100, 50}},
+                 {QString("W").repeated(250), {}},
+                 {QString("WMWMWM ").repeated(40), {}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString() + "... of " + std::to_string(c.text.size()));
+        PageTarget page;
+        PrintWrapped(page, c.text, 100);
         const QStringList lines = printedLines(page.printed());
-        ASSERT_EQ(lines.size(), c.pieces.size()) << c.length;
+        if (c.pieces.isEmpty())
+            EXPECT_GT(lines.size(), (c.text.size() + 99) / 100);
+        else
+            ASSERT_EQ(lines.size(), c.pieces.size());
         QString joined;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             EXPECT_TRUE(lines[i].startsWith('\t'));
-            EXPECT_EQ(lines[i].size() - 1, c.pieces[i]) << c.length;
+            EXPECT_LE(lines[i].size() - 1, 100);
+            if (!c.pieces.isEmpty()) EXPECT_EQ(lines[i].size() - 1, c.pieces[i]);
+            if (c.cutAtBlanks && i + 1 < lines.size()) EXPECT_TRUE(lines[i].endsWith(' ')) << i;
             joined += lines[i].mid(1);
         }
-        EXPECT_EQ(joined, text) << "every character is printed";
+        EXPECT_EQ(joined, c.text) << "every character is printed";
+        expectWithinWidth(page, 12000);
     }
+}
+
+// A contact whose values are longer than a line, on the printer and on the preview: every text lies
+// inside the page, every character of every value is printed, and what would pass the right edge goes
+// on in its own column on the next lines, which the page breaks count.
+TEST_F(PrintReport, LongValuesGoOnInTheirColumnInsideThePage) {
+    ContactRecord c = alice();
+    c.KnownAs = "Bartholomew Fitzgerald-Worthington of the Northern Paper and Stationery Cooperative";
+    QString comment = "Start of a long single-line comment.";
+    for (int i = 0; i < 62; ++i)
+        comment += QStringLiteral(" word%1").arg(i, 3, 10, QChar('0'));
+    c.Comments = comment; // about 530 characters on one line
+    const QString paragraph =
+        QString("A paragraph that runs on well past the edge of the paper. ").repeated(6).trimmed();
+    c.homeNotes = "Short first line\r\n" + paragraph;
+    c.Interests = QString("Papermaking").repeated(18); // 198 characters without a blank
+    c.LastProductID =
+        QString("Agreed on the spring catalogue, the price list and the samples. ").repeated(4).trimmed();
+    c.Has3BeenSentAQuote = " Sent on the second of March with the spring catalogue, the price list, the "
+                           "order forms and a box of samples for the shop window";
+    const QString group = QString("Wholesale paper trade ").repeated(8).trimmed();
+    c.IsCustomer = "Friends;" + group + ";Work;";
+    const QString wide = QString("WMWMWMWM ").repeated(30).trimmed();
+    const QString wideWord = QString("W").repeated(120);
+    QStringList diary;
+    for (int i = 1; i <= 30; ++i)
+        diary << diaryLine(QStringLiteral("D2026031000%1").arg(i, 2, 10, QChar('0')), c.KnownAs,
+                           i == 30 ? wideWord : wide);
+    useDiary(diary);
+
+    const QString stamp = "Printed from Zelmo Softwares Contacts Manager";
+    const auto expectWholeInsideThePage = [&](PrintTarget& target) {
+        const QVector<PrintedText> p = target.printed();
+        expectWithinWidth(target, target.ScaleWidth());
+        QString text;
+        for (const PrintedText& piece : p)
+            if (!piece.text.startsWith('\t')) text += piece.text;
+        for (const QString& value : {"Contact Details for " + c.KnownAs,
+                                     "      " + c.KnownAs + " is a member of the following Groups", comment,
+                                     QString("Short first line") + paragraph, c.Interests, c.LastProductID,
+                                     "      Has Been Sent Quote " + c.Has3BeenSentAQuote,
+                                     "      Friends,      " + group + ",      Work,"})
+            EXPECT_TRUE(text.contains(value)) << "not printed whole: " << value.toStdString();
+        QString history;
+        for (const QString& line : historyLines(p))
+            history += line.mid(1);
+        EXPECT_EQ(history.count(wide), 29);
+        EXPECT_TRUE(history.contains(wideWord));
+
+        const double valueX = target.ScaleWidth() / 5;
+        struct Column {
+            QString label, next, value;
+        } columns[] = {{"      Interests", "      Comments", c.Interests},
+                       {"      Comments", "      History Details", comment},
+                       {"      Notes on Last Meeting", "      Balance", c.LastProductID}};
+        for (const Column& col : columns) {
+            const QVector<PrintedText> pieces = piecesBetween(p, col.label, col.next);
+            EXPECT_GT(pieces.size(), 1) << col.label.toStdString();
+            for (const PrintedText& piece : pieces)
+                EXPECT_DOUBLE_EQ(piece.x, valueX)
+                    << col.label.toStdString() << ": " << piece.text.toStdString();
+        }
+
+        // The title takes more than one line; the stamp stands beside its end or under it, not over it.
+        qsizetype at = 0;
+        while (at < p.size() && p[at].text != stamp)
+            ++at;
+        ASSERT_LT(at, p.size());
+        ASSERT_GT(at, 1);
+        for (qsizetype i = 0; i < at; ++i) {
+            target.setFontSize(p[i].fontSize);
+            target.setFontUnderline(p[i].underline);
+            EXPECT_TRUE(p[i].y < p[at].y || p[i].x + target.TextWidth(p[i].text) <= p[at].x)
+                << p[i].text.toStdString();
+        }
+    };
+
+    PdfPrinter printer;
+    printer.setOutputFile(path("report.pdf"));
+    PrintContactDetails(c, printer);
+    {
+        SCOPED_TRACE("printer");
+        expectWholeInsideThePage(printer);
+        expectInsidePages(printer);
+    }
+    const int pages = printer.printed().back().page;
+    EXPECT_GE(pages, 2);
+    printer.EndDoc();
+    EXPECT_EQ(readFile("report.pdf").count("/Type /Page\n"), pages) << "the PDF holds every page printed on";
+
+    QPointer<frmPrintPreview> preview = new frmPrintPreview;
+    preview->setWidthTwips(9000);
+    preview->show();
+    PrintContactDetails(c, *preview);
+    {
+        SCOPED_TRACE("preview");
+        expectWholeInsideThePage(*preview);
+    }
+    delete preview;
 }
 
 TEST_F(PrintReport, HistoryCopiedFromTheExtractAndDocumentEnded) {
