@@ -825,9 +825,7 @@ void frmContactCard::cmdEditGroup_Click() {
         frmContactGroups editor(this);
         editor.exec();
     }
-    LoadGroups(gGroupsFile, lstGroups);
-    if (gCurrentIndex >= 1 && gCurrentIndex <= gNumContacts && gCurrentIndex < gContacts.size())
-        CheckContactGroups(lstGroups, std::as_const(gContacts)[gCurrentIndex]);
+    reloadGroupList();
 }
 
 // --- Contact actions ---

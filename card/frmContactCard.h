@@ -174,8 +174,8 @@ private:
     void dateLabel_Click(QLabel* label);
     bool isNormalState() const;
     // Refills the group list from the groups file, ticked for the contact the card shows as the table
-    // holds it, at every show: a card loaded earlier (a note added from the main window reaches the
-    // card without showing it) would offer groups deleted since and miss new ones.
+    // holds it; after Edit Groups, and at every show: a card loaded earlier (a note added from the main
+    // window reaches the card without showing it) would offer groups deleted since and miss new ones.
     void reloadGroupList();
     // The table index of the contact the card shows: the current one, or the one with the card's ID
     // when the current contact changed under a card shown without waiting; 0 when there is none.

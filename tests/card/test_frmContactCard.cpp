@@ -694,6 +694,28 @@ TEST_F(CardGroupsTest, ACardLoadedEarlierOffersTheGroupsFileAsItIsWhenShown) {
     }
 }
 
+// The card the Window menu shows stays on its contact while the main window moves on: Edit Groups
+// ticks the groups of the contact the card shows, which Save and Close stores them into.
+TEST_F(CardGroupsTest, EditGroupsTicksTheContactTheCardShowsAfterTheMainWindowMovedOn) {
+    gCurrentIndex = 1; // Joanne: Suppliers
+    gCurrentContact = gContacts[1];
+    const ContactTable before = gContacts;
+    frmContactCard& card = frmContactCard::instance();
+    card.show();
+    gCurrentIndex = 3; // Westy: Customers West
+    gCurrentContact = gContacts[3];
+    clickGroupsTab(card);
+    onNextModal(
+        [](QWidget* modal) { test::userClick(test::control<QPushButton>(modal, QStringLiteral("cmdOK"))); });
+    test::userClick(card.cmdEditGroup);
+    EXPECT_EQ(offeredGroups(card),
+              (QStringList{QStringLiteral("<All Groups>"), QStringLiteral("Customers"),
+                           QStringLiteral("Customers West"), QStringLiteral("[x] Suppliers")}));
+    test::userClick(card.cmdSave);
+    EXPECT_EQ(gContacts[1].IsCustomer, QStringLiteral("Suppliers;"));
+    EXPECT_EQ(gContacts[3], before[3]);
+}
+
 // The card that loads as it opens has read the groups file once: one box when it cannot be read.
 TEST_F(CardGroupsTest, AGroupsFileThatCannotBeReadIsToldOnceAsTheCardOpens) {
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Groups.txt"))));
