@@ -547,6 +547,11 @@ void frmContactCard::Form_Load() {
     ApplyDisplaySettings(this);
     boldNames();
     LoadGroups(gGroupsFile, lstGroups);
+    // The list is as the file is until control goes back to the user; a show in this same turn of
+    // the event loop (Edit loads the card and shows it) need not read the file again.
+    m_groupsJustLoaded = true;
+    QMetaObject::invokeMethod(
+        this, [this] { m_groupsJustLoaded = false; }, Qt::QueuedConnection);
     DisplayContact(this, gCurrentContact);
     Form_Resize();
 }
@@ -557,6 +562,7 @@ void frmContactCard::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         m_shownIndex = gCurrentIndex;
         m_movedToMember = false;
+        if (!m_groupsJustLoaded) reloadGroupList();
     }
 }
 
@@ -564,7 +570,16 @@ int frmContactCard::showModal() {
     if (!m_loaded) Form_Load();
     m_shownIndex = gCurrentIndex;
     m_movedToMember = false;
+    // A card the Window menu shows already is not shown again, so its list is reloaded here.
+    if (isVisible()) reloadGroupList();
     return exec();
+}
+
+void frmContactCard::reloadGroupList() {
+    // A file that cannot be read leaves the list as it was; the ticks are the contact's all the same.
+    LoadGroups(gGroupsFile, lstGroups);
+    const int shown = shownContactIndex();
+    if (shown >= 1) CheckContactGroups(lstGroups, std::as_const(gContacts)[shown]);
 }
 
 void frmContactCard::done(int result) {
@@ -810,9 +825,7 @@ void frmContactCard::cmdEditGroup_Click() {
         frmContactGroups editor(this);
         editor.exec();
     }
-    LoadGroups(gGroupsFile, lstGroups);
-    if (gCurrentIndex >= 1 && gCurrentIndex <= gNumContacts && gCurrentIndex < gContacts.size())
-        CheckContactGroups(lstGroups, std::as_const(gContacts)[gCurrentIndex]);
+    reloadGroupList();
 }
 
 // --- Contact actions ---

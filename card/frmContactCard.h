@@ -173,6 +173,10 @@ private:
     void progressCheck_Click(QCheckBox* box);
     void dateLabel_Click(QLabel* label);
     bool isNormalState() const;
+    // Refills the group list from the groups file, ticked for the contact the card shows as the table
+    // holds it; after Edit Groups, and at every show: a card loaded earlier (a note added from the main
+    // window reaches the card without showing it) would offer groups deleted since and miss new ones.
+    void reloadGroupList();
     // The table index of the contact the card shows: the current one, or the one with the card's ID
     // when the current contact changed under a card shown without waiting; 0 when there is none.
     int shownContactIndex() const;
@@ -182,6 +186,8 @@ private:
     // The current index when the card was shown, and whether a member double-click moved it since.
     int m_shownIndex = 0;
     bool m_movedToMember = false;
+    // The load read the groups file in this turn of the event loop.
+    bool m_groupsJustLoaded = false;
     // Save and Close stored the card's place already; the unload that follows does not store (and
     // report a failure) again.
     bool m_positionStored = false;

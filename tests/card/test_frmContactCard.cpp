@@ -33,6 +33,29 @@ QTreeWidgetItem* groupItem(frmContactCard& card, const QString& name) {
     return nullptr;
 }
 
+// The items of the card's group list in order, a ticked one as "[x] name".
+QStringList offeredGroups(const frmContactCard& card) {
+    QStringList items;
+    for (int i = 0; i < card.lstGroups->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = card.lstGroups->topLevelItem(i);
+        items << (item->checkState(0) == Qt::Checked ? QStringLiteral("[x] ") : QString()) + item->text(0);
+    }
+    return items;
+}
+
+void clickGroupsTab(frmContactCard& card) {
+    QTabBar* tabs = card.tbsOptions->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+}
+
+// Ticks or clears a group as the user does, on the Groups tab.
+void clickGroupTick(frmContactCard& card, const QString& name) {
+    clickGroupsTab(card);
+    if (QTreeWidgetItem* item = groupItem(card, name))
+        test::userClickCheckBox(card.lstGroups,
+                                card.lstGroups->model()->index(card.lstGroups->indexOfTopLevelItem(item), 0));
+}
+
 QString iniValue(const QString& file, const QString& key) {
     return ReadINI(file, QStringLiteral("frmContactCard"), key);
 }
@@ -65,11 +88,9 @@ TEST_F(CardTest, HookGivesOneLoadedInstanceFilledFromTheWorkingCopy) {
     EXPECT_EQ(card.txtKnownAs->text(), QStringLiteral("Bolt edited"));
     EXPECT_EQ(card.windowTitle(), QStringLiteral("Record 2 of  2"));
     // The group list holds the pseudo group and the groups file, in file order.
-    QStringList items;
-    for (int i = 0; i < card.lstGroups->topLevelItemCount(); ++i)
-        items << card.lstGroups->topLevelItem(i)->text(0);
-    EXPECT_EQ(items, (QStringList{QStringLiteral("<All Groups>"), QStringLiteral("Customers"),
-                                  QStringLiteral("Customers West"), QStringLiteral("Suppliers")}));
+    EXPECT_EQ(offeredGroups(card),
+              (QStringList{QStringLiteral("<All Groups>"), QStringLiteral("Customers"),
+                           QStringLiteral("Customers West"), QStringLiteral("Suppliers")}));
 }
 
 TEST_F(CardTest, NewContactCardShowsTheNewRecordAlsoAfterTheCardWasReachedHidden) {
@@ -606,4 +627,101 @@ TEST_F(CardGroupsTest, EditGroupsReloadsTheListAndDropsUnsavedTicks) {
     EXPECT_EQ(groupItem(card, QStringLiteral("Customers"))->checkState(0), Qt::Unchecked);
     EXPECT_EQ(groupItem(card, QStringLiteral("Suppliers"))->checkState(0), Qt::Checked);
     EXPECT_EQ(groupItem(card, QStringLiteral("Friends"))->checkState(0), Qt::Unchecked);
+}
+
+// A card loaded earlier (a note added from the main window reaches it without showing it, the Window
+// menu shows it without waiting) offers the groups file as it is when it is shown for a contact, with
+// that contact's groups ticked, so a group deleted meanwhile cannot be ticked back onto it.
+TEST_F(CardGroupsTest, ACardLoadedEarlierOffersTheGroupsFileAsItIsWhenShown) {
+    gHistoryTypeFile = path(QStringLiteral("history.txt"));
+    writeFile(QStringLiteral("history.txt"), "Phone\r\n");
+    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), programDir.path(), gIniFile);
+    using Act = std::function<void(frmContactCard&)>;
+    const struct {
+        const char* way;
+        bool shownBefore; // the Window menu shows the card before the groups change
+        std::function<void(const Act&)> show;
+    } ways[] = {
+        {"modal", false, [this](const Act& act) { showCard(act); }},
+        {"Window menu", false,
+         [](const Act& act) {
+             frmContactCard& card = frmContactCard::instance();
+             card.show();
+             act(card);
+         }},
+        {"modal, on the card the Window menu shows", true,
+         [this](const Act& act) {
+             // The card is shown already: the modal show opens no new window, so act runs in its loop.
+             QTimer::singleShot(0, [act] { act(frmContactCard::instance()); });
+             gContactCardHook.showModal();
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        writeFile(QStringLiteral("Groups.txt"), "Customers\r\nCustomers West\r\nSuppliers\r\n");
+        gSearchResultsShown = nullptr;
+        gContacts[4].IsCustomer = QStringLiteral("Friends;"); // Bolt: a group the file does not list yet
+        gCurrentContact = gContacts[4];
+        if (w.shownBefore) {
+            frmContactCard::instance().show();
+        } else {
+            // The note loads the card without showing it.
+            onNextModal([&w](QWidget* modal) {
+                auto* note = qobject_cast<frmContactAddNote*>(modal);
+                note->txtDetails->setPlainText(QString::fromLatin1(w.way));
+                test::userClick(note->OKButton);
+            });
+            frmContactAddNote::showModal();
+            QCoreApplication::processEvents(); // back in the event loop, as after every command
+            ASSERT_TRUE(frmContactCard::instance().isHidden());
+        }
+        ASSERT_FALSE(offeredGroups(frmContactCard::instance()).contains(QStringLiteral("[x] Friends")));
+
+        // Then the groups change, and a search shows results.
+        writeFile(QStringLiteral("Groups.txt"), "<All Groups>\r\nCustomers\r\nFriends\r\n");
+        gSearchResultsShown = [] { return true; };
+        QStringList offered;
+        w.show([&offered](frmContactCard& card) {
+            offered = offeredGroups(card);
+            clickGroupTick(card, QStringLiteral("Customers"));
+            test::userClick(card.cmdSave);
+        });
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("<All Groups>"), QStringLiteral("<Search Results>"),
+                                        QStringLiteral("Customers"), QStringLiteral("[x] Friends")}));
+        EXPECT_EQ(gContacts[4].IsCustomer, QStringLiteral("Customers;Friends;"));
+        ASSERT_NE(frmContactCard::existing(), nullptr);
+        EXPECT_TRUE(frmContactCard::existing()->isHidden());
+    }
+}
+
+// The card the Window menu shows stays on its contact while the main window moves on: Edit Groups
+// ticks the groups of the contact the card shows, which Save and Close stores them into.
+TEST_F(CardGroupsTest, EditGroupsTicksTheContactTheCardShowsAfterTheMainWindowMovedOn) {
+    gCurrentIndex = 1; // Joanne: Suppliers
+    gCurrentContact = gContacts[1];
+    const ContactTable before = gContacts;
+    frmContactCard& card = frmContactCard::instance();
+    card.show();
+    gCurrentIndex = 3; // Westy: Customers West
+    gCurrentContact = gContacts[3];
+    clickGroupsTab(card);
+    onNextModal(
+        [](QWidget* modal) { test::userClick(test::control<QPushButton>(modal, QStringLiteral("cmdOK"))); });
+    test::userClick(card.cmdEditGroup);
+    EXPECT_EQ(offeredGroups(card),
+              (QStringList{QStringLiteral("<All Groups>"), QStringLiteral("Customers"),
+                           QStringLiteral("Customers West"), QStringLiteral("[x] Suppliers")}));
+    test::userClick(card.cmdSave);
+    EXPECT_EQ(gContacts[1].IsCustomer, QStringLiteral("Suppliers;"));
+    EXPECT_EQ(gContacts[3], before[3]);
+}
+
+// The card that loads as it opens has read the groups file once: one box when it cannot be read.
+TEST_F(CardGroupsTest, AGroupsFileThatCannotBeReadIsToldOnceAsTheCardOpens) {
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Groups.txt"))));
+    prompts.answer(MsgAnswer::OK);
+    showCard([](frmContactCard& card) { test::userClick(card.cmdCancel); });
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_TRUE(prompts.records[0].text.startsWith(
+        QStringLiteral("There was a problem loading the file containing the group details")));
 }

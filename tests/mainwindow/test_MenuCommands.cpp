@@ -13,6 +13,7 @@
 #include "modContactEdit.h"
 #include "modDiaryFiles.h"
 #include "modFirstRun.h"
+#include "modImport.h"
 #include "modMenuCommands.h"
 #include "modTOVIK.h"
 
@@ -32,6 +33,8 @@
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -57,7 +60,12 @@ protected:
         Printer().setOutputFile(path(QStringLiteral("printer.pdf")));
     }
     void TearDown() override {
+        // What InstallMainWindowHooks set up, for tests that use the real card.
         gContactCardHook = {};
+        gCardMainWindowHook = nullptr;
+        gSearchResultsShown = nullptr;
+        gImportRefreshHook = nullptr;
+        frmContactCard::destroyInstance();
         // Windows that these commands leave open; deleting one may take others with it.
         QList<QPointer<QWidget>> open;
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -913,6 +921,80 @@ TEST_F(MenuCommands, StartUpInstallsTheCardForTheCommandsAndTheMainWindowForTheC
     EXPECT_FALSE(gCardMainWindowHook);
     EXPECT_FALSE(gContactCardHook.instance);
     EXPECT_EQ(frmContactCard::existing(), nullptr);
+}
+
+// A note added from the main window loads the card without showing it; the card shown later for a
+// contact offers the groups file as it is then: a group added since is there to tick, and one deleted
+// since is not there to tick back onto the contact.
+TEST_F(MenuCommands, TheCardAfterANoteOffersTheGroupsAsEditedSince) {
+    QDir(programDir.path()).mkdir(QStringLiteral("diary"));
+    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), path(QStringLiteral("diary/")), gIniFile);
+    frmMainContacts& w = openWindow();
+    InstallMainWindowHooks(w);
+    w.show();
+    QApplication::processEvents();
+    const QModelIndex dee = w.lvContacts->contactModel()->index(column(0).indexOf(QStringLiteral("Dee")), 0);
+    QTest::mouseClick(w.lvContacts->viewport(), Qt::LeftButton, {}, w.lvContacts->visualRect(dee).center());
+    ASSERT_EQ(gCurrentContact.KnownAs, QStringLiteral("Dee")); // Best Friends
+
+    // History > Add Record of communication with Contact, a note, OK.
+    tovik::test::onNextModal([](QWidget* modal) {
+        auto* note = qobject_cast<frmContactAddNote*>(modal);
+        ASSERT_NE(note, nullptr);
+        note->txtDetails->setPlainText(QStringLiteral("Asked about the van"));
+        tovik::test::userClick(note->OKButton);
+    });
+    tovik::test::userChoose(w.mnuHistory[2]);
+    ASSERT_NE(frmContactCard::existing(), nullptr);
+    EXPECT_TRUE(frmContactCard::existing()->isLoaded());
+
+    // Groups > Edit Groups: add NewG, delete Leads (its members asked about), OK.
+    prompts.answerInput(QStringLiteral("NewG"));
+    prompts.answer(MsgAnswer::Yes);
+    tovik::test::onNextModal([](QWidget* editor) {
+        using tovik::test::control;
+        tovik::test::userClick(control<QPushButton>(editor, QStringLiteral("cmdAddGroup")));
+        auto* groups = control<QTreeWidget>(editor, QStringLiteral("lstGroups"));
+        const QList<QTreeWidgetItem*> leads = groups->findItems(QStringLiteral("Leads"), Qt::MatchExactly);
+        ASSERT_EQ(leads.size(), 1);
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualItemRect(leads[0]).center());
+        tovik::test::userClick(control<QPushButton>(editor, QStringLiteral("cmdDeleteGroup")));
+        tovik::test::userClick(control<QPushButton>(editor, QStringLiteral("cmdOK")));
+    });
+    tovik::test::userChoose(w.mnuGroupsEdit);
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[1].title, QStringLiteral("Deleting Group containing contacts"));
+    const QStringList inFile =
+        QString::fromUtf8(readFile(QStringLiteral("Groups.txt"))).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(inFile.contains(QStringLiteral("NewG")) && !inFile.contains(QStringLiteral("Leads")));
+
+    // Edit, Groups tab: NewG is there and ticked, Leads is not.
+    QStringList offered;
+    tovik::test::onNextModal([&offered](QWidget* modal) {
+        auto* card = qobject_cast<frmContactCard*>(modal);
+        ASSERT_NE(card, nullptr);
+        QTabBar* tabs = card->tbsOptions->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center()); // "Groups"
+        for (int i = 0; i < card->lstGroups->topLevelItemCount(); ++i)
+            offered.append(card->lstGroups->topLevelItem(i)->text(0));
+        const QList<QTreeWidgetItem*> newGroup =
+            card->lstGroups->findItems(QStringLiteral("NewG"), Qt::MatchExactly);
+        ASSERT_EQ(newGroup.size(), 1);
+        tovik::test::userClickCheckBox(
+            card->lstGroups,
+            card->lstGroups->model()->index(card->lstGroups->indexOfTopLevelItem(newGroup[0]), 0));
+        tovik::test::userClick(card->cmdSave);
+    });
+    tovik::test::userClick(w.cmdEdit);
+    // As the main window's group list offers them.
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("<All Groups>"), QStringLiteral("<Search Results>"),
+                                    QStringLiteral("Friends"), QStringLiteral("NewG")}));
+    QStringList mainWindowOffers;
+    for (int i = 0; i < w.lstGroups->topLevelItemCount(); ++i)
+        mainWindowOffers.append(w.lstGroups->topLevelItem(i)->text(0));
+    EXPECT_EQ(offered, mainWindowOffers);
+    EXPECT_EQ(gContacts[5].IsCustomer, QStringLiteral("NewG;Best Friends;"));
+    EXPECT_EQ(gCurrentContact.IsCustomer, QStringLiteral("NewG;Best Friends;"));
 }
 
 TEST_F(MenuCommands, OtherProductsOpensTheCatalogueModally) {
