@@ -234,9 +234,11 @@ TEST_F(SignOnTest, SignOffForgetsThePasswordAndConnectAsksForItAgain) {
     EXPECT_EQ(busy.depth, 0);
 }
 
-TEST_F(SignOnTest, ClosingTheProgramSignsOffAndForgetsThePassword) {
+TEST_F(SignOnTest, LeavingTheProgramSignsOffAndForgetsThePassword) {
+    window->show();
     connectOk();
-    window->Form_Unload();
+    userChoose(window, QStringLiteral("mnuFileExit"));
+    EXPECT_EQ(exitRequests, std::vector<int>{0});
     EXPECT_FALSE(TheMailService().isSignedOn());
     EXPECT_EQ(gPassword, QString());
     EXPECT_EQ(frmLogin::instance(window)->txtPassword->text(), QString());
