@@ -5,7 +5,9 @@
 
 #include <QEventLoop>
 #include <QObject>
+#include <QSet>
 #include <QUuid>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cctype>
@@ -188,23 +190,127 @@ bool isRefusal(QByteArrayView reply) {
            std::isdigit(static_cast<unsigned char>(reply[2]));
 }
 
+char foldCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The length of the reply code and the enhanced status code at the start of a reply line, each with
+// the blank or hyphen after it: 10 in "535-5.7.8 Authentication failed", 4 in "500 Error".
+qsizetype replyCodeLength(QByteArrayView line) {
+    auto digits = [&line](qsizetype from, qsizetype most) {
+        qsizetype n = 0;
+        while (from + n < line.size() && n < most && std::isdigit(static_cast<unsigned char>(line[from + n])))
+            ++n;
+        return n;
+    };
+    if (digits(0, 3) != 3) return 0;
+    if (line.size() == 3) return 3;
+    if (line[3] != ' ' && line[3] != '-') return 0; // no reply code, only digits
+    const qsizetype code = 4;
+    // class "." subject "." detail, as in "5.7.8"
+    qsizetype at = code;
+    const qsizetype longest[] = {1, 3, 3};
+    for (int part = 0; part < 3; ++part) {
+        const qsizetype n = digits(at, longest[part]);
+        if (n == 0) return code;
+        at += n;
+        if (part == 2) break;
+        if (at >= line.size() || line[at] != '.') return code;
+        ++at;
+    }
+    if (at == line.size()) return at;
+    return line[at] == ' ' ? at + 1 : code;
+}
+
+// Marks each run of kHiddenRunLength or more characters of text, which is folded to lower case, that
+// occurs in one of sources, letter case ignored. A window of kHiddenRunLength characters is one 64-bit
+// number: the text's windows go into a set, and each source is read once, its window rolled on by one
+// character at a time; a small bit table spares most of a long source's set look-ups.
+void hideRunsFoundIn(QByteArrayView text, const QList<QByteArrayView>& sources, std::vector<bool>& hidden) {
+    static_assert(kHiddenRunLength == sizeof(quint64));
+    if (text.size() < kHiddenRunLength) return;
+    auto pushed = [](quint64 window, char c) {
+        return (window << 8) | static_cast<unsigned char>(foldCase(c));
+    };
+    auto slot = [](quint64 window) { return static_cast<size_t>((window * 0x9E3779B97F4A7C15ULL) >> 48); };
+    QSet<quint64> wanted;
+    std::vector<bool> mayBeWanted(size_t{1} << 16);
+    quint64 window = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        window = pushed(window, text[i]);
+        if (i < kHiddenRunLength - 1) continue;
+        wanted.insert(window);
+        mayBeWanted[slot(window)] = true;
+    }
+    QSet<quint64> found;
+    for (QByteArrayView source : sources) {
+        window = 0;
+        for (qsizetype i = 0; i < source.size() && found.size() < wanted.size(); ++i) {
+            window = pushed(window, source[i]);
+            if (i >= kHiddenRunLength - 1 && mayBeWanted[slot(window)] && wanted.contains(window))
+                found.insert(window);
+        }
+    }
+    if (found.isEmpty()) return;
+    window = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        window = pushed(window, text[i]);
+        if (i >= kHiddenRunLength - 1 && found.contains(window))
+            std::fill(hidden.begin() + (i + 1 - kHiddenRunLength), hidden.begin() + (i + 1), true);
+    }
+}
+
+// The forms in which libcurl sends the user name and password: AUTH PLAIN's "\0user\0password", also
+// with the user as authorisation identity, and AUTH LOGIN's user and password, each in base64.
+QList<QByteArray> credentialForms(const QByteArray& user, const QByteArray& password) {
+    return {('\0' + user + '\0' + password).toBase64(), (user + '\0' + user + '\0' + password).toBase64(),
+            user.toBase64(), password.toBase64()};
+}
+
+QByteArrayView withoutLineEnd(QByteArrayView bytes) {
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    return bytes;
+}
+
+// A line the client sent in an AUTH exchange, kept to be hidden; SASL's "*" (cancel) and "=" (empty
+// response) say nothing.
+void keepCredential(MailConversation& watch, QByteArrayView line) {
+    line = line.trimmed();
+    if (line.isEmpty() || line == "*" || line == "=") return;
+    if (!watch.credentials.contains(line)) watch.credentials.append(line.toByteArray());
+}
+
 // Watches the conversation for the sign-on's AUTH and the server's 235, and keeps the server's last
 // refusal, which says why it refused something; the library says QUIT after it, so the last reply is
-// mostly "221". Outgoing data may hold the password and is never kept.
+// mostly "221". Outgoing data is never kept, but the lines of an AUTH exchange are remembered, and each
+// line of a reply has them, the user name, the password and the message hidden before it is kept.
 int watchConversation(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     auto* watch = static_cast<MailConversation*>(user);
-    QByteArrayView bytes(data, static_cast<qsizetype>(size));
+    const QByteArrayView bytes = withoutLineEnd(QByteArrayView(data, static_cast<qsizetype>(size)));
     if (type == CURLINFO_HEADER_OUT) {
-        if (bytes.size() >= 5 && QByteArrayView(bytes.first(5)).compare("AUTH ", Qt::CaseInsensitive) == 0)
+        if (bytes.size() >= 5 && QByteArrayView(bytes.first(5)).compare("AUTH ", Qt::CaseInsensitive) == 0) {
             watch->sent = true;
+            watch->inAuth = true;
+            // "AUTH mechanism initial-response"
+            const qsizetype blank = bytes.indexOf(' ', 5);
+            if (blank > 0) keepCredential(*watch, bytes.sliced(blank + 1));
+        } else if (watch->inAuth) {
+            keepCredential(*watch, bytes); // the answer to a challenge
+        } else if (bytes.compare("DATA", Qt::CaseInsensitive) == 0) {
+            watch->dataSaid = true;
+        }
     } else if (type == CURLINFO_HEADER_IN) {
         if (watch->sent && bytes.startsWith("235")) watch->accepted = true;
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
+        QList<QByteArrayView> sentTexts(watch->credentials.cbegin(), watch->credentials.cend());
+        if (watch->dataSaid) sentTexts.append(watch->message);
+        const QByteArray line = HideSentText(bytes, watch->secrets + watch->credentials, sentTexts);
         if (!watch->replyLines.isEmpty()) watch->replyLines += ' ';
-        watch->replyLines += bytes.first(std::min(bytes.size(), kMaxReplyText)).toByteArray();
+        watch->replyLines += line.first(std::min(line.size(), kMaxReplyText));
         // "554-" goes on in the next line; "554 " or "554" alone ends the reply.
         if (bytes.size() < 4 || bytes[3] != '-') {
+            // Only a challenge keeps an AUTH exchange going.
+            if (!bytes.startsWith("334")) watch->inAuth = false;
             QByteArray reply = std::exchange(watch->replyLines, QByteArray()).left(kMaxReplyText);
             if (isRefusal(reply)) watch->lastRefusal = std::move(reply);
         }
@@ -213,6 +319,41 @@ int watchConversation(CURL*, curl_infotype type, char* data, size_t size, void* 
 }
 
 } // namespace
+
+QByteArray HideSentText(QByteArrayView line, const QList<QByteArray>& secrets,
+                        const QList<QByteArrayView>& sentTexts) {
+    const qsizetype start = replyCodeLength(line);
+    const QByteArray text = line.sliced(start).toByteArray().toLower(); // ASCII letters only: same length
+    std::vector<bool> hidden(static_cast<size_t>(text.size()));
+    for (const QByteArray& secret : secrets) {
+        if (secret.isEmpty()) continue;
+        const QByteArray folded = secret.toLower();
+        for (qsizetype at = text.indexOf(folded); at >= 0; at = text.indexOf(folded, at + 1))
+            std::fill(hidden.begin() + at, hidden.begin() + at + folded.size(), true);
+    }
+    hideRunsFoundIn(text, sentTexts, hidden);
+    QByteArray out = line.first(start).toByteArray();
+    for (qsizetype i = 0; i < text.size();) {
+        if (!hidden[static_cast<size_t>(i)]) {
+            out += line[start + i++];
+            continue;
+        }
+        out += "[hidden]";
+        while (i < text.size() && hidden[static_cast<size_t>(i)])
+            ++i;
+    }
+    return out;
+}
+
+void MailConversation::forgetSecrets() {
+    for (QByteArray& secret : secrets)
+        secret.fill('\0');
+    for (QByteArray& credential : credentials)
+        credential.fill('\0');
+    secrets.clear();
+    credentials.clear();
+    inAuth = false;
+}
 
 // The sockets libcurl has open for the connection, so that another thread can cut a transfer: a
 // shut-down socket wakes every wait on it at once, and libcurl then gives up on the connection. The
@@ -468,6 +609,9 @@ bool MailService::SignOn(const QString& userName, const QString& password) {
     QByteArray secret = password.toUtf8();
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, secret.constData()); // libcurl keeps its own copy
+    // A server may quote what it was sent in its refusal.
+    m_conversation.secrets = {user, secret};
+    m_conversation.credentials = credentialForms(user, secret);
     secret.fill('\0');
     secret.clear();
 
@@ -477,18 +621,16 @@ bool MailService::SignOn(const QString& userName, const QString& password) {
     const auto rc = static_cast<CURLcode>(performWhileEventsRun(curl));
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
     const bool authenticated = m_conversation.accepted;
-    if (m_signOnCut) {
+    if (m_signOnCut || rc != CURLE_OK || !authenticated) {
+        if (m_signOnCut)
+            fail(QStringLiteral("Stopped before the server accepted the sign-on"));
+        else if (rc != CURLE_OK)
+            failTransfer(rc);
+        else
+            fail(QStringLiteral("The server did not check the user name and password (no AUTH)"));
         closeConnection(curl);
-        return fail(QStringLiteral("Stopped before the server accepted the sign-on"));
-    }
-    if (rc != CURLE_OK) {
-        failTransfer(rc);
-        closeConnection(curl);
+        m_conversation.forgetSecrets();
         return false;
-    }
-    if (!authenticated) {
-        closeConnection(curl);
-        return fail(QStringLiteral("The server did not check the user name and password (no AUTH)"));
     }
     m_curl = curl;
     ++m_sessionId;
@@ -509,6 +651,7 @@ void MailService::SignOff() {
     m_curl = nullptr;
     m_sender.clear();
     closeConnection(curl);
+    m_conversation.forgetSecrets();
 }
 
 // The end of a worker's call into libcurl, told to the thread that waits for it.
@@ -628,6 +771,8 @@ bool MailService::StartSend(const MailMessage& message, std::function<void(bool 
     m_errorBuffer[0] = '\0';
     m_conversation.lastRefusal.clear();
     m_conversation.replyLines.clear();
+    m_conversation.message = transfer->upload.data;
+    m_conversation.dataSaid = false;
     m_watch->stopping = false;
 
     Transfer* t = transfer.get();
@@ -647,6 +792,7 @@ bool MailService::StartSend(const MailMessage& message, std::function<void(bool 
                 mailbox, [this, id]() { transferEnded(id); }, Qt::QueuedConnection);
         });
     } catch (const std::system_error&) {
+        m_conversation.message = {};
         curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
         curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
@@ -689,6 +835,8 @@ bool MailService::StopSend() {
 
 bool MailService::endTransfer(Transfer& transfer) {
     joinWorker(transfer.worker);
+    m_conversation.message = {}; // goes with the transfer
+    m_conversation.dataSaid = false;
     CURL* curl = handleOf(m_curl);
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);

@@ -1,8 +1,8 @@
 // The mail service of the email program: sign-on to an SMTP server and sending one plain-text message
 // at a time, through libcurl. The server is named in email.ini (section "smtp"). The connection is
 // encrypted with TLS and the server's certificate checked; only a server on this computer (loopback)
-// may be spoken to without TLS. The password lives only in the connection handle while signed on:
-// never written to a file or a log.
+// may be spoken to without TLS. The password lives only in the connection handle and in the list of
+// texts hidden from the server's replies while signed on: never written to a file or a log.
 //
 // A message travels on a worker thread, so that a slow or stalled server never holds up the window;
 // everything else, the result included, happens on the thread that owns the service.
@@ -57,12 +57,31 @@ struct MailMessage {
 QByteArray BuildMailText(const QString& sender, const MailMessage& message, const QDateTime& date,
                          const QString& messageId);
 
-// What the conversation showed: the sign-on's authentication and the server's last refusal.
+// A line of a server's reply with what the client sent hidden, before it is kept anywhere: every
+// occurrence of each of secrets, and every run of kHiddenRunLength or more characters that occurs in
+// one of sentTexts, becomes "[hidden]", letter case ignored. The reply code and the enhanced status
+// code at the start of the line stay, as do the server's other words. Linear in the length of
+// sentTexts, so a message of several MB costs one pass.
+constexpr qsizetype kHiddenRunLength = 8;
+QByteArray HideSentText(QByteArrayView line, const QList<QByteArray>& secrets,
+                        const QList<QByteArrayView>& sentTexts);
+
+// What the conversation showed: the sign-on's authentication and the server's last refusal, and what
+// a reply must not bring back.
 struct MailConversation {
     bool sent = false;      // AUTH was sent ...
     bool accepted = false;  // ... and the server answered 235
     QByteArray lastRefusal; // the last whole reply with a 4xx or 5xx code, its lines joined by blanks
     QByteArray replyLines;  // the lines so far of a reply of several lines
+    // Hidden in every reply, kept while signed on, as libcurl authenticates again on a new connection:
+    QList<QByteArray> secrets;     // the user name and the password
+    QList<QByteArray> credentials; // their base64 forms (AUTH PLAIN, AUTH LOGIN) and every line sent in
+                                   // an AUTH exchange; runs of them are hidden too, as a reply may cut one
+    bool inAuth = false;           // AUTH was said and the server has not given its final answer
+    QByteArrayView message;        // the message of the send under way: hidden from replies ...
+    bool dataSaid = false;         // ... once DATA has been said
+    // Empties secrets and credentials, overwriting them first.
+    void forgetSecrets();
 };
 
 class MailService {

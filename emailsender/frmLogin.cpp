@@ -38,6 +38,8 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
 
     chkSavePassword = new QCheckBox(QStringLiteral("Save Username and Password"), this);
     chkSavePassword->setObjectName(QStringLiteral("chkSavePassword"));
+    // Its caption promises more than it does, whatever its state.
+    chkSavePassword->setToolTip(QStringLiteral("Only the user name is saved; the password is never stored"));
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -73,6 +75,10 @@ frmLogin* frmLogin::instance(QWidget* parent) {
         gLoginDialog->Form_Load();
     }
     return gLoginDialog;
+}
+
+void frmLogin::ForgetPassword() {
+    if (gLoginDialog) gLoginDialog->txtPassword->clear();
 }
 
 void frmLogin::Form_Load() {

@@ -1,6 +1,7 @@
 // The login dialog of the email program: user name and password for the mail server's sign-on. It is
-// only hidden by its buttons, so a later Connect in the same run shows the texts left from the last
-// time; the user name comes from email.ini once, when the dialog is first made.
+// only hidden by its buttons, so a later Connect in the same run shows the user name left from the last
+// time, and the password too unless a sign-off emptied it (ForgetPassword); the user name comes from
+// email.ini once, when the dialog is first made.
 #pragma once
 
 #include <QDialog>
@@ -20,6 +21,9 @@ public:
 
     // The one dialog, made and loaded on first use as a child of parent; it goes when parent goes.
     static frmLogin* instance(QWidget* parent);
+    // Empties the password box of the one dialog, if it was made, so that the next Connect asks for the
+    // password again.
+    static void ForgetPassword();
 
     // --- Event handlers ---
     void Form_Load();

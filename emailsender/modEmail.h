@@ -18,7 +18,8 @@ class frmMain;
 extern frmMain* gMainForm;
 // "<program folder>/letters/" once the main window has loaded; always ends with "/".
 extern QString gLettersDir;
-// The values of the last OK in the login dialog. The password lives only in memory.
+// The values of the last OK in the login dialog. The password lives only in memory, until Sign Off or
+// the program's close empties it.
 extern QString gUserName;
 extern QString gPassword;
 

@@ -20,6 +20,13 @@ namespace {
 bool gSignOnWaiting = false;        // MailConnect is inside the mail service's SignOn
 std::function<void()> gAfterSignOn; // what waits for that sign-on to return
 
+// After a sign-off, the next Connect asks for the password again: none is left in memory or in the
+// login dialog.
+void forgetPassword() {
+    gPassword.clear();
+    frmLogin::ForgetPassword();
+}
+
 // Shows and logs how the sign-on ended.
 void signOnEnded(frmMain* window, bool signedOn) {
     MailService& service = TheMailService();
@@ -85,6 +92,7 @@ void MailSignOff(frmMain& window) {
     {
         BusyCursor busy;
         TheMailService().SignOff();
+        forgetPassword();
         window.cmdConnect->setEnabled(true);
         window.cmdSendChecked->setEnabled(false);
     }
@@ -94,6 +102,7 @@ void MailSignOff(frmMain& window) {
 void MailSignOffQuietly() {
     StopSending(true);
     TheMailService().SignOff();
+    forgetPassword();
 }
 
 } // namespace tovik

@@ -80,20 +80,32 @@ protected:
         return lines;
     }
 
-    // No file under the program folder holds the password, plainly or as the server saw it.
-    void expectPasswordInNoFile(const QString& password) const {
+    // The password and each form in which it may go to the server, base64 of AUTH PLAIN's
+    // "\0user\0password" (also with the user as authorisation identity) and of AUTH LOGIN's password.
+    static QList<QByteArray> passwordForms(const QString& password) {
         const QByteArray plain = password.toUtf8();
-        const QByteArray authPlain = ('\0' + kUser.toUtf8() + '\0' + plain).toBase64();
+        const QByteArray user = kUser.toUtf8();
+        return {plain, ('\0' + user + '\0' + plain).toBase64(),
+                (user + '\0' + user + '\0' + plain).toBase64(), plain.toBase64()};
+    }
+    // The first of texts that text holds, letter case ignored; "" when none.
+    static QByteArray heldIn(const QByteArray& text, const QList<QByteArray>& texts) {
+        for (const QByteArray& t : texts)
+            if (text.toLower().contains(t.toLower())) return t;
+        return QByteArray();
+    }
+
+    // No file under the program folder holds the password in any of its forms, or any of also, in any
+    // letter case.
+    void expectPasswordInNoFile(const QString& password, const QList<QByteArray>& also = {}) const {
+        const QList<QByteArray> forbidden = passwordForms(password) + also;
         QDirIterator it(platform::context().folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         int files = 0;
         while (it.hasNext()) {
             const QString file = it.next();
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-            const QByteArray content = f.readAll();
-            EXPECT_FALSE(content.contains(plain)) << file.toStdString();
-            EXPECT_FALSE(content.contains(authPlain)) << file.toStdString();
-            EXPECT_FALSE(content.contains(plain.toBase64())) << file.toStdString();
+            EXPECT_EQ(heldIn(f.readAll(), forbidden), QByteArray()) << file.toStdString();
             ++files;
         }
         EXPECT_GT(files, 0);

@@ -11,16 +11,18 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tovik::test {
 
 struct SmtpTestServer::Client {
-    enum class State { Command, Data, AuthPlain, LoginUser, LoginPassword };
+    enum class State { Command, Data, AuthPlain, LoginUser, LoginPassword, CramMd5 };
     int fd = -1;
     QByteArray in;
     State state = State::Command;
     bool authenticated = false;
     QByteArray loginUser;
+    QList<QByteArray> authLines; // what the client sent after AUTH in the sign-on under way
     SmtpTestMessage message;
     bool closing = false;
     // A reply held back until heldUntil; lines that come meanwhile wait in `in`.
@@ -90,6 +92,32 @@ void SmtpTestServer::setCredentials(const QString& user, const QString& password
 void SmtpTestServer::setOfferAuth(bool offer) {
     std::lock_guard lock(m_mutex);
     m_offerAuth = offer;
+}
+
+void SmtpTestServer::setAuthMechanisms(const QByteArray& mechanisms) {
+    std::lock_guard lock(m_mutex);
+    m_mechanisms = mechanisms;
+}
+
+void SmtpTestServer::quoteInRefusals(Quote where, QuoteForm form) {
+    std::lock_guard lock(m_mutex);
+    m_quote = where;
+    m_quoteForm = form;
+}
+
+QByteArray SmtpTestServer::quoted(const QByteArray& text) const {
+    std::lock_guard lock(m_mutex);
+    switch (m_quoteForm) {
+    case QuoteForm::UpperCase:
+        return text.toUpper();
+    case QuoteForm::LowerCase:
+        return text.toLower();
+    case QuoteForm::First20Characters:
+        return text.left(20);
+    case QuoteForm::AsSent:
+        break;
+    }
+    return text;
 }
 
 void SmtpTestServer::rejectRecipient(const QString& address) {
@@ -202,15 +230,22 @@ void SmtpTestServer::handleLine(Client& c, const QByteArray& line) {
             c.state = Client::State::Command;
             int delayMs = 0;
             bool refused;
+            Quote quote;
             {
                 std::lock_guard lock(m_mutex);
                 ++m_endsOfData;
-                refused = m_endsOfData == m_refusedEndOfData;
+                quote = m_quote;
+                refused = m_endsOfData == m_refusedEndOfData || quote == Quote::MessageText;
                 if (!refused) m_messages.push_back(c.message);
                 if (m_endsOfData == m_delayedEndOfData) delayMs = m_endOfDataDelayMs;
             }
+            QByteArray answer = refused ? "554 5.7.1 Message refused" : "250 2.0.0 Ok: queued";
+            if (quote == Quote::MessageText) {
+                QByteArray text = c.message.data.left(600);
+                text.replace("\r\n", " ");
+                answer = "554 5.7.1 Message refused: [" + quoted(text) + ']';
+            }
             c.message = SmtpTestMessage{};
-            const QByteArray answer = refused ? "554 5.7.1 Message refused" : "250 2.0.0 Ok: queued";
             if (delayMs > 0) {
                 c.heldReply = answer;
                 c.heldUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
@@ -228,29 +263,53 @@ void SmtpTestServer::handleLine(Client& c, const QByteArray& line) {
         c.stalled = m_silent;
     }
     if (c.stalled) return;
+    Quote quote;
+    {
+        std::lock_guard lock(m_mutex);
+        quote = m_quote;
+    }
+    // Ends the sign-on after the client's last line; a quoting server refuses it in its own way.
     auto authResult = [&](bool ok) {
         c.state = Client::State::Command;
+        ok = ok && quote != Quote::AuthLines && quote != Quote::UnknownCommand;
         c.authenticated = ok;
         if (!ok) {
             std::lock_guard lock(m_mutex);
             ++m_authFailures;
         }
-        reply(c, ok ? "235 2.7.0 Authentication successful" : "535 5.7.8 Authentication credentials invalid");
+        const QList<QByteArray> lines = std::exchange(c.authLines, {});
+        if (quote == Quote::AuthLines) {
+            reply(c, "535-5.7.8 Authentication failed for input below");
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                reply(c, (i + 1 < lines.size() ? "535-5.7.8 [" : "535 5.7.8 [") + quoted(lines[i]) + ']');
+        } else if (quote == Quote::UnknownCommand) {
+            reply(c, "500 Error: command \"" + quoted(lines.value(lines.size() - 1)) + "\" not recognized");
+        } else {
+            reply(c, ok ? "235 2.7.0 Authentication successful"
+                        : "535 5.7.8 Authentication credentials invalid");
+        }
     };
     switch (c.state) {
     case Client::State::AuthPlain:
+        c.authLines.append(line);
         authResult(checkPlain(line));
         return;
     case Client::State::LoginUser:
+        c.authLines.append(line);
         c.loginUser = QByteArray::fromBase64(line);
         c.state = Client::State::LoginPassword;
         reply(c, "334 UGFzc3dvcmQ6");
         return;
     case Client::State::LoginPassword: {
+        c.authLines.append(line);
         const QByteArray plain = '\0' + c.loginUser + '\0' + QByteArray::fromBase64(line);
         authResult(checkPlain(plain.toBase64()));
         return;
     }
+    case Client::State::CramMd5:
+        c.authLines.append(line);
+        authResult(false);
+        return;
     default:
         break;
     }
@@ -262,12 +321,14 @@ void SmtpTestServer::handleLine(Client& c, const QByteArray& line) {
     };
     if (upper.startsWith("EHLO")) {
         bool offer;
+        QByteArray mechanisms;
         {
             std::lock_guard lock(m_mutex);
             offer = m_offerAuth;
+            mechanisms = m_mechanisms;
         }
         reply(c, "250-tovik-test");
-        if (offer) reply(c, "250-AUTH PLAIN LOGIN");
+        if (offer) reply(c, "250-AUTH " + mechanisms);
         reply(c, "250 8BITMIME");
     } else if (upper.startsWith("HELO")) {
         reply(c, "250 tovik-test");
@@ -277,11 +338,15 @@ void SmtpTestServer::handleLine(Client& c, const QByteArray& line) {
             c.state = Client::State::AuthPlain;
             reply(c, "334 ");
         } else {
+            c.authLines.append(rest);
             authResult(checkPlain(rest));
         }
     } else if (upper.startsWith("AUTH LOGIN")) {
         c.state = Client::State::LoginUser;
         reply(c, "334 VXNlcm5hbWU6");
+    } else if (upper.startsWith("AUTH CRAM-MD5")) {
+        c.state = Client::State::CramMd5;
+        reply(c, "334 " + QByteArray("<1896.697170952@tovik-test>").toBase64());
     } else if (upper.startsWith("MAIL FROM:")) {
         if (!c.authenticated) {
             reply(c, "530 5.7.0 Authentication required");

@@ -1,7 +1,8 @@
 // A small SMTP server on 127.0.0.1 for the tests of the mail service: plain text, any number of
 // connections at once, served on its own thread so that the client can talk to it from any thread. It
 // checks AUTH PLAIN and LOGIN against one user name and password, can refuse chosen recipients or a
-// message, can be slow or stall, and records every line it receives and every message it accepts.
+// message, can quote what it was sent in its refusals, can be slow or stall, and records every line it
+// receives and every message it accepts.
 #pragma once
 
 #include <QByteArray>
@@ -34,7 +35,10 @@ public:
 
     // Set before the client connects.
     void setCredentials(const QString& user, const QString& password);
-    void setOfferAuth(bool offer);                // advertise AUTH in the EHLO reply (default on)
+    void setOfferAuth(bool offer); // advertise AUTH in the EHLO reply (default on)
+    // The mechanisms the EHLO reply offers, "PLAIN LOGIN" by default. CRAM-MD5 gets a challenge, but
+    // its answer is never accepted.
+    void setAuthMechanisms(const QByteArray& mechanisms);
     void rejectRecipient(const QString& address); // answer its RCPT TO with 550
     // Answers each MAIL FROM only after ms milliseconds, so every message takes at least that long.
     void setMailFromDelay(int ms);
@@ -53,6 +57,22 @@ public:
     // Refuses the nth message (counted as delayEndOfData counts) at the end of its data with
     // "554 5.7.1 Message refused"; it is not received.
     void refuseEndOfData(int n);
+
+    // Where the server quotes what the client sent in a refusal, as some servers do.
+    enum class Quote {
+        None,
+        // Every sign-on is refused: "535-5.7.8 Authentication failed for input below", then
+        // "535-5.7.8 [<line>]" for each line the client sent after AUTH, the last one "535 5.7.8 [...]".
+        AuthLines,
+        // The last line the client sends in a sign-on is answered as an unknown command:
+        // 500 Error: command "<line>" not recognized
+        UnknownCommand,
+        // Every message is refused at the end of its data: "554 5.7.1 Message refused: [<its first 600
+        // characters, each line end a blank>]".
+        MessageText,
+    };
+    enum class QuoteForm { AsSent, UpperCase, LowerCase, First20Characters };
+    void quoteInRefusals(Quote where, QuoteForm form = QuoteForm::AsSent);
 
     std::vector<SmtpTestMessage> messages() const;
     QStringList received() const; // every command line received, in order, AUTH data included
@@ -73,6 +93,7 @@ private:
     void handleLine(Client& c, const QByteArray& line);
     void handleBuffered(Client& c);
     bool checkPlain(const QByteArray& base64) const;
+    QByteArray quoted(const QByteArray& text) const;
     static void reply(Client& c, const QByteArray& text);
 
     int m_listener = -1;
@@ -84,6 +105,9 @@ private:
     QString m_user = QStringLiteral("user");
     QString m_password = QStringLiteral("secret");
     bool m_offerAuth = true;
+    QByteArray m_mechanisms = "PLAIN LOGIN";
+    Quote m_quote = Quote::None;
+    QuoteForm m_quoteForm = QuoteForm::AsSent;
     int m_mailFromDelayMs = 0;
     int m_stallAt = 0;
     bool m_silent = false;

@@ -214,6 +214,32 @@ TEST_F(MailServiceTest, SettingsComeFromTheSmtpSection) {
     EXPECT_EQ(s.timeoutSeconds, 5);
 }
 
+// What stays of a reply line: its codes and the server's own words, never a secret or a run of 8 or
+// more characters of what was sent, however the two overlap or the letters are cased.
+TEST(HideSentText, KeepsTheCodesAndTheServersWordsOnly) {
+    QByteArray message = "Subject: Price list\r\n\r\n";
+    for (int i = 0; i < 200000; ++i) // a letter of several MB, the quoted words at its end
+        message += "Line " + QByteArray::number(i) + " of the letter.\r\n";
+    message += "Kind regards, Ann\r\n";
+    const QList<QByteArrayView> sent = {QByteArrayView(message)};
+    struct Case {
+        const char* line;
+        QList<QByteArray> secrets;
+        const char* kept;
+    } cases[] = {
+        {"554 5.7.1 Message refused", {"pa55 word"}, "554 5.7.1 Message refused"},
+        {"535-5.7.8 Bad: PA55 WORD", {"pa55 word"}, "535-5.7.8 Bad: [hidden]"},
+        {"535 5.7.8 5", {"5"}, "535 5.7.8 [hidden]"},
+        {"535 5.7.8 [pa55 word2]", {"pa55", "pa55 word2"}, "535 5.7.8 [[hidden]]"},
+        {"500 unknown: ann pa55", {"ann", "pa55"}, "500 unknown: [hidden] [hidden]"},
+        {"554 5.7.1 Refused: kind regards, ann", {}, "554 5.7.1 Refused: [hidden]"},
+        {"554 5.7.1 Refused: \"of the\" letter", {}, "554 5.7.1 Refused: \"of the\" letter"},
+        {"5541 is not a code", {"5541"}, "[hidden] is not a code"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HideSentText(c.line, c.secrets, sent), QByteArray(c.kept)) << c.line;
+}
+
 TEST_F(MailServiceTest, AMessageOnItsWayCanBeStoppedAtAStalledServer) {
     server.stallAtMailFrom(1);
     ASSERT_TRUE(signOn());

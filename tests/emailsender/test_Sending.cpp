@@ -1,7 +1,9 @@
 #include "MailWindowTest.h"
 
+#include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -223,6 +225,83 @@ TEST_F(SendingTest, PasswordReachesNoLogOrSettingsFile) {
     EXPECT_TRUE(fileExists(QStringLiteral("email.ini")));
     expectPasswordInNoFile(kPassword);
     expectPasswordInNoFile(QStringLiteral("Wr0ng#pass"));
+}
+
+// Servers that quote what they were sent in their refusals: the lines of the sign-on (in the form
+// sent, in another letter case or cut short) or the message. What the program keeps, logs and shows
+// has the reply code, the enhanced status code and the server's own words, but neither the password
+// in any form, nor a line the client sent in the sign-on, nor the letter.
+TEST_F(SendingTest, RefusalsThatQuoteWhatTheClientSentKeepItHidden) {
+    using Quote = SmtpTestServer::Quote;
+    using Form = SmtpTestServer::QuoteForm;
+    const QString failedInput = QStringLiteral("535-5.7.8 Authentication failed for input below ");
+    struct Case {
+        const char* mechanisms;
+        Quote quote;
+        Form form;
+        QString reply; // the whole reply kept, or for a message its start
+    } cases[] = {
+        {"PLAIN LOGIN", Quote::AuthLines, Form::AsSent, failedInput + "535 5.7.8 [[hidden]]"},
+        {"PLAIN", Quote::AuthLines, Form::LowerCase, failedInput + "535 5.7.8 [[hidden]]"},
+        {"PLAIN", Quote::AuthLines, Form::First20Characters, failedInput + "535 5.7.8 [[hidden]]"},
+        {"LOGIN", Quote::AuthLines, Form::UpperCase,
+         failedInput + "535-5.7.8 [[hidden]] 535 5.7.8 [[hidden]]"},
+        {"CRAM-MD5", Quote::AuthLines, Form::AsSent, failedInput + "535 5.7.8 [[hidden]]"},
+        {"PLAIN", Quote::UnknownCommand, Form::AsSent, "500 Error: command \"[hidden]\" not recognized"},
+        {"LOGIN", Quote::UnknownCommand, Form::LowerCase, "500 Error: command \"[hidden]\" not recognized"},
+        {"PLAIN LOGIN", Quote::MessageText, Form::AsSent, "554 5.7.1 Message refused: [[hidden] "},
+        {"PLAIN LOGIN", Quote::MessageText, Form::UpperCase, "554 5.7.1 Message refused: [[hidden] "},
+    };
+    const QList<QByteArray> letter = {"Product Update", "Dear customer", "version 2 is out"};
+    window->txtEmail->setText(QStringLiteral("bob@example.net"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mechanisms) + ", quote " + std::to_string(static_cast<int>(c.quote)) +
+                     ", form " + std::to_string(static_cast<int>(c.form)));
+        QFile::remove(path(QStringLiteral("email.log")));
+        server.setAuthMechanisms(c.mechanisms);
+        server.quoteInRefusals(Quote::None);
+        const int lines = server.received().size();
+        QString logged;
+        if (c.quote == Quote::MessageText) {
+            connectOk();
+            server.quoteInRefusals(c.quote, c.form);
+            sendOne();
+            EXPECT_EQ(window->panelText(1), QStringLiteral("ERROR - cant Send"));
+            logged =
+                logTexts().value(0).section(QStringLiteral("Failed to send email to bob@example.net : "), 1);
+            EXPECT_EQ(server.messages().size(), 0u);
+            window->cmdSignOff_Click();
+        } else {
+            server.quoteInRefusals(c.quote, c.form);
+            connectWith(kUser, kPassword);
+            ASSERT_FALSE(TheMailService().isSignedOn());
+            logged = logTexts().value(0).section(QStringLiteral("Sign on failed: "), 1);
+            EXPECT_EQ(window->panelText(1), QStringLiteral("ERROR - cant Connect: ") + logged);
+            EXPECT_EQ(window->sbPanels[0]->toolTip(), window->panelText(1));
+        }
+        const QString expected = QStringLiteral("Refused by the server: ") + c.reply;
+        if (c.quote == Quote::MessageText)
+            EXPECT_TRUE(logged.startsWith(expected)) << logged.toStdString();
+        else
+            EXPECT_EQ(logged, expected);
+
+        // What the client sent after AUTH, as the server received it, and the password's forms.
+        QList<QByteArray> sent = letter;
+        const QStringList received = server.received().mid(lines);
+        const qsizetype auth = received.indexOf(QRegularExpression(QStringLiteral("AUTH .*")));
+        ASSERT_GE(auth, 0) << "no sign-on";
+        EXPECT_TRUE(
+            received[auth].contains(QString::fromLatin1(c.mechanisms).section(QLatin1Char(' '), 0, 0)))
+            << received[auth].toStdString();
+        const QRegularExpression command(QStringLiteral("^[A-Z]{4}( |$)"));
+        for (qsizetype i = auth + 1; i < received.size() && !command.match(received[i]).hasMatch(); ++i)
+            sent.append(received[i].toUtf8());
+        EXPECT_GT(sent.size(), letter.size());
+        sent += passwordForms(kPassword);
+        for (const QString& shown : {window->panelText(1), window->sbPanels[0]->toolTip()})
+            EXPECT_EQ(heldIn(shown.toUtf8(), sent), QByteArray()) << shown.toStdString();
+        expectPasswordInNoFile(kPassword, sent);
+    }
 }
 
 // A bulk send driven as a user drives it: the window on screen, real clicks, boxes that stay open for

@@ -26,6 +26,8 @@ TEST_F(SignOnTest, LoginDialogLooksAsItShould) {
     EXPECT_EQ(control<QLabel>(dialog, QStringLiteral("lblLabels_1"))->text(), QStringLiteral("&Password:"));
     EXPECT_EQ(dialog->txtPassword->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialog->chkSavePassword->text(), QStringLiteral("Save Username and Password"));
+    EXPECT_EQ(dialog->chkSavePassword->toolTip(),
+              QStringLiteral("Only the user name is saved; the password is never stored"));
     EXPECT_TRUE(dialog->cmdOK->isDefault());
     EXPECT_EQ(dialog->txtPassword->nextInFocusChain(), dialog->txtUserName);
     EXPECT_EQ(frmLogin::instance(window), dialog);
@@ -184,26 +186,62 @@ TEST_F(SignOnTest, FailedConnectShowsWhyInTheStatusBar) {
     EXPECT_EQ(busy.depth, 0);
 }
 
-TEST_F(SignOnTest, SignOffThenConnectAgainShowsTheLastTexts) {
-    connectOk();
+// Sign Off forgets the password: the next Connect shows the user name but an empty password box, and
+// a Return there signs nothing on; the password typed again does.
+TEST_F(SignOnTest, SignOffForgetsThePasswordAndConnectAsksForItAgain) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    prompts.openForMs = 20;
+    // Presses Connect and, in the login dialog, types password (if any) and presses Return; seen gets
+    // the boxes' texts as the dialog opened.
+    auto connectTyping = [this](const QString& password, QStringList& seen) {
+        onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<frmLogin*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            seen = {dialog->txtUserName->text(), dialog->txtPassword->text()};
+            if (dialog->txtUserName->text().isEmpty()) QTest::keyClicks(dialog->txtUserName, kUser);
+            QTest::keyClicks(dialog->txtPassword, password);
+            QTest::keyClick(dialog->txtPassword, Qt::Key_Return);
+        });
+        userClick(window->cmdConnect);
+    };
+    QStringList seen;
+    connectTyping(kPassword, seen);
+    ASSERT_TRUE(TheMailService().isSignedOn()) << TheMailService().lastError().toStdString();
     const int firstSession = TheMailService().SessionID();
-    window->cmdSignOff_Click();
+    userClick(window->cmdSignOff);
     EXPECT_FALSE(TheMailService().isSignedOn());
     EXPECT_EQ(buttons(), (Buttons{true, false, false, true})); // Send keeps its state
     EXPECT_TRUE(server.waitForLine(QStringLiteral("QUIT")));
+    EXPECT_EQ(gPassword, QString());
+    EXPECT_EQ(frmLogin::instance(window)->txtPassword->text(), QString());
 
-    QStringList seen;
-    connectWith(std::nullopt, std::nullopt, true, &seen);
-    EXPECT_EQ(seen, (QStringList{kUser, kPassword}));
+    const int connections = server.connections();
+    prompts.answer(MsgAnswer::OK);
+    connectTyping(QString(), seen);
+    EXPECT_EQ(seen, (QStringList{kUser, QString()}));
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].text, kPleaseEnter);
+    EXPECT_FALSE(TheMailService().isSignedOn());
+    EXPECT_EQ(server.connections(), connections) << "a sign-on went out without a password typed";
+    EXPECT_EQ(server.receivedCount(QStringLiteral("AUTH")), 1);
+
+    connectTyping(kPassword, seen);
+    EXPECT_EQ(seen, (QStringList{kUser, QString()}));
     EXPECT_TRUE(TheMailService().isSignedOn());
     EXPECT_NE(TheMailService().SessionID(), firstSession);
+    EXPECT_EQ(server.receivedCount(QStringLiteral("AUTH")), 2);
     EXPECT_EQ(busy.depth, 0);
 }
 
-TEST_F(SignOnTest, ClosingTheProgramSignsOff) {
+TEST_F(SignOnTest, LeavingTheProgramSignsOffAndForgetsThePassword) {
+    window->show();
     connectOk();
-    window->Form_Unload();
+    userChoose(window, QStringLiteral("mnuFileExit"));
+    EXPECT_EQ(exitRequests, std::vector<int>{0});
     EXPECT_FALSE(TheMailService().isSignedOn());
+    EXPECT_EQ(gPassword, QString());
+    EXPECT_EQ(frmLogin::instance(window)->txtPassword->text(), QString());
 }
 
 enum class LeaveBy { FileExit, CloseBox };
