@@ -98,6 +98,12 @@ int upperIndex() {
     return std::clamp(gNumContacts, 0, int(gContacts.size()) - 1);
 }
 
+// Whether row i is a header line: its ID is the text ID, also behind a UTF-8 byte-order mark, which
+// an editor may have put before it.
+bool isHeaderRow(const ContactTable& table, qsizetype i) {
+    return table.fieldEquals(i, cfID, u"ID") || table.fieldEquals(i, cfID, u"\uFEFFID");
+}
+
 bool isBlankLine(QByteArrayView line) {
     for (char c : line) {
         if (c != ' ') return false;
@@ -558,10 +564,9 @@ bool LoadContactsData(int spareContacts) {
     ContactTable table;
     table.adoptBlock(content);
     table.reserve(estimatedLines(content) + spare);
-    table.appendLine(line);
-    while (reader.readLineView(line)) {
-        if (isBlankLine(line)) continue;
-        table.appendLine(line);
+    const auto takeContact = [&table](QByteArrayView contact) {
+        if (isBlankLine(contact)) return;
+        table.appendLine(contact);
         const int last = int(table.size()) - 1;
         if (table.fieldIsEmpty(last, cfID) && !rowHasName(table, last)) {
             ContactRecord scratch;
@@ -570,7 +575,17 @@ bool LoadContactsData(int spareContacts) {
                        0);
             table.removeLast();
         }
+    };
+    table.appendLine(line);
+    if (!isHeaderRow(table, 0)) {
+        // A file without a header line, such as the deleted-contacts archive: its first line is a
+        // contact, and element 0 gets the header that a save writes.
+        table.removeLast();
+        table.append(GetContactHeaderRecord());
+        takeContact(line);
     }
+    while (reader.readLineView(line))
+        takeContact(line);
     if (spare > 0) table.reserve(table.size() + spare);
 
     gContacts = std::move(table);

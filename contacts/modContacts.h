@@ -16,8 +16,9 @@ class QComboBox;
 
 namespace tovik {
 
-// Element 0 is the header record (the file's first line as read); the contacts are elements 1 to
-// gNumContacts. Elements past gNumContacts, when there are any, are spare room and not contacts.
+// Element 0 is the header record: the file's first line when that is a header line, else the field
+// names. The contacts are elements 1 to gNumContacts. Elements past gNumContacts, when there are any,
+// are spare room and not contacts.
 extern ContactTable gContacts;
 extern int gNumContacts;
 // 1-based index of the current contact, 0 when there is none.
@@ -44,7 +45,7 @@ void ResetContactTable();
 // Replaces the table by the contents of gDataFile. The new table replaces the old one only after the
 // whole file has been read; on failure the user is told ("Cant load the contacts file '...'"), the
 // table, count, current index and gDataFile stay as they were, and false is returned. The last contact
-// becomes current.
+// becomes current. A first line whose ID is not the text ID is a contact, not the header.
 bool LoadContactsData();
 // The same, leaving room behind the contacts for spareContacts more, so that a caller about to add
 // that many grows the table without moving it.

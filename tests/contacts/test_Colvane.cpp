@@ -420,6 +420,25 @@ TEST_F(ColvaneTest, MissingContactsFileIsCreatedFromTheSource) {
     EXPECT_TRUE(logLines("report.TXT")[0].startsWith("1\t of 1\t added (0 merged) \ttot=1\t"));
 }
 
+// A contacts file without a header line (the deleted-contacts archive) keeps its first contact: the
+// CSV row of that name merges into it, and the file is written with its header line.
+TEST_F(ColvaneTest, MergeIntoAFileWithoutAHeaderLineKeepsItsFirstContact) {
+    QByteArray archive;
+    for (const ContactRecord& r : {makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Ann"}}),
+                                   makeContact({{cfID, "C202001010002"}, {cfKnownAs, "Bob"}})})
+        archive += FormatContactRecordToText(r, kSep).toUtf8() + "\r\n";
+    writeFile("z_deleted_contacts.lis", archive);
+    writeFile("import.csv", "Name,Department\r\nAnn,Sales\r\n");
+    ASSERT_TRUE(
+        MergeIntoContactsFile(path("import.csv"), path("z_deleted_contacts.lis"), path("report.TXT"), false));
+    EXPECT_TRUE(logLines("report.TXT")[0].startsWith("0\t of 1\t added (1 merged) \ttot=2\t"))
+        << logLines("report.TXT")[0].toStdString();
+    EXPECT_EQ(readFile("z_deleted_contacts.lis"),
+              contactsFileBytes(
+                  {makeContact({{cfID, "C202001010001"}, {cfKnownAs, "Ann"}, {cfCompanyDept, "Sales"}}),
+                   makeContact({{cfID, "C202001010002"}, {cfKnownAs, "Bob"}})}));
+}
+
 // Two contacts files joined into one hold a header line among the contacts: the rewritten file leaves
 // it out, and the report's total counts only the contacts written.
 TEST_F(ColvaneTest, HeaderLineAmongTheContactsIsNeitherWrittenNorCounted) {

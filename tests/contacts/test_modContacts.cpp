@@ -155,26 +155,40 @@ TEST_F(ContactTableFile, LoaderTakesRecordsWithAnIDOrAName) {
                              FormatContactRecordToText(onlyComments, QStringLiteral(","))));
 }
 
-TEST_F(ContactTableFile, FirstLineIsTheHeaderWhateverItHolds) {
-    // A file without a header: its first contact becomes element 0, and the next save loses it.
-    QString text;
+// The first line is the header only when its ID is the text ID. The deleted-contacts archive has no
+// header line: its first line is a contact, and a save writes the header before it.
+TEST_F(ContactTableFile, FirstLineIsTheHeaderOnlyWhenItsIDIsID) {
+    const QByteArray header = FormatContactRecordToText(GetContactHeaderRecord(), kSep).toUtf8() + "\r\n";
+    QByteArray contacts;
     for (const ContactRecord& r : {contact("C1", "first"), contact("C2", "second")})
-        text += FormatContactRecordToText(r, kSep) + "\r\n";
-    writeFile(QStringLiteral("noheader.lis"), text.toUtf8());
-    ASSERT_TRUE(load(QStringLiteral("noheader.lis")));
-    EXPECT_EQ(gNumContacts, 1);
-    EXPECT_EQ(gContacts[0].KnownAs, "first");
-    ASSERT_TRUE(SaveContactsData());
-    const QString saved = QString::fromUtf8(readFile(QStringLiteral("noheader.lis")));
-    EXPECT_TRUE(saved.startsWith(FormatContactRecordToText(GetContactHeaderRecord(), kSep) + "\r\n"));
-    EXPECT_FALSE(saved.contains(QStringLiteral("first")));
-
-    // A blank first line is still the header line.
-    writeFile(QStringLiteral("blank.lis"),
-              "   \r\n" + FormatContactRecordToText(contact("C1", "a"), kSep).toUtf8());
-    ASSERT_TRUE(load(QStringLiteral("blank.lis")));
-    EXPECT_EQ(gNumContacts, 1);
-    EXPECT_EQ(gContacts[0], ContactRecord());
+        contacts += FormatContactRecordToText(r, kSep).toUtf8() + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"with a header line", header + contacts},
+        {"without a header line", contacts},
+        // A header saved by an editor that marks UTF-8 files.
+        {"with a marked header line", "\xEF\xBB\xBF" + header + contacts},
+        {"with a blank first line", "   \r\n" + contacts},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(QStringLiteral("in.lis"), c.file);
+        ASSERT_TRUE(load(QStringLiteral("in.lis")));
+        ASSERT_EQ(gNumContacts, 2);
+        EXPECT_EQ(gContacts.size(), 3);
+        EXPECT_EQ(gCurrentIndex, 2);
+        ContactRecord first = gContacts[0];
+        first.ID.remove(QChar(0xFEFF));
+        EXPECT_EQ(first, GetContactHeaderRecord());
+        EXPECT_EQ(gContacts[1], contact("C1", "first"));
+        EXPECT_EQ(gContacts[2], contact("C2", "second"));
+        ASSERT_TRUE(SaveContactsData());
+        EXPECT_EQ(readFile(QStringLiteral("in.lis")), header + contacts);
+        EXPECT_EQ(readFile(QStringLiteral("names.txt")).split('\n').mid(1),
+                  (QList<QByteArray>{"first\r", "second\r", ""}));
+    }
 }
 
 TEST_F(ContactTableFile, ManyContactsAndLfOnlyLines) {

@@ -323,6 +323,46 @@ TEST_F(FileCommandsTest, OpenAFileWithoutContactsShowsAnEmptyRecord) {
     EXPECT_TRUE(launcher.launches.empty());
 }
 
+// File > Open shows every contact of a file with or without a heading line, as the deleted-contacts
+// archive has none, and File > Save writes the heading line before them.
+TEST_F(FileCommandsTest, OpenAndSaveKeepTheFirstContactOfAFileWithoutAHeadingLine) {
+    frmMainContacts& w = openWindow();
+    w.show();
+    // The archive as Delete writes it.
+    for (const int index : {2, 1}) {
+        gCurrentIndex = index;
+        LoadCurrentContact();
+        prompts.answer(MsgAnswer::Yes);
+        test::userClick(w.cmdDelete);
+    }
+    const QByteArray archive = readFile(QStringLiteral("z_deleted_contacts.lis"));
+    const QByteArray heading =
+        FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()).toUtf8() + "\r\n";
+    writeFile(QStringLiteral("WithHeading.lis"), heading + archive);
+
+    for (const char* name : {"z_deleted_contacts.lis", "WithHeading.lis"}) {
+        SCOPED_TRACE(name);
+        const QString file = path(QString::fromLatin1(name));
+        if (gContactsChanged) prompts.answer(MsgAnswer::No);
+        prompts.answerFile(file);
+        test::userChoose(w.mnuFile[1]);
+        EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("amy"), QStringLiteral("Zed")}));
+        EXPECT_EQ(gContacts[0], GetContactHeaderRecord());
+        EXPECT_EQ(column(0), (QStringList{QStringLiteral("amy"), QStringLiteral("Zed")}));
+        const int row = w.lvContacts->selectedRow();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(w.lvContacts->contactModel()->rowTableIndex(row), 2);
+        EXPECT_EQ(gCurrentContact.KnownAs, QStringLiteral("Zed"));
+        EXPECT_EQ(w.lblContactHeading->text(), QStringLiteral("Zed"));
+        EXPECT_EQ(w.panelText(3), QStringLiteral("  2 contacts in ") + file);
+
+        test::userChoose(w.mnuFile[2]);
+        EXPECT_EQ(w.panelText(3), QStringLiteral(" Saved Database"));
+        EXPECT_EQ(readFile(QString::fromLatin1(name)), heading + archive);
+        EXPECT_EQ(column(0), (QStringList{QStringLiteral("amy"), QStringLiteral("Zed")}));
+    }
+}
+
 TEST_F(FileCommandsTest, OpenThatFailsOrIsCancelledLeavesTableAndFileAlone) {
     frmMainContacts& w = openWindow();
     w.setWindowTitle(QStringLiteral("TOVIK - before"));
