@@ -302,17 +302,21 @@ int watchConversation(CURL*, curl_infotype type, char* data, size_t size, void* 
         }
     } else if (type == CURLINFO_HEADER_IN) {
         if (watch->sent && bytes.startsWith("235")) watch->accepted = true;
-        QList<QByteArrayView> sentTexts(watch->credentials.cbegin(), watch->credentials.cend());
-        if (watch->dataSaid) sentTexts.append(watch->message);
-        const QByteArray line = HideSentText(bytes, watch->secrets + watch->credentials, sentTexts);
-        if (!watch->replyLines.isEmpty()) watch->replyLines += ' ';
-        watch->replyLines += line.first(std::min(line.size(), kMaxReplyText));
+        // Only a refusal is kept, so only its lines are cleaned: the message is not read again for
+        // each reply that accepts it.
+        if (isRefusal(bytes)) {
+            QList<QByteArrayView> sentTexts(watch->credentials.cbegin(), watch->credentials.cend());
+            if (watch->dataSaid) sentTexts.append(watch->message);
+            const QByteArray line = HideSentText(bytes, watch->secrets + watch->credentials, sentTexts);
+            if (!watch->replyLines.isEmpty()) watch->replyLines += ' ';
+            watch->replyLines += line.first(std::min(line.size(), kMaxReplyText));
+        }
         // "554-" goes on in the next line; "554 " or "554" alone ends the reply.
         if (bytes.size() < 4 || bytes[3] != '-') {
             // Only a challenge keeps an AUTH exchange going.
             if (!bytes.startsWith("334")) watch->inAuth = false;
             QByteArray reply = std::exchange(watch->replyLines, QByteArray()).left(kMaxReplyText);
-            if (isRefusal(reply)) watch->lastRefusal = std::move(reply);
+            if (!reply.isEmpty()) watch->lastRefusal = std::move(reply);
         }
     }
     return 0;

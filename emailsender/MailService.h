@@ -72,7 +72,7 @@ struct MailConversation {
     bool sent = false;      // AUTH was sent ...
     bool accepted = false;  // ... and the server answered 235
     QByteArray lastRefusal; // the last whole reply with a 4xx or 5xx code, its lines joined by blanks
-    QByteArray replyLines;  // the lines so far of a reply of several lines
+    QByteArray replyLines;  // the lines so far of a refusal of several lines
     // Hidden in every reply, kept while signed on, as libcurl authenticates again on a new connection:
     QList<QByteArray> secrets;     // the user name and the password
     QList<QByteArray> credentials; // their base64 forms (AUTH PLAIN, AUTH LOGIN) and every line sent in

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 
 namespace tovik {
 
@@ -115,10 +114,14 @@ qsizetype FittingLength(PrintTarget& target, const QString& text, double room) {
     return low;
 }
 
+const QRegularExpression& PrintedLineBreak() {
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
+    return lineBreak;
+}
+
 bool PrintInside(PrintTarget& target, const QString& text, double x, double right, double margin) {
-    const QStringList lines = QString(text)
-                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                  .split(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    const QStringList lines =
+        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(PrintedLineBreak());
     for (qsizetype l = 0; l < lines.size(); ++l) {
         if (l > 0) {
             if (!target.PrintLine()) return false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRegularExpression>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -149,6 +150,9 @@ bool FitsBetween(double width, double x, double right);
 // among them that follows a printed character, if there is one: at least one whole character, so that
 // a piece is printed even where not one fits.
 qsizetype FittingLength(PrintTarget& target, const QString& text, double room);
+
+// A CR or an LF, each of which the target starts a new line at.
+const QRegularExpression& PrintedLineBreak();
 
 // Prints text from x on the current line, staying on the line, with nothing past right: a line break
 // in the text goes on at the left edge, as the target does, and a line too long for the room left is

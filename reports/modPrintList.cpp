@@ -9,7 +9,6 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 #include <optional>
 
@@ -36,7 +35,7 @@ std::optional<int> wholeNumber(const QString& text) {
 
 // The text up to its first line break.
 QString firstLine(const QString& text) {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    const qsizetype end = text.indexOf(PrintedLineBreak());
     return end < 0 ? text : text.left(end);
 }
 

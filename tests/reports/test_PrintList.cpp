@@ -103,7 +103,9 @@ TEST_F(PrintList, CellsThatWouldPassTheRightEdgeGoOnUnderTheRow) {
             EXPECT_NEAR(last.x + page.TextWidth(last.text), 12000, 0.5) << "it ends at the edge";
         } else {
             for (const PrintedText& p : page.printed())
-                if (p.text != "555 1234" && !p.text.isEmpty()) EXPECT_EQ(p.x, 600) << "from the margin";
+                if (p.text != "555 1234" && !p.text.isEmpty()) {
+                    EXPECT_EQ(p.x, 600) << "from the margin";
+                }
         }
     }
 }

@@ -271,8 +271,12 @@ TEST_F(PrintReport, WrappedLinesHoldAtMostTheWidthAndStayInsideThePage) {
         for (qsizetype i = 0; i < lines.size(); ++i) {
             EXPECT_TRUE(lines[i].startsWith('\t'));
             EXPECT_LE(lines[i].size() - 1, 100);
-            if (!c.pieces.isEmpty()) EXPECT_EQ(lines[i].size() - 1, c.pieces[i]);
-            if (c.cutAtBlanks && i + 1 < lines.size()) EXPECT_TRUE(lines[i].endsWith(' ')) << i;
+            if (!c.pieces.isEmpty()) {
+                EXPECT_EQ(lines[i].size() - 1, c.pieces[i]);
+            }
+            if (c.cutAtBlanks && i + 1 < lines.size()) {
+                EXPECT_TRUE(lines[i].endsWith(' ')) << i;
+            }
             joined += lines[i].mid(1);
         }
         EXPECT_EQ(joined, c.text) << "every character is printed";
