@@ -56,8 +56,8 @@ PrintFigures measurePrintedReport(const QString& work, int length, int reps) {
     const int eighth = std::max(1, length / 8);
     const std::optional<double> small = timeReport(eighth);
     const std::optional<double> large = timeReport(length);
-    figures.rows.push_back({eighth, "printed report, one comment line of N characters", small, "", std::nullopt,
-                            ""});
+    figures.rows.push_back(
+        {eighth, "printed report, one comment line of N characters", small, "", std::nullopt, ""});
     figures.rows.push_back({length, "printed report, one comment line of N characters", large,
                             "the same at an eighth of the length", small, ""});
     figures.ratio = ratio(large, small);

@@ -155,9 +155,9 @@ private:
 bool FitsBetween(double width, double x, double right);
 
 // How many characters from the start of text fit between x and right, measured as printed from x; all
-// of them when the whole text fits, else up to the last blank or folder separator among them that
-// follows a printed character, if there is one: at least one whole character, so that a piece is
-// printed even where not one fits. Measures only about what fits, however long the text.
+// of them when the whole text fits, else up to the last blank, tab or folder separator among them that
+// follows a printed character, or up to a tab, if there is one: at least one whole character, so that
+// a piece is printed even where not one fits. Measures only about what fits, however long the text.
 qsizetype FittingLength(PrintTarget& target, QStringView text, double x, double right);
 
 // A CR or an LF, each of which the target starts a new line at.

@@ -19,11 +19,11 @@ namespace tovik::test {
 class PdfText {
 public:
     struct Glyph {
-        QString text; // a blank for a space or a tab
-        int page = 0; // from 1
+        QString text;                             // a blank for a space or a tab
+        int page = 0;                             // from 1
         double left = 0, right = 0, baseline = 0; // points from the page's left and bottom edges
-        bool inside = false; // wholly on the page
-        bool runStart = false; // no glyph: a run of text drawn on its own starts here
+        bool inside = false;                      // wholly on the page
+        bool runStart = false;                    // no glyph: a run of text drawn on its own starts here
     };
 
     explicit PdfText(const QByteArray& pdf) : m_pdf(pdf) {
@@ -58,8 +58,10 @@ private:
     QStringList words(bool insideOnly) const {
         QString text;
         for (const Glyph& g : m_glyphs) {
-            if (g.runStart) text += QLatin1Char(' ');
-            else if (!insideOnly || g.inside) text += g.text;
+            if (g.runStart)
+                text += QLatin1Char(' ');
+            else if (!insideOnly || g.inside)
+                text += g.text;
         }
         return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     }
@@ -111,7 +113,8 @@ private:
     QByteArray stream(int n) const {
         const QByteArray dict = object(n);
         qsizetype length = reference(dict, QStringLiteral("/Length"));
-        length = length >= 0 ? object(int(length)).trimmed().toLongLong() : qsizetype(number(dict, "/Length"));
+        length =
+            length >= 0 ? object(int(length)).trimmed().toLongLong() : qsizetype(number(dict, "/Length"));
         qsizetype from = m_pdf.indexOf("stream", m_pdf.indexOf("obj", m_offsets[n])) + 6;
         if (m_pdf[from] == '\r') ++from;
         if (m_pdf[from] == '\n') ++from;
@@ -146,7 +149,8 @@ private:
             for (auto h = hex.globalMatch(m.captured(3)); h.hasNext();)
                 targets << hexText(h.next().captured(1));
             for (int code = low; code <= high; ++code) {
-                if (targets.size() > 1) f.text[code] = targets.value(code - low);
+                if (targets.size() > 1)
+                    f.text[code] = targets.value(code - low);
                 else if (!targets.isEmpty())
                     f.text[code] = QString(QChar(targets[0].at(0).unicode() + (code - low)));
             }
@@ -167,13 +171,16 @@ private:
             if (w >= 0) {
                 // "first [w w ...]" or "first last w", inside the outer brackets.
                 QString list = cid.mid(cid.indexOf(QLatin1Char('['), w) + 1);
-                list.replace(QLatin1Char('['), QStringLiteral(" [ ")).replace(QLatin1Char(']'), QStringLiteral(" ] "));
-                const QStringList tokens = list.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+                list.replace(QLatin1Char('['), QStringLiteral(" [ "))
+                    .replace(QLatin1Char(']'), QStringLiteral(" ] "));
+                const QStringList tokens =
+                    list.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
                 for (qsizetype i = 0; i + 1 < tokens.size() && tokens[i] != QLatin1String("]");) {
                     const int first = tokens[i].toInt();
                     if (tokens[i + 1] == QLatin1String("[")) {
                         i += 2;
-                        for (int code = first; i < tokens.size() && tokens[i] != QLatin1String("]"); ++i, ++code)
+                        for (int code = first; i < tokens.size() && tokens[i] != QLatin1String("]");
+                             ++i, ++code)
                             f.width[code] = tokens[i].toDouble();
                         ++i;
                     } else if (i + 2 < tokens.size()) {
@@ -190,7 +197,8 @@ private:
     }
 
     void readPage(int page, const QByteArray& dict) {
-        static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*([-0-9.]+)\\s+([-0-9.]+)\\s+([-0-9.]+)\\s+([-0-9.]+)"));
+        static const QRegularExpression box(
+            QStringLiteral("/MediaBox\\s*\\[\\s*([-0-9.]+)\\s+([-0-9.]+)\\s+([-0-9.]+)\\s+([-0-9.]+)"));
         const auto b = box.match(QString::fromLatin1(dict));
         const double boxLeft = b.captured(1).toDouble(), boxBottom = b.captured(2).toDouble();
         const double boxRight = b.captured(3).toDouble(), boxTop = b.captured(4).toDouble();
@@ -200,7 +208,8 @@ private:
         const qsizetype fontsAt = resources.indexOf(QStringLiteral("/Font"));
         static const QRegularExpression fontRef(QStringLiteral("/(\\w+)\\s+(\\d+) 0 R"));
         if (fontsAt >= 0) {
-            const QString list = resources.mid(fontsAt + 5, resources.indexOf(QStringLiteral(">>"), fontsAt) - fontsAt - 5);
+            const QString list =
+                resources.mid(fontsAt + 5, resources.indexOf(QStringLiteral(">>"), fontsAt) - fontsAt - 5);
             for (auto it = fontRef.globalMatch(list); it.hasNext();) {
                 const auto m = it.next();
                 fonts[m.captured(1)] = font(m.captured(2).toInt());
@@ -213,7 +222,8 @@ private:
         const Font* current = nullptr;
         double size = 0;
         QStringList operands;
-        static const QRegularExpression token(QStringLiteral("<[0-9A-Fa-f\\s]*>|\\[|\\]|/[^\\s/<\\[\\]]+|[^\\s/<\\[\\]]+"));
+        static const QRegularExpression token(
+            QStringLiteral("<[0-9A-Fa-f\\s]*>|\\[|\\]|/[^\\s/<\\[\\]]+|[^\\s/<\\[\\]]+"));
         for (auto it = token.globalMatch(QString::fromLatin1(content)); it.hasNext();) {
             const QString t = it.next().captured();
             const QChar c = t.at(0);
@@ -222,7 +232,9 @@ private:
                 operands << t;
                 continue;
             }
-            const auto num = [&](qsizetype back) { return operands.value(operands.size() - back).toDouble(); };
+            const auto num = [&](qsizetype back) {
+                return operands.value(operands.size() - back).toDouble();
+            };
             if (t == QLatin1String("q")) {
                 saved << ctm;
             } else if (t == QLatin1String("Q")) {
@@ -248,7 +260,8 @@ private:
                 line.f += num(1) * line.d;
                 text = line;
             } else if (t == QLatin1String("Tj") && !operands.isEmpty() && current) {
-                const QString hex = operands.last().mid(1, operands.last().size() - 2).remove(QLatin1Char(' '));
+                const QString hex =
+                    operands.last().mid(1, operands.last().size() - 2).remove(QLatin1Char(' '));
                 for (qsizetype i = 0; i + 4 <= hex.size(); i += 4) {
                     const int code = hex.mid(i, 4).toInt(nullptr, 16);
                     const double advance = current->width.value(code) * size / 1000 * text.a;

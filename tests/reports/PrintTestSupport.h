@@ -99,8 +99,11 @@ inline void expectNoOverlaps(PrintTarget& target) {
             if (spans[j].page == spans[i].page && spans[j].y == spans[i].y &&
                 spans[j].x < spans[i].end - 0.5 && spans[i].x < spans[j].end - 0.5)
                 overlaps << QStringLiteral("\"%1\" from %2 to %3 and \"%4\" from %5")
-                                .arg(spans[i].text).arg(spans[i].x).arg(spans[i].end)
-                                .arg(spans[j].text).arg(spans[j].x);
+                                .arg(spans[i].text)
+                                .arg(spans[i].x)
+                                .arg(spans[i].end)
+                                .arg(spans[j].text)
+                                .arg(spans[j].x);
     EXPECT_TRUE(overlaps.isEmpty()) << overlaps.size() << " texts cover others, as\n"
                                     << overlaps.mid(0, 3).join(QLatin1Char('\n')).toStdString();
 }

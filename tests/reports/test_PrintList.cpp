@@ -190,11 +190,11 @@ TEST_F(PrintList, PreviewShowsTheListAsPaperDoes) {
     const QStringList lines = printedLines(printer.printed());
     const qsizetype row = lines.indexOf("Paperworks Ltd|2026-12-15 10:30|-$1,250.00|Call back");
     ASSERT_GE(row, 0);
-    EXPECT_EQ(lines.mid(row + 1, 3),
-              QStringList({"sales.department1@paperworks.example.com", "www.paperworks.example.com",
-                           "C202612150001"}))
+    EXPECT_EQ(lines.mid(row + 1, 3), QStringList({"sales.department1@paperworks.example.com",
+                                                  "www.paperworks.example.com", "C202612150001"}))
         << "the cells that would run into the next go under their row";
-    for (PrintTarget* target : {static_cast<PrintTarget*>(&printer), static_cast<PrintTarget*>(preview.data())}) {
+    for (PrintTarget* target :
+         {static_cast<PrintTarget*>(&printer), static_cast<PrintTarget*>(preview.data())}) {
         expectNoOverlaps(*target);
         expectWithinWidth(*target, printer.ScaleWidth());
     }

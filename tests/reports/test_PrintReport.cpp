@@ -405,7 +405,8 @@ TEST_F(PrintReport, PreviewShowsTheReportAsPaperDoes) {
     PrintContactDetails(c, *preview);
 
     expectSameLayout(preview->printed(), printer.printed());
-    for (PrintTarget* target : {static_cast<PrintTarget*>(&printer), static_cast<PrintTarget*>(preview.data())}) {
+    for (PrintTarget* target :
+         {static_cast<PrintTarget*>(&printer), static_cast<PrintTarget*>(preview.data())}) {
         expectNoOverlaps(*target);
         expectWithinWidth(*target, printer.ScaleWidth());
     }
