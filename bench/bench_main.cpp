@@ -9,6 +9,7 @@
 //   tovik_bench --fresh FILE WORD (internal) the first load and search of a new process
 #include "BenchData.h"
 #include "BenchDiary.h"
+#include "BenchPrint.h"
 #include "BenchSupport.h"
 #include "ContactListModel.h"
 #include "ContactRecord.h"
@@ -926,6 +927,9 @@ int run(const Options& o) {
         addRows(rows, f, o);
     const DiaryFigures diary = runDiarySearch(o);
     rows.insert(rows.end(), diary.rows.begin(), diary.rows.end());
+    say(QStringLiteral("== printed report"));
+    const PrintFigures print = measurePrintedReport(o.work, o.smoke ? 12800 : 128000, o.smoke ? 1 : o.reps);
+    rows.insert(rows.end(), print.rows.begin(), print.rows.end());
     addStartUpRows(rows, starts);
     for (const Figures& f : all)
         addSafeWriteRows(rows, f);
@@ -991,6 +995,13 @@ int run(const Options& o) {
         say(QStringLiteral("  peak memory < 1 GiB:                        %1  %2  (load and search)")
                 .arg(mib(big.ourSearchPeakKiB), verdict(big.ourSearchPeakKiB < 1024L * 1024L)));
 
+    // Linear: eight times the comment takes at most ten times as long (the rest of the report only helps).
+    if (print.ratio)
+        say(QStringLiteral("  printed report, %1-character comment <= 10 x one of %2:  ratio %3  %4")
+                .arg(formatCount(print.length), formatCount(print.length / 8))
+                .arg(*print.ratio, 0, 'f', 2)
+                .arg(verdict(*print.ratio <= 10.0)));
+
     say(QString());
     sayStartUpTargets(starts, get(big, "export"), get(big, "save"), get(big, "write"), get(big, "safe write"),
                       big.n);
@@ -1008,6 +1019,10 @@ int run(const Options& o) {
     }
     for (const QString& failure : diary.failures) {
         say(QStringLiteral("FAILED in the diary search: %1").arg(failure));
+        ++failures;
+    }
+    for (const QString& failure : print.failures) {
+        say(QStringLiteral("FAILED in the printed report: %1").arg(failure));
         ++failures;
     }
     platform::setPrompts(nullptr);

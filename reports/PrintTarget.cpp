@@ -37,8 +37,9 @@ struct Segment {
     double x = 0;
 };
 
-// Places the runs of a text that starts at startX; returns the position after it.
-double layoutText(const QString& text, double startX, const QFont& font, QPaintDevice* device,
+// Places the runs of a text that starts at startX; returns the position after it. Tab stops are the
+// page's, counted from the left edge of the usable area.
+double layoutText(QStringView text, double startX, const QFont& font, QPaintDevice* device,
                   QVector<Segment>* segments) {
     const QFontMetricsF fm = metricsFor(font, device);
     const double twipsPerDot = kTwipsPerInch / dpiX(device);
@@ -48,7 +49,7 @@ double layoutText(const QString& text, double startX, const QFont& font, QPaintD
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != QLatin1Char('\t')) continue;
         if (i > start) {
-            const QString run = text.mid(start, i - start);
+            const QString run = text.mid(start, i - start).toString();
             if (segments) segments->append({run, x});
             x += fm.horizontalAdvance(run) * twipsPerDot;
         }
@@ -69,47 +70,74 @@ QFont PrintedFont(const PrintedText& piece) {
     return font;
 }
 
-void DrawPrintedText(QPainter& painter, const QVector<PrintedText>& pieces, int pageFilter) {
+void DrawPrintedText(QPainter& painter, const QVector<PrintedText>& pieces, int pageFilter,
+                     QPaintDevice* layoutDevice) {
     QPaintDevice* device = painter.device();
-    const double dotsPerTwipX = dpiX(device) / kTwipsPerInch;
-    const double dotsPerTwipY = dpiY(device) / kTwipsPerInch;
+    if (!layoutDevice) layoutDevice = device;
+    // Drawn in the dots of the device that measured the text, scaled to the painter's device, so that
+    // every text keeps the place and width it was measured with.
+    const double scaleX = dpiX(device) / dpiX(layoutDevice);
+    const double scaleY = dpiY(device) / dpiY(layoutDevice);
+    painter.save();
+    painter.scale(scaleX, scaleY);
+    const double dotsPerTwipX = dpiX(layoutDevice) / kTwipsPerInch;
+    const double dotsPerTwipY = dpiY(layoutDevice) / kTwipsPerInch;
     QVector<Segment> segments;
     for (const PrintedText& piece : pieces) {
         if (piece.text.isEmpty() || (pageFilter != 0 && piece.page != pageFilter)) continue;
         const QFont font = PrintedFont(piece);
         segments.clear();
-        layoutText(piece.text, piece.x, font, device, &segments);
-        painter.setFont(font);
+        layoutText(piece.text, piece.x, font, layoutDevice, &segments);
+        QFont drawn = font;
+        if (scaleY != 1 && font.pointSizeF() > 0) drawn.setPointSizeF(font.pointSizeF() / scaleY);
+        painter.setFont(drawn);
         painter.setPen(colorFromValue(piece.color));
-        const double baseline = piece.y * dotsPerTwipY + metricsFor(font, device).ascent();
+        const double baseline = piece.y * dotsPerTwipY + metricsFor(font, layoutDevice).ascent();
         for (const Segment& s : segments)
             painter.drawText(QPointF(s.x * dotsPerTwipX, baseline), s.text);
     }
+    painter.restore();
 }
 
 bool FitsBetween(double width, double x, double right) {
     return x + width <= right + 0.01;
 }
 
-qsizetype FittingLength(PrintTarget& target, const QString& text, double room) {
+qsizetype FittingLength(PrintTarget& target, QStringView text, double x, double right) {
+    const auto fits = [&](qsizetype n) {
+        return FitsBetween(target.TextEnd(text.left(n).toString(), x) - x, x, right);
+    };
+    // Only prefixes up to about twice what fits are measured: first doubling, then halving, so a
+    // piece costs about what fits on one line, however long the text.
     qsizetype low = 1;
     qsizetype high = text.size();
+    for (qsizetype probe = 8; probe < text.size(); probe *= 2) {
+        if (!fits(probe)) {
+            high = probe - 1;
+            break;
+        }
+        low = probe;
+    }
+    if (high == text.size() && fits(high)) return high;
+    if (high == text.size()) --high;
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (FitsBetween(target.TextWidth(text.left(mid)), 0, room))
+        if (fits(mid))
             low = mid;
         else
             high = mid - 1;
     }
     if (low < text.size() && text[low - 1].isHighSurrogate()) ++low;
     if (low == text.size()) return low;
-    // A break after leading blanks alone would leave a line that shows nothing.
+    // A break after leading blanks alone would leave a line that shows nothing. A tab that fits no
+    // more starts the next line, as a blank would end this one.
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     qsizetype firstPrinted = 0;
-    while (firstPrinted < low && text[firstPrinted] == QLatin1Char(' '))
+    while (firstPrinted < low && blank(text[firstPrinted]))
         ++firstPrinted;
     for (qsizetype i = low; i > firstPrinted + 1; --i)
-        if (text[i - 1] == QLatin1Char(' ') || text[i - 1] == QLatin1Char('/') ||
-            text[i - 1] == QLatin1Char('\\'))
+        if (blank(text[i - 1]) || text[i - 1] == QLatin1Char('/') || text[i - 1] == QLatin1Char('\\') ||
+            text[i] == QLatin1Char('\t'))
             return i;
     return low;
 }
@@ -127,16 +155,19 @@ bool PrintInside(PrintTarget& target, const QString& text, double x, double righ
             if (!target.PrintLine()) return false;
             x = 0;
         }
-        QString rest = lines[l];
-        while (!FitsBetween(target.TextWidth(rest), x, right)) {
-            const qsizetype n = FittingLength(target, rest, right - x);
+        const QStringView line = lines[l];
+        qsizetype at = 0;
+        for (;;) {
+            const qsizetype n = line.size() > at ? FittingLength(target, line.mid(at), x, right) : 0;
             target.setCurrentX(x);
-            if (!target.PrintLine(rest.left(n))) return false;
-            rest.remove(0, n);
+            if (at + n == line.size()) {
+                if (!target.Print(line.mid(at).toString())) return false;
+                break;
+            }
+            if (!target.PrintLine(line.mid(at, n).toString())) return false;
+            at += n;
             x = margin;
         }
-        target.setCurrentX(x);
-        if (!target.Print(rest)) return false;
     }
     return true;
 }
@@ -157,7 +188,12 @@ QFont PrintTarget::currentFont() const {
 }
 
 double PrintTarget::TextWidth(const QString& text) {
-    return layoutText(text, 0, currentFont(), measureDevice(), nullptr);
+    return TextEnd(text, 0);
+}
+
+double PrintTarget::TextEnd(const QString& text, double x) {
+    m_measured += text.size();
+    return layoutText(text, x, currentFont(), measureDevice(), nullptr);
 }
 
 double PrintTarget::TextHeight() {
@@ -291,6 +327,14 @@ double PrinterTarget::ScaleWidth() {
 
 double PrinterTarget::PageWidth() {
     return printer().pageLayout().fullRectPoints().width() * (kTwipsPerInch / 72.0);
+}
+
+double PrinterTarget::LeftMargin() {
+    return printer().pageLayout().paintRectPoints().left() * (kTwipsPerInch / 72.0);
+}
+
+int PrinterTarget::resolution() {
+    return static_cast<int>(dpiX(&printer()));
 }
 
 double PrinterTarget::pageHeight() {

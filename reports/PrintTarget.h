@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringView>
 #include <QVector>
 #include <memory>
 
@@ -63,8 +64,14 @@ public:
     bool FontUnderline() const { return m_underline; }
     void setFontUnderline(bool on) { m_underline = on; }
 
-    // Width of the text in the current font. A tab moves on to the next tab stop.
+    // Width of the text in the current font, printed from the left edge. A tab moves on to the next
+    // tab stop.
     double TextWidth(const QString& text);
+    // Where the text ends when printed from x: its tabs move on to the page's tab stops as they are
+    // drawn, so a text with tabs may take more room further right.
+    double TextEnd(const QString& text, double x);
+    // Characters measured so far by TextWidth and TextEnd, which is what measuring costs.
+    qint64 measuredCharacters() const { return m_measured; }
     // Height of one line in the current font.
     double TextHeight();
 
@@ -139,6 +146,7 @@ private:
     bool m_failed = false;
     QString m_errorText;
     int m_uses = 0;
+    qint64 m_measured = 0;
     QVector<PrintedText> m_printed;
 };
 
@@ -146,10 +154,11 @@ private:
 // end at the edge must still fit there.
 bool FitsBetween(double width, double x, double right);
 
-// How many characters from the start of text fit in room, up to the last blank or folder separator
-// among them that follows a printed character, if there is one: at least one whole character, so that
-// a piece is printed even where not one fits.
-qsizetype FittingLength(PrintTarget& target, const QString& text, double room);
+// How many characters from the start of text fit between x and right, measured as printed from x; all
+// of them when the whole text fits, else up to the last blank, tab or folder separator among them that
+// follows a printed character, or up to a tab, if there is one: at least one whole character, so that
+// a piece is printed even where not one fits. Measures only about what fits, however long the text.
+qsizetype FittingLength(PrintTarget& target, QStringView text, double x, double right);
 
 // A CR or an LF, each of which the target starts a new line at.
 const QRegularExpression& PrintedLineBreak();
@@ -163,8 +172,10 @@ bool PrintInside(PrintTarget& target, const QString& text, double x, double righ
 // The font of a printed piece, with its size in points.
 QFont PrintedFont(const PrintedText& piece);
 // Draws pieces at their places on the painter's device; pageFilter 0 draws every piece, otherwise only
-// those of that page.
-void DrawPrintedText(QPainter& painter, const QVector<PrintedText>& pieces, int pageFilter = 0);
+// those of that page. Text is laid out as layoutDevice (by default the painter's) measured it, and
+// scaled to the painter's device.
+void DrawPrintedText(QPainter& painter, const QVector<PrintedText>& pieces, int pageFilter = 0,
+                     QPaintDevice* layoutDevice = nullptr);
 
 // The system printer. With no printer set up, or with an output file named, each document is written
 // as a PDF file instead: the named file, else "print-<yyyymmdd-hhmmss>.pdf" in the program folder
@@ -184,6 +195,10 @@ public:
     QString lastPdfFile() const { return m_lastPdf; }
     // Width of the whole page in twips.
     double PageWidth();
+    // Twips from the left edge of the page to the usable area.
+    double LeftMargin();
+    // Dots per inch that text is measured and printed at.
+    int resolution();
     // Ends a document in progress without sending it and forgets what was printed.
     void discard();
 

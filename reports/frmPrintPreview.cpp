@@ -8,16 +8,24 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <cmath>
 
 namespace tovik {
 
-frmPrintPreview::frmPrintPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
+frmPrintPreview::frmPrintPreview(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_page(1, 1, QImage::Format_RGB32) {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Print Preview - click on form to return to application"));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    PrinterTarget& paper = Printer();
+    const int dotsPerMeter = static_cast<int>(std::lround(paper.resolution() / 0.0254));
+    m_page.setDotsPerMeterX(dotsPerMeter);
+    m_page.setDotsPerMeterY(dotsPerMeter);
+    m_pageWidth = paper.ScaleWidth();
+    m_leftMargin = paper.LeftMargin();
     Form_Load();
 }
 
@@ -32,8 +40,7 @@ void frmPrintPreview::Form_Load() {
 }
 
 double frmPrintPreview::ScaleWidth() {
-    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    return width() * 1440.0 / dpi;
+    return m_pageWidth;
 }
 
 void frmPrintPreview::setWidthTwips(double width) {
@@ -41,7 +48,7 @@ void frmPrintPreview::setWidthTwips(double width) {
 }
 
 QPaintDevice* frmPrintPreview::measureDevice() {
-    return this;
+    return &m_page;
 }
 
 void frmPrintPreview::textAdded() {
@@ -50,7 +57,9 @@ void frmPrintPreview::textAdded() {
 
 void frmPrintPreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    DrawPrintedText(painter, printed());
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    painter.translate(m_leftMargin * dpi / 1440.0, 0);
+    DrawPrintedText(painter, printed(), 0, &m_page);
 }
 
 void frmPrintPreview::mousePressEvent(QMouseEvent* event) {

@@ -1,9 +1,12 @@
 // The print preview: a window that a report is printed on instead of the printer. A new window is made
-// for each preview; a click anywhere on it cancels the printing under way and closes it.
+// for each preview; a click anywhere on it cancels the printing under way and closes it. It shows the
+// paper: text is laid out on the printer's usable width and measured at its resolution, so every line
+// breaks where it does on paper, and drawn at screen size from the page's left edge.
 #pragma once
 
 #include "PrintTarget.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace tovik {
@@ -17,7 +20,7 @@ public:
     explicit frmPrintPreview(QWidget* parent = nullptr);
     ~frmPrintPreview() override;
 
-    // Usable width of the drawing surface (the inside of the window), in twips.
+    // Usable width of the paper, in twips, as the printer had it when the window was made.
     double ScaleWidth() override;
     // Sets the width of the window in twips.
     void setWidthTwips(double width);
@@ -37,6 +40,9 @@ private:
     void Form_Load();
     void Form_Click();
 
+    QImage m_page; // measures text at the printer's resolution
+    double m_pageWidth = 0;
+    double m_leftMargin = 0;
     bool m_pressed = false;
     bool m_unloaded = false;
 };

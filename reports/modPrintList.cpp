@@ -74,17 +74,29 @@ bool PrintLines(const QStringList& row, int columnCount, PrintTarget& target, in
         return failWith({kErrSubscript, QStringLiteral("Subscript out of range")});
     const double step = std::nearbyint(width / columnCount);
 
-    // A cell that would pass the right edge from its column goes on a line of its own under the row,
-    // ending at the edge, so that the page cuts nothing and the cell stays near its column.
+    // A cell that would run into the next cell printed on the row, or pass the right edge, goes on a
+    // line of its own under the row, ending at the edge, so that no text covers another, the page cuts
+    // nothing and the cell stays near its column. Decided from the last cell back, as a cell only
+    // needs room up to the next one that stays; a blank's width keeps cells apart.
+    const double gap = target.TextWidth(QStringLiteral(" "));
+    QVector<bool> onRow(columnCount + 1, true);
+    double limit = width;
+    for (int i = columnCount; i >= 1; --i) {
+        const double x = margin + (i - 1) * step;
+        const QString first = firstLine(row.value(i));
+        if (first.isEmpty()) continue;
+        onRow[i] = FitsBetween(target.TextEnd(first, x) - x, x, limit);
+        if (onRow[i]) limit = x - gap;
+    }
     QStringList below;
     for (int i = 1; i <= columnCount; ++i) {
-        const double x = margin + (i - 1) * step;
         const QString cell = row.value(i);
-        if (!FitsBetween(target.TextWidth(firstLine(cell)), x, width)) {
+        if (!onRow[i]) {
             below.append(cell);
             continue;
         }
-        if (!PrintInside(target, cell, x, width, margin)) return failWith(printerError(target));
+        if (!PrintInside(target, cell, margin + (i - 1) * step, width, margin))
+            return failWith(printerError(target));
     }
     if (!target.PrintLine()) return failWith(printerError(target));
     for (const QString& cell : below) {

@@ -99,13 +99,14 @@ void PrintLabelValue(PrintTarget& target, const QString& label, const QString& v
 
 void PrintWrapped(PrintTarget& target, const QString& text, int width) {
     const QString tab = QStringLiteral("\t");
-    const double room = target.ScaleWidth() - target.TextWidth(tab);
+    // Each piece is measured where it is drawn, after the tab.
+    const double start = target.TextEnd(tab, 0);
+    const double right = target.ScaleWidth();
     qsizetype pos = 0;
     do {
-        QString piece = width < 1 ? text.mid(pos) : text.mid(pos, width);
-        if (!FitsBetween(target.TextWidth(piece), 0, room))
-            piece.truncate(FittingLength(target, piece, room));
-        target.PrintLine(tab + piece);
+        QStringView piece = QStringView(text).mid(pos, width < 1 ? -1 : width);
+        if (!piece.isEmpty()) piece.truncate(FittingLength(target, piece, start, right));
+        target.PrintLine(tab + piece.toString());
         pos += piece.size();
     } while (pos < text.size());
 }

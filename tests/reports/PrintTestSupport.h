@@ -55,22 +55,70 @@ inline PrintedText pieceWithText(const QVector<PrintedText>& pieces, const QStri
     return {};
 }
 
+// Sets the target's font to the piece's.
+inline void useFontOf(PrintTarget& target, const PrintedText& p) {
+    target.setFontName(p.fontName);
+    target.setFontSize(p.fontSize);
+    target.setFontBold(p.bold);
+    target.setFontItalic(p.italic);
+    target.setFontUnderline(p.underline);
+}
+
 // Every piece of text lies between the left edge of the usable width and right, measured in its own
-// font as the target measures it.
+// font as the target measures it, from its place with the page's tab stops, as it is drawn.
 inline void expectWithinWidth(PrintTarget& target, double right) {
     QStringList outside;
     for (const PrintedText& p : target.printed()) {
         if (p.text.isEmpty()) continue;
-        target.setFontName(p.fontName);
-        target.setFontSize(p.fontSize);
-        target.setFontBold(p.bold);
-        target.setFontItalic(p.italic);
-        const double end = p.x + target.TextWidth(p.text);
+        useFontOf(target, p);
+        const double end = target.TextEnd(p.text, p.x);
         if (p.x < 0 || end > right + 0.5)
             outside << QStringLiteral("\"%1\" from %2 to %3 of %4").arg(p.text).arg(p.x).arg(end).arg(right);
     }
     EXPECT_TRUE(outside.isEmpty()) << outside.size() << " texts pass an edge, as\n"
                                    << outside.mid(0, 3).join(QLatin1Char('\n')).toStdString();
+}
+
+// No two texts of a line cover each other: each ends, as drawn, before the next one on its line
+// starts.
+inline void expectNoOverlaps(PrintTarget& target) {
+    struct Span {
+        QString text;
+        int page;
+        double y, x, end;
+    };
+    QVector<Span> spans;
+    for (const PrintedText& p : target.printed()) {
+        if (p.text.isEmpty()) continue;
+        useFontOf(target, p);
+        spans.append({p.text, p.page, p.y, p.x, target.TextEnd(p.text, p.x)});
+    }
+    QStringList overlaps;
+    for (qsizetype i = 0; i < spans.size(); ++i)
+        for (qsizetype j = i + 1; j < spans.size(); ++j)
+            if (spans[j].page == spans[i].page && spans[j].y == spans[i].y &&
+                spans[j].x < spans[i].end - 0.5 && spans[i].x < spans[j].end - 0.5)
+                overlaps << QStringLiteral("\"%1\" from %2 to %3 and \"%4\" from %5")
+                                .arg(spans[i].text)
+                                .arg(spans[i].x)
+                                .arg(spans[i].end)
+                                .arg(spans[j].text)
+                                .arg(spans[j].x);
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.size() << " texts cover others, as\n"
+                                    << overlaps.mid(0, 3).join(QLatin1Char('\n')).toStdString();
+}
+
+// Two targets laid the same text out alike: the same lines, each text at the same place.
+inline void expectSameLayout(const QVector<PrintedText>& a, const QVector<PrintedText>& b) {
+    EXPECT_EQ(printedLines(a), printedLines(b));
+    QVector<PrintedText> textsA, textsB;
+    for (const PrintedText& p : a)
+        if (!p.text.isEmpty()) textsA << p;
+    for (const PrintedText& p : b)
+        if (!p.text.isEmpty()) textsB << p;
+    ASSERT_EQ(textsA.size(), textsB.size());
+    for (qsizetype i = 0; i < textsA.size(); ++i)
+        EXPECT_NEAR(textsA[i].x, textsB[i].x, 0.5) << textsA[i].text.toStdString();
 }
 
 // The printer, writing a PDF file, with its page height in reach.

@@ -1,7 +1,10 @@
 // Printing of the contact list: column places, the title, column titles, rows and footer, and the
 // failures that end the printout with the error box.
 #include "PrintTestSupport.h"
+#include "frmPrintPreview.h"
 #include "modPrintList.h"
+
+#include <QPointer>
 
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -40,14 +43,13 @@ TEST_F(PrintList, ColumnsStartAtTheMarginAndEvenSteps) {
     PageTarget page(12000);
     QStringList row(kPrintRowCells + 1);
     row[1] = "Alice";
-    row[2] = "a very long cell that runs on into the next column";
+    row[2] = "Paperworks Ltd";
     row[3] = "555 1234";
     ASSERT_TRUE(PrintLines(row, 3, page, 10, "DejaVu Sans"));
     ASSERT_EQ(page.printed().size(), 4); // three cells and the line end
     EXPECT_EQ(page.printed()[0].x, 600);
     EXPECT_EQ(page.printed()[1].x, 4600);
     EXPECT_EQ(page.printed()[2].x, 8600);
-    EXPECT_EQ(page.printed()[1].text, row[2]) << "a long cell runs into the next column and is not cut";
     EXPECT_TRUE(page.printed()[3].endsLine);
     EXPECT_EQ(page.CurrentX(), 0);
 
@@ -58,14 +60,19 @@ TEST_F(PrintList, ColumnsStartAtTheMarginAndEvenSteps) {
     EXPECT_DOUBLE_EQ(odd.printed()[1].x, 10001.0 / 20 + 5000);
 }
 
-// A cell that would pass the right edge of the page from its column goes whole on a line of its own
-// under the row, ending at the edge; one wider than the page from the margin is broken there and goes
-// on at the margin. The other cells keep their columns, and nothing passes the edge.
+// A cell that would run into the next cell of its row, or pass the right edge of the page from its
+// column, goes whole on a line of its own under the row, ending at the edge; one wider than the page
+// from the margin is broken there and goes on at the margin. A cell may run over an empty one. The
+// other cells keep their columns, no text covers another, and nothing passes the edge.
 TEST_F(PrintList, CellsThatWouldPassTheRightEdgeGoOnUnderTheRow) {
     const QString address = "accounts.receivable@paperworks.example.com";
     const QString remark =
         "Prefers a call on Saturdays before ten; ask for the order book and the price list";
     const QString huge = QString("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ").repeated(4);
+    const QString longCell = "a very long cell that runs on into the next column";
+    QString tabbed = "xxxxxxx"; // pasted from a table
+    for (int i = 0; i < 12; ++i)
+        tabbed += QStringLiteral("\ttabword%1").arg(i, 3, 10, QChar('0'));
     struct Case {
         const char* what;
         QStringList cells; // cells 1 to n
@@ -77,6 +84,9 @@ TEST_F(PrintList, CellsThatWouldPassTheRightEdgeGoOnUnderTheRow) {
         {"middle cell", {"Ann", remark, "555 1234"}, "Ann|555 1234", remark, 1},
         {"wider than the page", {huge, "555 1234"}, "555 1234", huge, 0},
         {"two cells", {"Bob", remark, address}, "Bob", remark + address, 2},
+        {"into the next cell", {"Alice", longCell, "555 1234"}, "Alice|555 1234", longCell, 1},
+        {"over an empty cell", {"Alice", longCell, "", "", "555"}, "Alice|" + longCell + "|555", "", 0},
+        {"tabs", {"Ann", tabbed}, "Ann", tabbed, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,15 +97,17 @@ TEST_F(PrintList, CellsThatWouldPassTheRightEdgeGoOnUnderTheRow) {
         ASSERT_TRUE(PrintLines(row, int(c.cells.size()), page, 10, "DejaVu Sans"));
 
         const QStringList lines = printedLines(page.printed());
-        ASSERT_GE(lines.size(), 2);
+        ASSERT_GE(lines.size(), c.below.isEmpty() ? 1 : 2);
         EXPECT_EQ(lines[0], c.rowLine);
         EXPECT_EQ(lines.mid(1).join(QString()), c.below) << "the whole cell is printed";
         if (c.linesBelow > 0)
             EXPECT_EQ(lines.size() - 1, c.linesBelow);
-        else
+        else if (!c.below.isEmpty())
             EXPECT_GT(lines.size() - 1, 1);
         EXPECT_EQ(page.CurrentX(), 0) << "the row ends its last line";
         expectWithinWidth(page, 12000);
+        expectNoOverlaps(page);
+        if (c.below.isEmpty()) continue;
         if (c.linesBelow > 0) {
             const PrintedText last = page.printed()[page.printed().size() - 2];
             page.setFontName(last.fontName);
@@ -103,7 +115,7 @@ TEST_F(PrintList, CellsThatWouldPassTheRightEdgeGoOnUnderTheRow) {
             EXPECT_NEAR(last.x + page.TextWidth(last.text), 12000, 0.5) << "it ends at the edge";
         } else {
             for (const PrintedText& p : page.printed())
-                if (p.text != "555 1234" && !p.text.isEmpty()) {
+                if (!p.text.isEmpty() && p.y > page.printed().front().y) {
                     EXPECT_EQ(p.x, 600) << "from the margin";
                 }
         }
@@ -147,6 +159,56 @@ TEST_F(PrintList, EmailColumnOnThePrinterStaysInsideThePage) {
     EXPECT_GE(pages, 3);
     printer.EndDoc();
     EXPECT_EQ(readFile("list.pdf").count("/Type /Page\n"), pages) << "the PDF holds every page printed on";
+}
+
+// The preview, sized as the Reports menu sizes it, beside the paper: the same lines with every text at
+// the same place, no text covering another on either, and nothing drawn in the window past the paper's
+// right edge.
+TEST_F(PrintList, PreviewShowsTheListAsPaperDoes) {
+    QStandardItemModel model;
+    QList<QStringList> rows;
+    for (int i = 1; i <= 6; ++i)
+        rows << QStringList{"Paperworks Ltd",
+                            QStringLiteral("sales.department%1@paperworks.example.com").arg(i),
+                            "www.paperworks.example.com",
+                            "2026-12-15 10:30",
+                            QStringLiteral("C20261215000%1").arg(i),
+                            "-$1,250.00",
+                            i % 2 ? "Call back" : "Prefers a call on Saturdays before ten"};
+    fill(model, {"Company", "Email", "Website", "LastDate", "id", "Balance", "Comments"}, rows);
+    PdfPrinter printer;
+    printer.setOutputFile(path("list.pdf"));
+    PrintContactList(printer, true, &model);
+
+    QPointer<frmPrintPreview> preview = new frmPrintPreview;
+    preview->setWidthTwips(Printer().PageWidth());
+    preview->move(0, 0);
+    preview->show();
+    PrintContactList(*preview, true, &model);
+
+    expectSameLayout(preview->printed(), printer.printed());
+    const QStringList lines = printedLines(printer.printed());
+    const qsizetype row = lines.indexOf("Paperworks Ltd|2026-12-15 10:30|-$1,250.00|Call back");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(lines.mid(row + 1, 3), QStringList({"sales.department1@paperworks.example.com",
+                                                  "www.paperworks.example.com", "C202612150001"}))
+        << "the cells that would run into the next go under their row";
+    for (PrintTarget* target :
+         {static_cast<PrintTarget*>(&printer), static_cast<PrintTarget*>(preview.data())}) {
+        expectNoOverlaps(*target);
+        expectWithinWidth(*target, printer.ScaleWidth());
+    }
+
+    const QImage shot = preview->grab().toImage();
+    const double pixelsPerTwip = preview->logicalDpiX() / 1440.0;
+    const int edge = int(std::ceil((printer.LeftMargin() + printer.ScaleWidth()) * pixelsPerTwip));
+    int inkRight = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 160) inkRight = std::max(inkRight, x);
+    EXPECT_GT(inkRight, edge - 40) << "the addresses under their rows end near the edge";
+    EXPECT_LE(inkRight, edge + 1) << "drawn past the paper's right edge";
+    delete preview;
 }
 
 TEST_F(PrintList, RowFontFallsBackToSizeNineAndArial) {

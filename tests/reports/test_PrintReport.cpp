@@ -1,15 +1,19 @@
 // The printed contact report: its lines, places and sizes, the groups and flags, the history copied
 // from the diary extract, cancelling from the preview and the end of the printer document.
+#include "PdfText.h"
 #include "PrintTestSupport.h"
 #include "TextCodec.h"
 #include "frmPrintPreview.h"
 #include "modConfig.h"
+#include "modPrintList.h"
 #include "modPrintReport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStandardItemModel>
+#include <functional>
 
 using namespace tovik;
 using namespace tovik::test;
@@ -381,6 +385,116 @@ TEST_F(PrintReport, LongValuesGoOnInTheirColumnInsideThePage) {
         expectWholeInsideThePage(*preview);
     }
     delete preview;
+}
+
+// The preview, sized as the File menu sizes it, beside the paper: the same lines with every text at the
+// same place, and no text covering another.
+TEST_F(PrintReport, PreviewShowsTheReportAsPaperDoes) {
+    ContactRecord c = alice();
+    c.KnownAs = "Bartholomew Fitzgerald-Worthington of the Northern Paper and Stationery Cooperative";
+    c.Comments = QString("Agreed on the spring catalogue, the price list and the samples. ").repeated(5);
+    c.LastProductID = "Samples\tprice list\tspring catalogue\torder forms\tshop window";
+    c.IsCustomer = QString("Wholesale paper trade;Stationery;Office supplies;").repeated(4);
+    PdfPrinter printer;
+    printer.setOutputFile(path("report.pdf"));
+    PrintContactDetails(c, printer);
+
+    QPointer<frmPrintPreview> preview = new frmPrintPreview;
+    preview->setWidthTwips(Printer().PageWidth());
+    preview->show();
+    PrintContactDetails(c, *preview);
+
+    expectSameLayout(preview->printed(), printer.printed());
+    for (PrintTarget* target :
+         {static_cast<PrintTarget*>(&printer), static_cast<PrintTarget*>(preview.data())}) {
+        expectNoOverlaps(*target);
+        expectWithinWidth(*target, printer.ScaleWidth());
+    }
+    delete preview;
+}
+
+// A value holding tabs, as pasted from a table, on the printer: every word is on the paper, read back
+// from the PDF file, in the report and in the list.
+TEST_F(PrintReport, ValuesWithTabsReachThePaper) {
+    QString tabbed = "xxxxxxx";
+    for (int i = 0; i < 48; ++i)
+        tabbed += QStringLiteral("\ttabword%1").arg(i, 3, 10, QChar('0'));
+    const QStringList words = tabbed.split('\t');
+    ASSERT_EQ(words.size(), 49);
+    for (const bool report : {true, false}) {
+        SCOPED_TRACE(report ? "report" : "list");
+        const QString pdf = report ? "report.pdf" : "list.pdf";
+        PdfPrinter printer;
+        printer.setOutputFile(path(pdf));
+        QStandardItemModel model(1, 3);
+        model.setHorizontalHeaderLabels({"Name", "Phone", "Comments"});
+        model.setItem(0, 0, new QStandardItem("Alice"));
+        model.setItem(0, 1, new QStandardItem("555 1234"));
+        model.setItem(0, 2, new QStandardItem(tabbed));
+        ContactRecord c = alice();
+        c.Comments = tabbed;
+        if (report)
+            PrintContactDetails(c, printer);
+        else
+            PrintContactList(printer, true, &model);
+        expectInsidePages(printer);
+        printer.EndDoc();
+
+        const PdfText text(readFile(pdf));
+        ASSERT_GT(text.pages(), 0);
+        const QStringList drawn = text.allWords();
+        ASSERT_TRUE(drawn.contains("xxxxxxx")) << "the PDF is read back";
+        const QStringList onPaper = text.visibleWords();
+        QStringList lost;
+        for (const QString& word : words)
+            if (!onPaper.contains(word)) lost << word;
+        EXPECT_TRUE(lost.isEmpty()) << lost.size() << " words off the paper, as "
+                                    << lost.mid(0, 3).join(' ').toStdString();
+    }
+}
+
+// What printing a long one-line value measures grows with its length, not with its square: each piece
+// measures about what fits on one line. Counted in characters measured, from 5,000 to 40,000.
+TEST_F(PrintReport, LongValuesCostInProportionToTheirLength) {
+    const auto words = [](int length) {
+        QString text;
+        for (int i = 0; text.size() < length; ++i)
+            text += QStringLiteral("word%1 ").arg(i);
+        return text.left(length);
+    };
+    const auto pasted = [](int length) { return QString("0123456789abcdef").repeated(length / 16); };
+    struct Case {
+        const char* what;
+        std::function<QString(int)> value;
+        bool report;
+    } cases[] = {{"comment of words", words, true},
+                 {"comment without a blank", pasted, true},
+                 {"list cell", words, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto measuredPerCharacter = [&](int length) {
+            PageTarget page;
+            const QString value = c.value(length);
+            if (c.report) {
+                ContactRecord contact = alice();
+                contact.Comments = value;
+                PrintContactDetails(contact, page);
+            } else {
+                QStringList row(kPrintRowCells + 1);
+                row[1] = "Alice";
+                row[2] = value;
+                PrintLines(row, 2, page, 10, "DejaVu Sans");
+            }
+            QString printed;
+            for (const PrintedText& p : page.printed())
+                printed += p.text;
+            EXPECT_TRUE(printed.contains(value.right(40)));
+            return double(page.measuredCharacters()) / length;
+        };
+        const double small = measuredPerCharacter(5000);
+        const double large = measuredPerCharacter(40000);
+        EXPECT_LT(large, small * 1.5) << "per character: " << small << " at 5,000, " << large << " at 40,000";
+    }
 }
 
 TEST_F(PrintReport, HistoryCopiedFromTheExtractAndDocumentEnded) {
