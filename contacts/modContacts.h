@@ -64,9 +64,9 @@ void SortContacts(int mode);
 // upper-cased.
 QString GetContactRecordText(const ContactRecord& record);
 
-// How the lines of a data file end. A contacts file is read as every text file: a line ends at CR LF
-// or a lone CR, or at LF when the file's first line end is a lone LF. A diary month file keeps its own
-// rule (SplitMonthFileLines): lines end at CR only, and a lone LF is text within its line.
+// How the lines of a data file end. A contacts file is read as the programs' own text files: each of
+// CR LF, LF and CR ends a line, as no field holds a raw LF. A diary month file keeps its own rule
+// (SplitMonthFileLines): lines end at CR only, and a lone LF is text within its line.
 enum class DataFileLines { Text, MonthFile };
 
 // The next free ID for the data file and date: the prefix, the date as yyyymmdd and a running number

@@ -103,7 +103,9 @@ QByteArray encodeLine(const QString& text) {
 LineReader::LineReader(QIODevice* device, LineEnds ends)
     : m_device(device), m_mode(ends == LineEnds::Any ? Mode::Any : Mode::Unknown) {}
 
-LineReader::LineReader(const QByteArray& content) : m_device(nullptr), m_buffer(content), m_eof(true) {}
+LineReader::LineReader(const QByteArray& content, LineEnds ends)
+    : m_device(nullptr), m_buffer(content), m_eof(true),
+      m_mode(ends == LineEnds::Any ? Mode::Any : Mode::Unknown) {}
 
 bool LineReader::fill() {
     if (m_eof || m_error) return false;
@@ -196,11 +198,11 @@ bool LineReader::readLine(QString& line) {
     return true;
 }
 
-QStringList splitLines(const QByteArray& content) {
+QStringList splitLines(const QByteArray& content, LineReader::LineEnds ends) {
     QByteArray copy = content;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    LineReader reader(&buffer);
+    LineReader reader(&buffer, ends);
     QStringList lines;
     QString line;
     while (reader.readLine(line))

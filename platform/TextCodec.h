@@ -22,16 +22,18 @@ QString decodeLine(const QByteArray& bytes);
 QString decodeLine(QByteArrayView bytes);
 QByteArray encodeLine(const QString& text);
 
-// Reads lines from a device. A line ends at CR LF or at a lone CR, and a lone LF stays inside the
-// line; when the first line end of the input is a lone LF, every line ends at LF instead. With
-// LineEnds::Any, each of CR LF, LF and CR ends a line wherever it stands. A last line without a line
+// Reads lines from a device. With LineEnds::Any, each of CR LF, LF and CR ends a line wherever it
+// stands: the programs' own files hold one entry a line, and a Linux tool (sed, echo >>) ends the
+// lines it writes with LF amid CR LF lines. With LineEnds::AsTheFirst, for files whose lines may hold
+// LFs as text, a line ends at CR LF or at a lone CR, and a lone LF stays inside the line; when the
+// first line end of the input is a lone LF, every line ends at LF instead. A last line without a line
 // end is still a line; an input that ends with a line end has no empty last line.
 class LineReader {
 public:
     enum class LineEnds { AsTheFirst, Any };
-    explicit LineReader(QIODevice* device, LineEnds ends = LineEnds::AsTheFirst);
+    explicit LineReader(QIODevice* device, LineEnds ends = LineEnds::Any);
     // Reads the lines of content held in memory; readLineView gives views into content itself.
-    explicit LineReader(const QByteArray& content);
+    explicit LineReader(const QByteArray& content, LineEnds ends = LineEnds::Any);
     // False at the end of the input or on a read error (see error()).
     bool readLine(QString& line);
     bool readRawLine(QByteArray& line);
@@ -54,10 +56,11 @@ private:
     Mode m_mode = Mode::Unknown;
 };
 
-// Splits a whole file's content into lines by the same rule.
-QStringList splitLines(const QByteArray& content);
+// Splits a whole file's content into lines by the rule given.
+QStringList splitLines(const QByteArray& content, LineReader::LineEnds ends = LineReader::LineEnds::Any);
 
-// Reads a whole text file into lines. False when it cannot be opened or read; errorText says why.
+// Reads a whole text file into lines, each of CR LF, LF and CR ending a line. False when it cannot be
+// opened or read; errorText says why.
 bool readTextFile(const QString& path, QStringList& lines, QString* errorText = nullptr);
 
 // Every rewrite of a file goes through this writer. The new content goes to a temporary file beside

@@ -77,7 +77,8 @@ void copyHistory(PrintTarget& target, const QString& extractFile) {
             logHistoryFailure(53, QStringLiteral("File not found"));
         return;
     }
-    LineReader reader(&file);
+    // A diary note keeps its LFs in the extract's lines, behind a CR LF ended heading.
+    LineReader reader(&file, LineReader::LineEnds::AsTheFirst);
     QString line;
     while (reader.readLine(line)) {
         if (gCancelFlag) return;

@@ -71,6 +71,10 @@ TEST_F(TextFile, ReadsLinesAtEveryLineEnd) {
         {"a\r\nb", {"a", "b"}},
         {"a\rb\r\n\r\nc", {"a", "b", "", "c"}},
         {"one\ntwo\n", {"one", "two"}},
+        // Lines that a Linux tool changed (sed) or added (echo >>) amid CR LF lines.
+        {"a\r\nb\nc\r\n", {"a", "b", "c"}},
+        {"a\r\nb\r\nc\nd\n", {"a", "b", "c", "d"}},
+        {"a\nb\rc\r\n", {"a", "b", "c"}},
         {"caf\xe9\r\nM\xc3\xbcller\r\n", {QStringLiteral("caf\u00e9"), QStringLiteral("M\u00fcller")}},
         {"", {}},
     };

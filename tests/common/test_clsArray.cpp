@@ -98,6 +98,14 @@ TEST_F(ArrayTest, LoadsAndSavesFiles) {
 
     clsArray quiet;
     EXPECT_EQ(quiet.LoadFromDisk(path(QStringLiteral("in.txt")), false), 3);
+
+    // Lines a Linux tool added (echo >>) are items of their own, and a save ends them with CR LF.
+    writeFile(QStringLiteral("in.txt"), "x\r\ny\r\nz\nw\n");
+    clsArray appended;
+    EXPECT_EQ(appended.LoadFromDisk(path(QStringLiteral("in.txt")), false), 5);
+    EXPECT_EQ(itemsOf(appended), QStringList({"x", "y", "z", "w", ""}));
+    appended.SaveToDisk(path(QStringLiteral("out.txt")));
+    EXPECT_EQ(readFile(QStringLiteral("out.txt")), "x\r\ny\r\nz\r\nw\r\n\r\n");
 }
 
 TEST_F(ArrayTest, LoadMessageShowsThousandsAndNothingForZero) {

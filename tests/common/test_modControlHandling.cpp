@@ -49,6 +49,34 @@ TEST_F(ListRoutinesTest, LoadsOneItemPerNonEmptyLine) {
         EXPECT_EQ(view.topLevelItem(i)->checkState(0), Qt::Checked);
 }
 
+// Note types and e-mail lists that a Linux tool changed (sed) or added to (echo >>): each line is an
+// item of its own.
+TEST_F(ListRoutinesTest, LinesEndedByALinuxToolAreItemsOfTheirOwn) {
+    const std::vector<std::vector<QByteArray>> lineEnds = {
+        {"\r\n", "\r\n", "\n", "\n"}, // appended with echo
+        {"\n", "\r\n", "\r\n", ""},   // the first line changed by sed
+        {"\r", "\n", "\r\n\n", "\r"}, // every kind, and an empty line
+    };
+    const QStringList noteTypes = {"Phone", "Meeting", "Visit", "Letter"};
+    const QStringList recipients = {"Ann Lee,ann@example.org", "Bo Ek,bo@example.org",
+                                    "Di Ford,di@example.org", "Ed Gale,ed@example.org"};
+    for (const auto& ends : lineEnds) {
+        QByteArray types, list;
+        for (int i = 0; i < 4; ++i) {
+            types += noteTypes[i].toUtf8() + ends[i];
+            list += recipients[i].toUtf8() + "," + ends[i];
+        }
+        writeFile("history.txt", types);
+        writeFile("Customers.emailList", list);
+        QComboBox combo;
+        QTreeWidget view;
+        LoadFileToListBox(&combo, path("history.txt"), 0);
+        LoadFileToListBox(&view, path("Customers.emailList"), 0);
+        EXPECT_EQ(textsOf(&combo), noteTypes) << types.toStdString();
+        EXPECT_EQ(textsOf(&view), recipients) << list.toStdString();
+    }
+}
+
 TEST_F(ListRoutinesTest, ModeOneAddsAndAnyOtherModeReplaces) {
     QComboBox combo;
     QListWidget box;

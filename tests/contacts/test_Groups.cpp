@@ -182,6 +182,24 @@ TEST_F(GroupsTest, LoadGroupsSkipsEmptyLinesAndPseudoNames) {
     checkLoadGroups<QListWidget>(path("Groups.txt"));
 }
 
+// Names added with "echo Name >> Groups.txt", or a line changed by sed, are groups of their own.
+TEST_F(GroupsTest, LoadGroupsTakesEachLineALinuxToolEnded) {
+    const QByteArray contents[] = {
+        "<All Groups>\r\nFriends\r\nCustomers\r\nProspects\nVolunteers\n",
+        "<All Groups>\nFriends\r\nCustomers\r\nProspects\r\nVolunteers",
+        "<All Groups>\r\nFriends\nCustomers\rProspects\r\n\nVolunteers\r",
+    };
+    for (const QByteArray& content : contents) {
+        writeFile("Groups.txt", content);
+        QTreeWidget list;
+        LoadGroups(path("Groups.txt"), &list);
+        EXPECT_EQ(texts(&list),
+                  (QStringList{"<All Groups>", "Friends", "Customers", "Prospects", "Volunteers"}))
+            << content.toStdString();
+        EXPECT_EQ(gNumGroups, 4);
+    }
+}
+
 TEST_F(GroupsTest, LoadGroupsHasNoFixedLimit) {
     QByteArray content;
     for (int i = 1; i <= 205; ++i)

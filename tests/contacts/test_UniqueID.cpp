@@ -55,6 +55,11 @@ TEST_F(UniqueID, NextIDFromTheFile) {
         {"blank first character", "c.lis", " odd\r\n" + idLine("C200507140002"), day, "C200507140003"},
         {"fallback prefix counts its own IDs", "c.lis", "X-list\r\n" + idLine("C200507140006"), day,
          "C200507140007"},
+        // Contacts a Linux tool appended (echo >>) end in LF alone; their IDs count too.
+        {"IDs on lines ended by LF", "c.lis",
+         header + idLine("C200507140001") + idLine("C200507140003").replace("\r\n", "\n") +
+             idLine("C200507140004").replace("\r\n", "\n"),
+         day, "C200507140005"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -184,6 +184,21 @@ TEST_F(GroupEditorTest, OkWritesEveryItemAndTheLoaderSkipsThePseudoNames) {
     EXPECT_EQ(reloaded.topLevelItemCount(), 3);
 }
 
+// Names a Linux tool appended (echo Prospects >> Groups.txt) are groups of their own, and OK writes
+// each back on a CR LF line of its own.
+TEST_F(GroupEditorTest, GroupsAppendedByALinuxToolAreKeptOneALine) {
+    writeFile("Groups.txt", QByteArray(kFile) + "Prospects\nVolunteers\n");
+    editor = std::make_unique<frmContactGroups>();
+    editor->show();
+    groups = control<QTreeWidget>(editor.get(), "lstGroups");
+    EXPECT_EQ(groupTexts(),
+              (QStringList{"<All Groups>", "Friends", "Customers", "Leads", "Prospects", "Volunteers"}));
+    addGroup("Golf Club");
+    click(editor.get(), "cmdOK");
+    EXPECT_EQ(readFile("Groups.txt"),
+              "<All Groups>\r\nFriends\r\nCustomers\r\nLeads\r\nProspects\r\nVolunteers\r\nGolf Club\r\n");
+}
+
 TEST_F(GroupEditorTest, ClosingTheWindowDiscardsTheChanges) {
     addGroup("Golf Club");
     clickGroup("Leads");

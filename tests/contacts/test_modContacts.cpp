@@ -226,6 +226,35 @@ TEST_F(ContactTableFile, ManyContactsAndLfOnlyLines) {
     EXPECT_EQ(gContacts[17].KnownAs, "n17");
 }
 
+// A field never holds a raw LF (it is dropped on writing), so in a contacts file an LF always ends a
+// line: contacts a Linux tool appended (echo >>) or a line it changed (sed) each read whole, and a
+// save writes every one of them back on its own CR LF line.
+TEST_F(ContactTableFile, ContactsEndedByALinuxToolReadWhole) {
+    ContactRecord a = contact("C1", "Ann");
+    a.Comments = QStringLiteral("two\r\nlines");
+    a.IsCustomer = QStringLiteral("Friends;");
+    const QList<ContactRecord> records = {a, contact("C2", "Bo"), contact("C3", "Cy"), contact("C4", "Di"),
+                                          contact("C5", "Ed")};
+    QByteArray lines[6];
+    lines[0] = FormatContactRecordToText(GetContactHeaderRecord(), kSep).toUtf8();
+    for (int i = 0; i < 5; ++i)
+        lines[i + 1] = FormatContactRecordToText(records[i], kSep).toUtf8();
+    const QByteArray content = lines[0] + "\r\n" + lines[1] + "\n" + lines[2] + "\r\n" + lines[3] + "\r" +
+                               lines[4] + "\n" + lines[5] + "\n";
+    writeFile(QStringLiteral("c.lis"), content);
+    ASSERT_TRUE(load(QStringLiteral("c.lis")));
+    ASSERT_EQ(gNumContacts, 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(gContacts[i + 1], records[i]) << i;
+
+    gContactsChanged = true;
+    ASSERT_TRUE(SaveContactsData());
+    QByteArray saved;
+    for (const QByteArray& line : lines)
+        saved += line + "\r\n";
+    EXPECT_EQ(readFile(QStringLiteral("c.lis")), saved);
+}
+
 TEST_F(ContactTableFile, FailedLoadIsNotFollowedByAnOverwrite) {
     writeContacts(QStringLiteral("a.lis"), {contact("C1", "from a")});
     ASSERT_TRUE(load(QStringLiteral("a.lis")));

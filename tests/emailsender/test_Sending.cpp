@@ -412,6 +412,36 @@ TEST_F(LiveSendTest, ListAndLetterChosenDuringABulkSendChangeNothingItSends) {
     EXPECT_EQ(busy.depth, 0);
 }
 
+// Recipients appended to a list with printf '...\n' >> Friends.emailList, and lines appended to a
+// letter with echo, are lines of their own: each recipient is listed and sent to by itself, and the
+// letter's lines go out as lines.
+TEST_F(LiveSendTest, LinesALinuxToolAppendedAreRecipientsAndLetterLinesOfTheirOwn) {
+    writeFile(QStringLiteral("Friends.emailList"), "Ann Lee,ann@example.org,\r\nBo Ek,bo@example.org,\r\nDi "
+                                                   "Ford,di@example.org,\nEd Gale,ed@example.org,\n");
+    writeFile(QStringLiteral("letters/Welcome.TXT"), "Hello,\r\nwelcome.\r\nKind regards\nAnn\n");
+    LoadFileNamesToListView(window->lvGroups, platform::context().folder + QLatin1Char('/'),
+                            QStringLiteral("*.emailList"));
+    LoadFileNamesToListView(window->lvFormLetter, gLettersDir, QStringLiteral("*.TXT"));
+    userClickItem(window->lvGroups, QStringLiteral("Friends"));
+    userClickItem(window->lvFormLetter, QStringLiteral("Welcome"));
+    EXPECT_EQ(window->recipientTexts(), (QStringList{"Ann Lee,ann@example.org", "Bo Ek,bo@example.org",
+                                                     "Di Ford,di@example.org", "Ed Gale,ed@example.org"}));
+    EXPECT_EQ(window->checkedRecipientCount(), 4);
+    EXPECT_EQ(window->txtDetails->toPlainText(), QStringLiteral("Hello,\nwelcome.\nKind regards\nAnn"));
+
+    prompts.answer(MsgAnswer::Yes);
+    prompts.answer(MsgAnswer::OK);
+    whenServerHasMailFroms(1, []() {});
+    sendAndWait();
+
+    EXPECT_EQ(sentTo(),
+              (QStringList{"ann@example.org", "bo@example.org", "di@example.org", "ed@example.org"}));
+    expectLetter("Welcome", "Hello,\r\nwelcome.\r\nKind regards\r\nAnn\r\n");
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[1].text, QStringLiteral("Finished sending emails to the  4 contacts"));
+    EXPECT_EQ(logTexts().filter(QStringLiteral("Not a usable")), QStringList());
+}
+
 // The server refuses the second recipient at RCPT TO and the fourth recipient's message at the end of
 // its data, the third message it is sent. email.log gives each refusal in the server's words, and the
 // closing message counts what the server took.

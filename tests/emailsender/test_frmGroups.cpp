@@ -263,9 +263,11 @@ TEST_F(GroupsEditorTest, EditingTheSelectedListOfTheMainWindow) {
 
 TEST_F(GroupsEditorTest, SavingAnOpenedListUnderItsNameReplacesItsFile) {
     makeDir(QStringLiteral("letters"));
-    // A list the contact manager wrote (no delimiter at the end), with one line of an earlier save.
-    writeFile(QStringLiteral("Friends.EmailList"),
-              "Ann,ann@example.com\r\nBob,bob@example.com\r\n\r\nOld,old@example.com,\r\n");
+    // A list the contact manager wrote (no delimiter at the end), with one line of an earlier save and
+    // one a Linux tool appended (echo >>).
+    writeFile(
+        QStringLiteral("Friends.EmailList"),
+        "Ann,ann@example.com\r\nBob,bob@example.com\r\n\r\nOld,old@example.com,\r\nDee,dee@example.com\n");
     writeFile(QStringLiteral("ALL EMAILS.txt"), "Cy,cy@example.com\r\n");
     frmMain w;
     select(w.lvGroups, QStringLiteral("Friends"));
@@ -284,9 +286,9 @@ TEST_F(GroupsEditorTest, SavingAnOpenedListUnderItsNameReplacesItsFile) {
     });
     w.EditSelectedGroup();
     // The lines left alone go back as they were; changed and new ones end with the delimiter.
-    EXPECT_EQ(
-        readFile(QStringLiteral("Friends.EmailList")),
-        "Ann,ann@example.com\r\nBob,bob@example.org,\r\nOld,old@example.com,\r\nCy,cy@example.com,\r\n");
+    EXPECT_EQ(readFile(QStringLiteral("Friends.EmailList")),
+              "Ann,ann@example.com\r\nBob,bob@example.org,\r\nOld,old@example.com,\r\nDee,dee@example.com\r\n"
+              "Cy,cy@example.com,\r\n");
     EXPECT_FALSE(fileExists(QStringLiteral("Friends.emailList")));
     EXPECT_EQ(itemTexts(w.lvGroups).count(QStringLiteral("Friends")), 1);
 }

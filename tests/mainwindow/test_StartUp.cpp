@@ -8,6 +8,7 @@
 #include "frmMainContacts.h"
 #include "modContactGroups.h"
 #include "modDiaryFiles.h"
+#include "modFileCommands.h"
 #include "modImport.h"
 #include "modLoadSequence.h"
 
@@ -23,6 +24,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <csignal>
 #include <sys/resource.h>
@@ -365,6 +367,47 @@ TEST_F(LoadSequenceTest, EmptyFieldListChoosesNoFieldAndListsNamesOnly) {
     for (int i = 0; i < w.lvFields->topLevelItemCount(); ++i)
         EXPECT_EQ(w.lvFields->topLevelItem(i)->checkState(0), Qt::Unchecked) << i;
     EXPECT_EQ(w.lvContacts->contactModel()->columnCount(), 1);
+}
+
+// TOVIK.ini after sed -i 's#^dataFile=.*#...#' and the like: sed's ".*" takes the CR along, so the
+// lines it wrote end in LF alone. Every key still reads, File > Open and leaving write theirs in
+// place, and no key is lost or written twice.
+TEST_F(LoadSequenceTest, SettingsLinesASedEditEndedInLfKeepEveryKey) {
+    writeProgramFolder("");
+    writeFile(QStringLiteral("Clubs.txt"), "Golf\r\n");
+    const QByteArray dataLine = "dataFile=" + path(QStringLiteral("Mine.lis")).toUtf8();
+    QByteArray ini = readFile(QStringLiteral("TOVIK.ini"));
+    ini.replace(dataLine + "\r\n",
+                dataLine + "\ngroupsFile=" + path(QStringLiteral("Clubs.txt")).toUtf8() + "\r\n");
+    ini.replace("[display]\r\n", "[display]\n");
+    writeFile(QStringLiteral("TOVIK.ini"), ini);
+    LoadContactSettings();
+    frmMainContacts& w = load();
+
+    EXPECT_TRUE(prompts.records.empty());
+    EXPECT_EQ(w.panelText(1), QStringLiteral("Record  2 of  2"));
+    EXPECT_EQ(gGroupsFile, path(QStringLiteral("Clubs.txt")));
+    QStringList groups;
+    for (int i = 0; i < w.lstGroups->topLevelItemCount(); ++i)
+        groups << w.lstGroups->topLevelItem(i)->text(0);
+    EXPECT_EQ(groups.last(), QStringLiteral("Golf")) << "the groups file the settings name";
+    EXPECT_FALSE(groups.contains(QStringLiteral("Friends")));
+    EXPECT_EQ(gFieldList, QStringLiteral(",Company,Phone,"));
+    EXPECT_EQ(w.lvContacts->contactModel()->columnCount(), 3);
+
+    prompts.answerFile(path(QStringLiteral("Mine.lis")));
+    tovik::test::userClick(w.cmdOpen);
+    ExitTOVIK(w, true);
+    const QByteArray after = readFile(QStringLiteral("TOVIK.ini"));
+    EXPECT_EQ(after.count("\n"), after.count("\r\n")) << "every line ends in CR LF";
+    EXPECT_EQ(after.count("FieldList="), 1);
+    EXPECT_EQ(after.count("[display]"), 1);
+    EXPECT_EQ(ReadINI(gIniFile, QStringLiteral("Contacts"), QStringLiteral("dataFile")),
+              path(QStringLiteral("Mine.lis")));
+    EXPECT_EQ(ReadINI(gIniFile, QStringLiteral("Contacts"), QStringLiteral("groupsFile")),
+              path(QStringLiteral("Clubs.txt")));
+    EXPECT_EQ(ReadINI(gIniFile, QStringLiteral("display"), QStringLiteral("FieldList")),
+              QStringLiteral(",Company,Phone,"));
 }
 
 TEST_F(LoadSequenceTest, StoredSplittersAreRestoredAndAFarHorizontalOneIsPulledUp) {

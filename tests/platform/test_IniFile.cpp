@@ -85,3 +85,40 @@ TEST_F(Ini, NewSectionAndNewFile) {
 TEST_F(Ini, UnwritableFileReportsFailure) {
     EXPECT_FALSE(IniFile::write(path("no/such/folder/x.ini"), "a", "b", "c"));
 }
+
+// A line that a Linux tool changed or added ends at its LF (sed's ".*" takes the CR along), so the
+// keys behind it stay keys, and a write keeps each of them, adds no second one and ends every line
+// with CR LF.
+TEST_F(Ini, LinesEndedByALinuxToolAreLinesOfTheirOwn) {
+    const QByteArray crlf = "[Contacts]\r\n"
+                            "dataFile=C:\\data\\Contacts.lis\r\n"
+                            "groupsFile=C:\\data\\Groups.txt\r\n"
+                            "[display]\r\n"
+                            "FieldList=Name,Phone,\r\n";
+    const struct {
+        const char* what;
+        QByteArray from, to; // the change made to the file
+        const char* dataFile;
+        QByteArray appendedLines; // as the write leaves them
+    } cases[] = {
+        {"a key changed by sed", "dataFile=C:\\data\\Contacts.lis\r\n", "dataFile=/home/me/Contacts.lis\n",
+         "/home/me/Contacts.lis", ""},
+        {"a section line changed by sed", "[display]\r\n", "[display]\n", "C:\\data\\Contacts.lis", ""},
+        {"a line ended by a lone CR", "[display]\r\n", "[display]\r", "C:\\data\\Contacts.lis", ""},
+        {"keys appended with echo", "FieldList=Name,Phone,\r\n",
+         "FieldList=Name,Phone,\r\nExtra=1\nOther=2\n", "C:\\data\\Contacts.lis", "Extra=1\r\nOther=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile("t.ini", QByteArray(crlf).replace(c.from, c.to));
+        EXPECT_EQ(IniFile::read(path("t.ini"), "Contacts", "dataFile"), c.dataFile) << c.what;
+        EXPECT_EQ(IniFile::read(path("t.ini"), "Contacts", "groupsFile"), "C:\\data\\Groups.txt") << c.what;
+        EXPECT_EQ(IniFile::read(path("t.ini"), "display", "FieldList"), "Name,Phone,") << c.what;
+
+        ASSERT_TRUE(IniFile::write(path("t.ini"), "display", "FieldList", "Name,")) << c.what;
+        const QByteArray written = QByteArray(crlf)
+                                       .replace("C:\\data\\Contacts.lis", c.dataFile)
+                                       .replace("FieldList=Name,Phone,", "FieldList=Name,") +
+                                   c.appendedLines;
+        EXPECT_EQ(readFile("t.ini"), written) << c.what;
+    }
+}

@@ -60,24 +60,39 @@ TEST(TextCodec, MixedFileDecodesEachLineByItself) {
 struct SplitCase {
     const char* name;
     QByteArray input;
-    QStringList expected;
+    QStringList asTheFirst; // the lines when a lone LF may be text
+    QStringList any;        // the lines of the programs' own files
 };
 
 TEST(LineReader, LineEndRules) {
     const std::vector<SplitCase> cases = {
-        {"crlf", "a\r\nb\r\n", {"a", "b"}},
-        {"lone cr", "a\rb\rc", {"a", "b", "c"}},
-        {"first end lf decides", "a\nx\r\nb\r\n", {"a", "x", "b"}},
-        {"lf inside a line after crlf", "a\r\nb\nc\r\n", {"a", "b\nc"}},
-        {"lf-only file", "a\nb\n\nc\n", {"a", "b", "", "c"}},
-        {"missing final line end", "a\r\nb", {"a", "b"}},
-        {"empty lines kept", "\r\n\r\nx\r\n", {"", "", "x"}},
-        {"empty input", "", {}},
-        {"only cr", "\r", {""}},
-        {"cr at end without lf", "a\r\nb\r", {"a", "b"}},
+        {"crlf", "a\r\nb\r\n", {"a", "b"}, {"a", "b"}},
+        {"lone cr", "a\rb\rc", {"a", "b", "c"}, {"a", "b", "c"}},
+        {"first end lf decides", "a\nx\r\nb\r\n", {"a", "x", "b"}, {"a", "x", "b"}},
+        {"lf inside a line after crlf", "a\r\nb\nc\r\n", {"a", "b\nc"}, {"a", "b", "c"}},
+        {"lines appended with lf", "a\r\nb\r\nc\nd\n", {"a", "b", "c\nd\n"}, {"a", "b", "c", "d"}},
+        {"cr inside a line after lf", "a\nb\rc\n", {"a", "b\rc"}, {"a", "b", "c"}},
+        {"lf-only file", "a\nb\n\nc\n", {"a", "b", "", "c"}, {"a", "b", "", "c"}},
+        {"lf then cr is two ends", "a\n\rb", {"a", "\rb"}, {"a", "", "b"}},
+        {"missing final line end", "a\r\nb", {"a", "b"}, {"a", "b"}},
+        {"empty lines kept", "\r\n\r\nx\r\n", {"", "", "x"}, {"", "", "x"}},
+        {"empty input", "", {}, {}},
+        {"only cr", "\r", {""}, {""}},
+        {"cr at end without lf", "a\r\nb\r", {"a", "b"}, {"a", "b"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(splitLines(c.input), c.expected) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(splitLines(c.input, LineReader::LineEnds::AsTheFirst), c.asTheFirst) << c.name;
+        EXPECT_EQ(splitLines(c.input), c.any) << c.name;
+        // A whole file held in memory reads by the same rules.
+        for (const auto ends : {LineReader::LineEnds::AsTheFirst, LineReader::LineEnds::Any}) {
+            LineReader reader(c.input, ends);
+            QStringList lines;
+            QString line;
+            while (reader.readLine(line))
+                lines << line;
+            EXPECT_EQ(lines, ends == LineReader::LineEnds::Any ? c.any : c.asTheFirst) << c.name;
+        }
+    }
 }
 
 TEST(LineReader, CrLfSplitAcrossReadChunks) {
