@@ -229,8 +229,7 @@ std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& initial) {
     start.setStrikeOut(initial.strikeOut);
     // A name not installed here (an older system's "MS Sans Serif") is drawn in a stand-in family, which
     // the dialog shows; the dialog would show the program font instead.
-    const QString shown =
-        QFontDatabase::hasFamily(initial.name) ? initial.name : QFontInfo(start).family();
+    const QString shown = QFontDatabase::hasFamily(initial.name) ? initial.name : QFontInfo(start).family();
     start.setFamily(shown);
     bool ok = false;
     QFont f = QFontDialog::getFont(&ok, start, dialogParent());

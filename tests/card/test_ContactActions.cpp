@@ -2,11 +2,11 @@
 #include "modContactActions.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 
 using namespace tovik;
@@ -68,8 +68,8 @@ TEST_F(ContactActionsTest, MissingAddressesAreReportedNamingTheContact) {
     EXPECT_TRUE(launcher.launches.empty());
 }
 
-// The main window's Webpage and the card's web buttons, pressed as a user does, open the same address
-// or refuse it saying why.
+// The main window's Webpage command and the card's web buttons, the latter pressed as a user does, open
+// the same address or refuse it saying why.
 TEST_F(ContactActionsTest, WebsitesOpenOnlyAsWebAddresses) {
     const struct {
         const char* work;
@@ -84,8 +84,10 @@ TEST_F(ContactActionsTest, WebsitesOpenOnlyAsWebAddresses) {
         // What an address cannot hold raw is percent-encoded, as a browser's address bar does.
         {"http://example.com/a?b=1&c=<2>", "", "http://example.com/a?b=1&c=%3C2%3E", ""},
         {"acme.example/a b\\c", "", "http://acme.example/a%20b%5Cc", ""},
-        {"file:///etc/passwd", "", "", "Only http and https web addresses can be visited: 'file:///etc/passwd'"},
-        {"javascript:alert(1)", "", "", "Only http and https web addresses can be visited: 'javascript:alert(1)'"},
+        {"file:///etc/passwd", "", "",
+         "Only http and https web addresses can be visited: 'file:///etc/passwd'"},
+        {"javascript:alert(1)", "", "",
+         "Only http and https web addresses can be visited: 'javascript:alert(1)'"},
         {"http://exa mple.example/", "", "",
          "The web address is not valid: Invalid hostname (contains invalid characters): "
          "'http://exa mple.example/'"},

@@ -254,7 +254,8 @@ TEST_F(DisplaySettingsTest, FontDialogOpensAtTheListsFontSoASizeChangeKeepsTheRe
         EXPECT_EQ(listFont.italic(), c.italic);
         EXPECT_EQ(text(w.lvContactDetails), colorFromValue(c.color));
         const auto stored = [this](const char* key) {
-            return ReadINI(path(QStringLiteral("TOVIK.ini")), QStringLiteral("font"), QString::fromLatin1(key));
+            return ReadINI(path(QStringLiteral("TOVIK.ini")), QStringLiteral("font"),
+                           QString::fromLatin1(key));
         };
         EXPECT_EQ(stored("name"), QString::fromLatin1(c.name));
         EXPECT_EQ(stored("size"), QStringLiteral("14"));

@@ -21,9 +21,9 @@
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <csignal>

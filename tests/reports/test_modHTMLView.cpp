@@ -123,7 +123,9 @@ TEST_F(HTMLView, OnlyWebAndMailAddressesBecomeLinks) {
                         {"acme.example/\"{x}|\\^`#<y>", "http://acme.example/%22%7Bx%7D%7C%5C%5E%60#%3Cy%3E"},
                         {"acme.example/100%", "http://acme.example/100%25"},
                         {"acme.example/a%20b", "http://acme.example/a%20b"},
-                        {"b\xc3\xbc" "cher.example/\xc3\xa4", "http://xn--bcher-kva.example/%C3%A4"},
+                        {"b\xc3\xbc"
+                         "cher.example/\xc3\xa4",
+                         "http://xn--bcher-kva.example/%C3%A4"},
                         {"javascript:alert(1)", ""},
                         {"file:///etc/passwd", ""},
                         {"ftp://acme.example", ""},
