@@ -46,15 +46,14 @@ QString MailToAddress(const QString& address) {
 
 void OpenContactWebsite(const QString& address) {
     if (address.isEmpty()) return;
-    const QUrl url = SafeWebUrl(address);
-    if (url.isEmpty()) {
-        platform::prompts().message(QStringLiteral("Only http and https web addresses can be visited: '") +
-                                        address + QLatin1Char('\''),
+    const WebAddress web = CheckWebAddress(address);
+    if (web.url.isEmpty()) {
+        platform::prompts().message(web.refusal + QStringLiteral(": '") + address + QLatin1Char('\''),
                                     MsgButtons::OK, MsgIcon::Information,
                                     QStringLiteral("Cant visit website"));
         return;
     }
-    RunProgram(url.toString(QUrl::FullyEncoded), false, QString());
+    RunProgram(web.url.toString(QUrl::FullyEncoded), false, QString());
 }
 
 void EmailCurrentContact() {

@@ -18,8 +18,9 @@ void ContactFieldAction(QWidget* window, int index);
 // The mailto: address for a mail address as typed: "mailto:" and the address percent-encoded, so that
 // no text of it can add headers or parameters. "mailto:" alone for an empty address.
 QString MailToAddress(const QString& address);
-// Opens a web address from contact data, only as http(s): "http://" is put in front of an address
-// without a scheme; anything else is refused and the user told. Nothing happens for an empty text.
+// Opens a web address from contact data, only as http(s), as CheckWebAddress gives it: "http://" is
+// put in front of an address without a scheme, what an address cannot hold raw is percent-encoded;
+// anything else is refused and the box says why. Nothing happens for an empty text.
 void OpenContactWebsite(const QString& address);
 
 } // namespace tovik

@@ -107,6 +107,7 @@ void MainLayout::SizeControlsVert(float y, bool startingUp) {
     rect[imgVert].top = y;
     rect[picVert].top = y;
     if (mDividerMoving || startingUp) {
+        dividerPosition = y;
         setHeight(lstGroups, y - rect[lstGroups].top - 40);
         setHeight(lvFields, y - rect[lvFields].top - 40);
         rect[Label2].top = y + 60;

@@ -42,9 +42,13 @@ void mnuOptions_Click(frmMainContacts& w, int index) {
         }
         gBackColor = *color;
     } else if (index == 2) {
-        // Not preset from the current settings, except the text colour, which the font dialog here cannot
-        // choose and so must not reset to black.
+        // The dialog opens at the font the lists use, so that changing only the size keeps the name, bold
+        // and italic; the text colour, which the font dialog here cannot choose, must not reset to black.
         FontChoice start;
+        start.name = gFontName;
+        start.points = LeadingNumberText(gFontSize).toDouble();
+        start.bold = gFontBold;
+        start.italic = gFontItalic;
         start.color = gForeColor;
         const std::optional<FontChoice> font = platform::prompts().chooseFont(start);
         if (!font) {

@@ -79,13 +79,15 @@ bool OfferToSaveChanges(const QString& question) {
 bool ExitTOVIK(frmMainContacts& w, bool noEnd) {
     // Stored before the save question, so they are kept even when the user cancels.
     const MainLayout& layout = w.layout();
+    // The splitters where the window shows them: the drag shadows keep only a drag of this run, and the
+    // horizontal bar stands 40 above the position its lists were laid out for.
     // After one failed write the user has been told; the others would only repeat it.
     if (SaveFormPosition(&w, gIniFile) &&
         WriteINI(QStringLiteral("display"), QStringLiteral("FieldList"), gFieldList, gIniFile) &&
         WriteINI(QStringLiteral("Screen"), QStringLiteral("HorzSplit"),
-                 SplitterPositionText(layout.rect[MainLayout::picSplitter].left), gIniFile))
+                 SplitterPositionText(layout.rect[MainLayout::imgSplitter].left), gIniFile))
         WriteINI(QStringLiteral("Screen"), QStringLiteral("VertSplit"),
-                 SplitterPositionText(layout.rect[MainLayout::picVert].top), gIniFile);
+                 SplitterPositionText(layout.dividerPosition), gIniFile);
 
     switch (askToSave(kSaveBeforeExit)) {
     case SaveAnswer::Cancel:

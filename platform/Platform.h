@@ -76,6 +76,7 @@ public:
                                             const QString& filter) = 0;
     // Colours are 32-bit values with red in the lowest byte.
     virtual std::optional<quint32> chooseColor(quint32 initial, const QString& title = QString()) = 0;
+    // Opens at initial; std::nullopt when cancelled.
     virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
 };
 

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -217,18 +219,25 @@ std::optional<quint32> QtPrompts::chooseColor(quint32 initial, const QString& ti
 }
 
 std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& initial) {
-    QFont start(initial.name);
+    // Without a size the font is drawn at the program font's size, and the dialog opens there.
+    QFont start = QApplication::font();
+    start.setFamily(initial.name);
     if (initial.points > 0) start.setPointSizeF(initial.points);
     start.setBold(initial.bold);
     start.setItalic(initial.italic);
     start.setUnderline(initial.underline);
     start.setStrikeOut(initial.strikeOut);
+    // A name not installed here (an older system's "MS Sans Serif") is drawn in a stand-in family, which
+    // the dialog shows; the dialog would show the program font instead.
+    const QString shown = QFontDatabase::hasFamily(initial.name) ? initial.name : QFontInfo(start).family();
+    start.setFamily(shown);
     bool ok = false;
     QFont f = QFontDialog::getFont(&ok, start, dialogParent());
     if (!ok) return std::nullopt;
     // The dialog offers no text colour: the colour passed in stays.
     FontChoice out = initial;
-    out.name = f.family();
+    // The stand-in family left as it was keeps the stored name.
+    if (f.family() != shown) out.name = f.family();
     out.points = f.pointSizeF();
     out.bold = f.bold();
     out.italic = f.italic();

@@ -25,10 +25,9 @@ bool isBlank(const QString& value) {
     return true;
 }
 
-bool isWebUrl(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
+bool isWebScheme(const QString& scheme) {
+    return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ||
+           scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -82,15 +81,29 @@ QString FormatHTMLRow(const QString& label, const QString& value, const QString&
            QStringLiteral("</TD></TR>") + kCrLf;
 }
 
-QUrl SafeWebUrl(const QString& address) {
+WebAddress CheckWebAddress(const QString& address) {
     const QString text = address.trimmed();
-    if (text.isEmpty() || text.contains(QRegularExpression(QStringLiteral("[\\s<>\"\\\\]")))) return QUrl();
+    if (text.isEmpty()) return {QUrl(), QStringLiteral("The web address is empty")};
     // A scheme other than http(s) is refused; "host:8080/path" is a port, not a scheme.
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d+(/|$))"));
-    QString candidate = text;
-    if (!scheme.match(text).hasMatch()) candidate = QStringLiteral("http://") + text;
-    const QUrl url(candidate, QUrl::StrictMode);
-    return isWebUrl(url) ? url : QUrl();
+    const QRegularExpressionMatch m = scheme.match(text);
+    if (m.hasMatch() && !isWebScheme(m.captured(1)))
+        return {QUrl(), QStringLiteral("Only http and https web addresses can be visited")};
+    // As a browser's address bar does, characters an address cannot hold raw (blanks, quotes, < > { }
+    // | \ ^ `, a stray %, letters beyond ASCII) are taken as text and percent-encoded when it opens.
+    const QUrl url(m.hasMatch() ? text : QStringLiteral("http://") + text, QUrl::TolerantMode);
+    if (!url.isValid()) {
+        // Qt's reason names what is wrong (the host name, the port); what follows it repeats the address.
+        const QString reason = url.errorString();
+        return {QUrl(), QStringLiteral("The web address is not valid: ") +
+                            reason.left(reason.indexOf(QLatin1String("; source was")))};
+    }
+    if (url.host().isEmpty()) return {QUrl(), QStringLiteral("The web address names no web site")};
+    return {url, QString()};
+}
+
+QUrl SafeWebUrl(const QString& address) {
+    return CheckWebAddress(address).url;
 }
 
 QUrl SafeMailUrl(const QString& address) {

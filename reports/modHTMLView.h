@@ -23,8 +23,18 @@ int HTMLFontSizeDigit(const QString& fontSize);
 // Contact text as HTML text or attribute value: & < > " and ' become character references.
 QString HTMLEscape(const QString& text);
 
-// The address a link may open, or an empty URL: a web address as http(s) (http:// is added when it
-// has no scheme), a mail address as a percent-encoded mailto:.
+// A web address as it may open: http(s) only (http:// is added when it has no scheme), with what an
+// address cannot hold raw percent-encoded, as a browser's address bar takes it. A refused address has
+// an empty url and the reason, for the user: "Only http and https web addresses can be visited", "The
+// web address names no web site", "The web address is not valid: " and what is wrong.
+struct WebAddress {
+    QUrl url;
+    QString refusal;
+};
+WebAddress CheckWebAddress(const QString& address);
+
+// The address a link may open, or an empty URL: a web address as CheckWebAddress gives it, a mail
+// address as a percent-encoded mailto:.
 QUrl SafeWebUrl(const QString& address);
 QUrl SafeMailUrl(const QString& address);
 // The link markup for the address, or the address as escaped text when it may not be a link.

@@ -3,6 +3,10 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 using namespace tovik;
@@ -33,6 +37,8 @@ TEST_F(ContactActionsTest, EmailGoesToTheWorkAddressElseTheHomeAddress) {
         // Text after the address cannot add recipients or headers.
         {"ann@work.example?bcc=all@x.example&body=hi", "",
          "mailto:ann@work.example%3Fbcc%3Dall@x.example%26body%3Dhi"},
+        // A name around the address goes along encoded, as the mail program takes it.
+        {"Ann <ann@work.example>", "", "mailto:Ann%20%3Cann@work.example%3E"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -62,38 +68,67 @@ TEST_F(ContactActionsTest, MissingAddressesAreReportedNamingTheContact) {
     EXPECT_TRUE(launcher.launches.empty());
 }
 
+// The main window's Webpage command and the card's web buttons, the latter pressed as a user does, open
+// the same address or refuse it saying why.
 TEST_F(ContactActionsTest, WebsitesOpenOnlyAsWebAddresses) {
     const struct {
         const char* work;
         const char* home;
         const char* expected; // "" when refused
+        const char* box;      // the refusal's text
     } cases[] = {
-        {"https://acme.example/shop", "http://home.example", "https://acme.example/shop"},
-        {"", "www.home.example", "http://www.home.example"},
+        {"https://acme.example/shop", "http://home.example", "https://acme.example/shop", ""},
+        {"", "www.home.example", "http://www.home.example", ""},
         // A program beside TOVIK is not started by a web field.
-        {"email", "", "http://email"},
-        {"file:///etc/passwd", "", ""},
-        {"javascript:alert(1)", "", ""},
+        {"email", "", "http://email", ""},
+        // What an address cannot hold raw is percent-encoded, as a browser's address bar does.
+        {"http://example.com/a?b=1&c=<2>", "", "http://example.com/a?b=1&c=%3C2%3E", ""},
+        {"acme.example/a b\\c", "", "http://acme.example/a%20b%5Cc", ""},
+        {"file:///etc/passwd", "", "",
+         "Only http and https web addresses can be visited: 'file:///etc/passwd'"},
+        {"javascript:alert(1)", "", "",
+         "Only http and https web addresses can be visited: 'javascript:alert(1)'"},
+        {"http://exa mple.example/", "", "",
+         "The web address is not valid: Invalid hostname (contains invalid characters): "
+         "'http://exa mple.example/'"},
+        {"http:///shop", "", "", "The web address names no web site: 'http:///shop'"},
     };
     writeFile(QStringLiteral("email"), "#!/bin/sh\n");
     QFile(path(QStringLiteral("email"))).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.work);
-        launcher.launches.clear();
-        prompts.records.clear();
-        gCurrentContact = ContactRecord();
-        gCurrentContact.workWebsite = QString::fromLatin1(c.work);
-        gCurrentContact.homeWebsite = QString::fromLatin1(c.home);
-        const bool refused = *c.expected == '\0';
-        if (refused) prompts.answer(MsgAnswer::OK);
-        VisitCurrentContactWebsite();
-        if (refused) {
-            EXPECT_TRUE(launcher.launches.empty());
-            EXPECT_EQ(prompts.records.size(), 1u);
-        } else {
-            EXPECT_EQ(openedUrls(), QStringList{QString::fromLatin1(c.expected)});
-        }
-    }
+    makeTable({{"Acme", "Ann", ""}}, 1);
+    const auto pressWebpage = [](frmContactCard*) { VisitCurrentContactWebsite(); };
+    // The button beside the work web site, else beside the home one, on the Internet tab.
+    const auto pressCardButton = [](frmContactCard* card) {
+        QTabBar* tabs = card->tbsOptions->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        test::userClick(card->cmdMakeContact[card->txtWebsite[0]->text().isEmpty() ? 2 : 10]);
+    };
+    const std::function<void(frmContactCard*)> presses[] = {pressWebpage, pressCardButton};
+    showCard([&](frmContactCard& card) {
+        for (const auto& press : presses)
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.work);
+                launcher.launches.clear();
+                prompts.records.clear();
+                gCurrentContact.workWebsite = QString::fromLatin1(c.work);
+                gCurrentContact.homeWebsite = QString::fromLatin1(c.home);
+                card.txtWebsite[0]->setText(gCurrentContact.workWebsite);
+                card.txtWebsite[1]->setText(gCurrentContact.homeWebsite);
+                const bool refused = *c.expected == '\0';
+                if (refused) prompts.answer(MsgAnswer::OK);
+                press(&card);
+                if (refused) {
+                    EXPECT_TRUE(launcher.launches.empty());
+                    ASSERT_EQ(prompts.records.size(), 1u);
+                    EXPECT_EQ(prompts.records[0].text, QString::fromLatin1(c.box));
+                    EXPECT_EQ(prompts.records[0].title, QStringLiteral("Cant visit website"));
+                } else {
+                    EXPECT_EQ(openedUrls(), QStringList{QString::fromLatin1(c.expected)});
+                    EXPECT_TRUE(prompts.records.empty());
+                }
+            }
+        card.cmdCancel->click();
+    });
 }
 
 TEST_F(ContactActionsTest, CardButtonsActOnTheFieldBesideThem) {

@@ -5,10 +5,14 @@
 #include "modDisplayCommands.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -164,7 +168,7 @@ TEST_F(DisplaySettingsTest, ChosenFontAndTextColourAreAppliedAndReadAtTheNextSta
     test::userChoose(&w, QStringLiteral("mnuOptions_2"));
 
     ASSERT_EQ(prompts.records.size(), 2u);
-    EXPECT_TRUE(prompts.records[0].defaultText.isEmpty()) << "the dialog is not preset";
+    EXPECT_EQ(prompts.records[0].font.name, QStringLiteral("MS Sans Serif")) << "opens at the lists' font";
     EXPECT_EQ(prompts.records[1].kind, tovik::test::PromptRecord::Kind::Color);
     EXPECT_EQ(prompts.records[1].title, QStringLiteral("Choose Text Colour"));
     EXPECT_EQ(prompts.records[1].defaultText, QStringLiteral("0")) << "starts at the current text colour";
@@ -203,6 +207,101 @@ TEST_F(DisplaySettingsTest, ChosenFontAndTextColourAreAppliedAndReadAtTheNextSta
     LoadDisplaySettings();
     EXPECT_EQ(gFontName, QStringLiteral("Arial"));
     EXPECT_EQ(gForeColor, 255u);
+}
+
+// The font dialog opens at the font the lists are drawn in, so a change of the size alone keeps the
+// name, bold and italic, on the lists and in TOVIK.ini.
+TEST_F(DisplaySettingsTest, FontDialogOpensAtTheListsFontSoASizeChangeKeepsTheRest) {
+    const struct {
+        const char* ini; // the font section read at the start
+        const char* name;
+        double points;
+        bool bold;
+        bool italic;
+        quint32 color;
+    } cases[] = {
+        {"", "MS Sans Serif", 8, true, true, 0},
+        {"[font]\r\nname=Courier New\r\nsize=12\r\nbold=0\r\nitalic=-1\r\nforecolor=255\r\n", "Courier New",
+         12, false, true, 255},
+        {"[font]\r\nname=Arial\r\nsize=9.75\r\nbold=-1\r\nitalic=0\r\n", "Arial", 9.75, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path(QStringLiteral("TOVIK.ini")));
+        if (*c.ini) writeFile(QStringLiteral("TOVIK.ini"), c.ini);
+        prompts.records.clear();
+        window.reset();
+        frmMainContacts& w = openWindow();
+        LoadDisplaySettings();
+        ApplyDisplaySettings(&w);
+        w.show();
+        prompts.answerFontSize(14);
+        prompts.answerColor(std::nullopt); // the text colour stays
+        test::userChoose(&w, QStringLiteral("mnuOptions_2"));
+
+        ASSERT_EQ(prompts.records.size(), 2u);
+        const FontChoice& opened = prompts.records[0].font;
+        EXPECT_EQ(opened.name, QString::fromLatin1(c.name));
+        EXPECT_EQ(opened.points, c.points);
+        EXPECT_EQ(opened.bold, c.bold);
+        EXPECT_EQ(opened.italic, c.italic);
+        EXPECT_EQ(opened.color, c.color);
+
+        const QFont listFont = w.lvContacts->font();
+        EXPECT_EQ(listFont.family(), QString::fromLatin1(c.name));
+        EXPECT_EQ(listFont.pointSizeF(), 14.0);
+        EXPECT_EQ(listFont.bold(), c.bold);
+        EXPECT_EQ(listFont.italic(), c.italic);
+        EXPECT_EQ(text(w.lvContactDetails), colorFromValue(c.color));
+        const auto stored = [this](const char* key) {
+            return ReadINI(path(QStringLiteral("TOVIK.ini")), QStringLiteral("font"),
+                           QString::fromLatin1(key));
+        };
+        EXPECT_EQ(stored("name"), QString::fromLatin1(c.name));
+        EXPECT_EQ(stored("size"), QStringLiteral("14"));
+        EXPECT_EQ(stored("bold"), QString::fromLatin1(c.bold ? "-1" : "0"));
+        EXPECT_EQ(stored("italic"), QString::fromLatin1(c.italic ? "-1" : "0"));
+        EXPECT_EQ(stored("forecolor"), QString::number(c.color));
+    }
+}
+
+// The toolkit's font dialog opens at the font it is given; a name not installed here shows as the family
+// that draws it, which left alone keeps the stored name.
+TEST_F(DisplaySettingsTest, TheFontDialogOpensAtTheGivenFontAndASizeChangeKeepsTheName) {
+    QtPrompts real;
+    FontChoice start;
+    start.name = QStringLiteral("MS Sans Serif");
+    start.points = 8;
+    start.bold = true;
+    start.italic = true;
+    start.color = 255;
+    QFont opened;
+    test::onNextModal([&opened](QWidget* modal) {
+        auto* dialog = qobject_cast<QFontDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        opened = dialog->currentFont();
+        // The user types a size in the one box that takes typing, and presses OK.
+        for (QLineEdit* box : dialog->findChildren<QLineEdit*>())
+            if (!box->isReadOnly()) {
+                box->selectAll();
+                QTest::keyClicks(box, QStringLiteral("14"));
+            }
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        test::userClick(buttons->button(QDialogButtonBox::Ok));
+    });
+    const std::optional<FontChoice> chosen = real.chooseFont(start);
+
+    EXPECT_EQ(opened.family(), QFontInfo(QFont(start.name)).family());
+    EXPECT_EQ(opened.pointSizeF(), 8.0);
+    EXPECT_TRUE(opened.bold());
+    EXPECT_TRUE(opened.italic());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->name, QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(chosen->points, 14.0);
+    EXPECT_TRUE(chosen->bold);
+    EXPECT_TRUE(chosen->italic);
+    EXPECT_EQ(chosen->color, 255u);
 }
 
 TEST_F(DisplaySettingsTest, FieldChooserItemRewritesTheFontKeysUnchanged) {

@@ -84,8 +84,8 @@ TEST_F(FileCommandsTest, ExitStoresSettingsThenSavesEndsOrStaysAsAnswered) {
         {true, MsgAnswer::Yes, true, true, false, false, false},
     };
     frmMainContacts& w = openWindow();
-    w.layout().rect[MainLayout::picSplitter].left = 5700.5f;
-    w.layout().rect[MainLayout::picVert].top = 3000;
+    w.layout().rect[MainLayout::imgSplitter].left = 5700.5f;
+    w.layout().dividerPosition = 3000;
     int row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "case " << row++);

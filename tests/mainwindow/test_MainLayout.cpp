@@ -139,6 +139,17 @@ TEST(MainLayout, DraggingTheHorizontalSplitterResizesTheLists) {
     l.FormResize(false);
     EXPECT_EQ(l.rect[L::lstGroups].height, 200);
     EXPECT_EQ(l.rect[L::picVert].top, 1500);
+
+    // It starts from the bar, 40 above the lists' position, and moves the shadow there, not the lists:
+    // the position stays where the lists are.
+    l.imgVert_MouseDown();
+    l.imgVert_MouseMove(4000 - l.rect[L::imgVert].top);
+    l.imgVert_MouseUp(false);
+    EXPECT_EQ(l.dividerPosition, 4000);
+    l.FormResize(false);
+    EXPECT_EQ(l.rect[L::picVert].top, 3960);
+    EXPECT_EQ(l.rect[L::lstGroups].height, 4000 - 1260 - 40);
+    EXPECT_EQ(l.dividerPosition, 4000);
 }
 
 TEST(MainLayout, ShortNarrowAndMinimizedWindows) {

@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "KillAtFileChange.h"
 #include "QtPlatform.h"
+#include "SplitterBar.h"
 #include "StartUpFixture.h"
 #include "UnwritableFolder.h"
 #include "frmMainContacts.h"
@@ -21,6 +22,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -418,6 +420,73 @@ TEST_F(LoadSequenceTest, StoredSplittersAreRestoredAndAFarHorizontalOneIsPulledU
     const float inner = static_cast<float>(w.central->height() * kTwipsPerPixel);
     EXPECT_LE(layout.rect[MainLayout::picVert].top, inner - 2000);
     EXPECT_GE(layout.rect[MainLayout::picVert].top, 1500.0f);
+}
+
+namespace {
+
+// A point of the bar that a press reaches: the bars lie under the panes and are gripped in the gap.
+QPoint gripOf(QWidget* bar) {
+    QWidget* top = bar->window();
+    for (int y = 0; y < bar->height(); ++y)
+        for (int x = 0; x < bar->width(); ++x)
+            if (top->childAt(bar->mapTo(top, QPoint(x, y))) == bar) return {x, y};
+    ADD_FAILURE() << "no part of " << bar->objectName().toStdString() << " can be gripped";
+    return {};
+}
+
+// Drags a splitter bar by the given pixels as a user does: press in the gap, move, release.
+void userDrag(QWidget* bar, QPoint by) {
+    const QPoint from = gripOf(bar);
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    QTest::mouseMove(bar, from + by);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, from + by);
+}
+
+// Where the user sees the splitters: the left edge of the details, the bottom of the group list and
+// the top of the contact list.
+struct PanesAt {
+    int detailsLeft;
+    int groupsBottom;
+    int contactsTop;
+    bool operator==(const PanesAt&) const = default;
+};
+void PrintTo(const PanesAt& p, std::ostream* os) {
+    *os << "details at x " << p.detailsLeft << ", groups end at y " << p.groupsBottom << ", contacts at y "
+        << p.contactsTop;
+}
+PanesAt panesOf(const frmMainContacts& w) {
+    return {w.lvContactDetails->x(), w.lstGroups->geometry().bottom(), w.lvContacts->y()};
+}
+
+} // namespace
+
+// Both splitters come back where the user left them, in the run after the drag and in the run after one
+// in which they were not touched: exit stores the positions the window has.
+TEST_F(StartUpTest, SplittersStayWhereTheyWereDraggedOverRunsWithoutADrag) {
+    Main(); // the first run's files
+    frmMainContacts* w = MainContacts();
+    ASSERT_NE(w, nullptr);
+    const PanesAt before = panesOf(*w);
+    userDrag(w->imgSplitter, QPoint(-60, 0));
+    userDrag(w->imgVert, QPoint(0, 40));
+    const PanesAt dragged = panesOf(*w);
+    EXPECT_LT(dragged.detailsLeft, before.detailsLeft - 50);
+    EXPECT_GT(dragged.contactsTop, before.contactsTop + 30);
+    test::userChoose(w, QStringLiteral("mnuFileExit"));
+
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        resetRun();
+        Main();
+        w = MainContacts();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(panesOf(*w), dragged);
+        // The splitters untouched; the window made larger, as a user or the window manager may.
+        w->resize(w->size() + QSize(30, 30));
+        EXPECT_EQ(panesOf(*w), dragged);
+        test::userChoose(w, QStringLiteral("mnuFileExit"));
+    }
+    EXPECT_EQ(exitRequests, (std::vector<int>{0, 0, 0}));
 }
 
 // Settings without splitter positions (a program folder that cannot be written runs on none): the

@@ -116,14 +116,30 @@ TEST_F(HTMLView, OnlyWebAndMailAddressesBecomeLinks) {
                         {"https://acme.example/a?b=1", "https://acme.example/a?b=1"},
                         {"HTTP://Acme.example", "http://acme.example"},
                         {"acme.example:8080/shop", "http://acme.example:8080/shop"},
+                        // What an address cannot hold raw is percent-encoded, as a browser's address bar
+                        // does; non-ASCII names go as their ASCII form.
+                        {"http://example.com/a?b=1&c=<2>", "http://example.com/a?b=1&c=%3C2%3E"},
+                        {"www.acme.example/a b", "http://www.acme.example/a%20b"},
+                        {"acme.example/\"{x}|\\^`#<y>", "http://acme.example/%22%7Bx%7D%7C%5C%5E%60#%3Cy%3E"},
+                        {"acme.example/100%", "http://acme.example/100%25"},
+                        {"acme.example/a%20b", "http://acme.example/a%20b"},
+                        {"b\xc3\xbc"
+                         "cher.example/\xc3\xa4",
+                         "http://xn--bcher-kva.example/%C3%A4"},
                         {"javascript:alert(1)", ""},
                         {"file:///etc/passwd", ""},
                         {"ftp://acme.example", ""},
-                        {"www.acme.example/a b", ""},
+                        {"http://exa mple.example", ""},
+                        {"http://acme.example:99999/", ""},
+                        {"http://", ""},
                         {"", ""}};
     for (const Case& c : web)
-        EXPECT_EQ(SafeWebUrl(QString::fromLatin1(c.address)).toString(), QString::fromLatin1(c.url))
+        EXPECT_EQ(SafeWebUrl(QString::fromUtf8(c.address)).toString(QUrl::FullyEncoded),
+                  QString::fromLatin1(c.url))
             << c.address;
+    // The link shows the address as typed and opens it encoded.
+    EXPECT_EQ(HTMLWebLink(QStringLiteral("acme.example/?q=<b>")),
+              QStringLiteral("<A HREF=\"http://acme.example/?q=%3Cb%3E\">acme.example/?q=&lt;b&gt;</a>"));
     const Case mail[] = {{"ann@acme.example", "mailto:ann@acme.example"},
                          {"ann+news@acme.example", "mailto:ann%2Bnews@acme.example"},
                          {"ann@acme", ""},

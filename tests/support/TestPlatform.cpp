@@ -147,6 +147,12 @@ std::optional<FontChoice> ScriptedPrompts::chooseFont(const FontChoice& initial)
     r.kind = PromptRecord::Kind::Font;
     r.title = shownTitle(QString());
     r.defaultText = initial.name;
+    r.font = initial;
+    if (!m_queue.empty() && std::holds_alternative<FontSizeChange>(m_queue.front())) {
+        FontChoice chosen = initial;
+        chosen.points = take<FontSizeChange>(r)->points;
+        return chosen;
+    }
     auto a = take<std::optional<FontChoice>>(r);
     return a ? *a : std::nullopt;
 }

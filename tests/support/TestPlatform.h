@@ -56,20 +56,26 @@ struct PromptRecord {
     int defaultButton = 1;
     QString defaultText; // input default, or file dialog start path
     QString filter;
+    FontChoice font; // what a font dialog opened at
 };
 
 // Records every prompt and answers from a queue given by the test. A prompt with no queued answer, or
 // with an answer of another kind, fails the test at once and is answered as cancelled.
 class ScriptedPrompts : public Prompts {
 public:
-    using Answer =
-        std::variant<MsgAnswer, std::optional<QString>, std::optional<quint32>, std::optional<FontChoice>>;
+    // The user changes only the size of what a font dialog opened at, then presses OK.
+    struct FontSizeChange {
+        double points;
+    };
+    using Answer = std::variant<MsgAnswer, std::optional<QString>, std::optional<quint32>,
+                                std::optional<FontChoice>, FontSizeChange>;
 
     void answer(MsgAnswer a) { m_queue.push_back(a); }
     void answerInput(std::optional<QString> text) { m_queue.push_back(std::move(text)); }
     void answerFile(std::optional<QString> path) { m_queue.push_back(std::move(path)); }
     void answerColor(std::optional<quint32> c) { m_queue.push_back(c); }
     void answerFont(std::optional<FontChoice> f) { m_queue.push_back(std::move(f)); }
+    void answerFontSize(double points) { m_queue.push_back(FontSizeChange{points}); }
 
     // While above 0, every prompt stays "open" for this many milliseconds before it answers, running a
     // nested event loop as a real modal box does: timers fire and queued events run under it.
