@@ -119,8 +119,9 @@ QComboBox* comboBox(QWidget* parent, const QString& name, int left, int top, int
     return c;
 }
 
-// A date shown as text that the user clicks to change.
-QLabel* dateLabel(QWidget* parent, const QString& name, int left, int top) {
+// A date shown as text that the user clicks to change. A note stores the time after the date (see
+// OKButton_Click, diary/frmContactAddNote.cpp), so the label is as wide or as high as that needs.
+QLabel* dateLabel(QWidget* parent, const QString& name, int left, int top, int width, int height) {
     auto* l = named(new QLabel(parent), name);
     l->setTextFormat(Qt::PlainText);
     l->setFrameShape(QFrame::Box);
@@ -130,7 +131,8 @@ QLabel* dateLabel(QWidget* parent, const QString& name, int left, int top) {
     l->setPalette(p);
     l->setToolTip(QStringLiteral("Click here to change date"));
     l->setCursor(Qt::PointingHandCursor);
-    place(l, left, top, 1300, 315);
+    l->setWordWrap(true);
+    place(l, left, top, width, height);
     return l;
 }
 
@@ -431,7 +433,8 @@ void frmContactCard::createControls() {
     top = 700;
     for (const auto& r : rows) {
         caption(p, QString::fromLatin1(r.label), 120, top, 1300);
-        *r.date = dateLabel(p, QString::fromLatin1(r.dateName), 120, top + 300);
+        // Below its caption and beside its note box there is room for a date and a time on two lines.
+        *r.date = dateLabel(p, QString::fromLatin1(r.dateName), 120, top + 300, 1300, 630);
         *r.note = textBox(p, QString::fromLatin1(r.noteName), 1500, top, 6300, 1050);
         (*r.note)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         top += 1200;
@@ -444,7 +447,8 @@ void frmContactCard::createControls() {
     caption(p, QStringLiteral("Children"), 120, 570, 1250);
     txtKidsNames = lineBox(p, QStringLiteral("txtKidsNames"), 1400, 540, 2300);
     caption(p, QStringLiteral("Date of Birth"), 120, 990, 1250);
-    lblBirthDate = dateLabel(p, QStringLiteral("lblBirthDate"), 1400, 960);
+    // One line high between its neighbours, as wide as the boxes above and below it.
+    lblBirthDate = dateLabel(p, QStringLiteral("lblBirthDate"), 1400, 960, 2300, 315);
     caption(p, QStringLiteral("Interests"), 120, 1410, 1250);
     txtInterests = lineBox(p, QStringLiteral("txtInterests"), 1400, 1380, 2300);
     caption(p, QStringLiteral("Comments"), 120, 1830, 1250);

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 
 namespace tovik {
@@ -65,6 +66,7 @@ frmContactAddNote::frmContactAddNote(QWidget* parent) : QDialog(parent) {
     QFont nameFont(QStringLiteral("MS Sans Serif"), 12);
     nameFont.setBold(true);
     lblContactName->setFont(nameFont);
+    lblContactName->setWordWrap(true);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -127,12 +129,39 @@ void frmContactAddNote::unload() {
 }
 
 void frmContactAddNote::Form_Load() {
-    if (const ContactRecord* contact = currentContact()) lblContactName->setText(contact->KnownAs);
+    if (const ContactRecord* contact = currentContact()) {
+        lblContactName->setText(contact->KnownAs);
+        fitContactName();
+    }
     LoadFileToListBox(cmbType, gHistoryTypeFile, 0);
     if (cmbType->count() > 0) {
         cmbType->setCurrentIndex(0);
         cmbType_Click();
     }
+}
+
+void frmContactAddNote::fitContactName() {
+    // The name wraps at its blanks; a word too wide for the label widens it. The controls beside and
+    // below move over and the dialog grows by as much, so that the whole name shows, up to the
+    // screen's width.
+    const QRect design = lblContactName->geometry();
+    const QFontMetrics fm(lblContactName->font());
+    const auto needed = [&](int width) {
+        return fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, lblContactName->text()).size();
+    };
+    int wider = std::max(0, needed(design.width()).width() - design.width());
+    if (const QScreen* shown = screen())
+        wider = std::min(wider, std::max(0, shown->availableGeometry().width() - width()));
+    const int taller = std::max(0, needed(design.width() + wider).height() - design.height());
+    if (wider == 0 && taller == 0) return;
+    lblContactName->resize(design.width() + wider, design.height() + taller);
+    for (QWidget* beside : {static_cast<QWidget*>(OKButton), static_cast<QWidget*>(CancelButton)})
+        beside->move(beside->x() + wider, beside->y());
+    for (QWidget* below : {static_cast<QWidget*>(cmbType), static_cast<QWidget*>(txtLength),
+                           static_cast<QWidget*>(Label1_0), static_cast<QWidget*>(Label1_1),
+                           static_cast<QWidget*>(txtDetails)})
+        below->move(below->x(), below->y() + taller);
+    resize(width() + wider, height() + taller);
 }
 
 void frmContactAddNote::Form_Resize() {

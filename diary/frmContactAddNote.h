@@ -38,6 +38,8 @@ public:
     // The current contact's name and the note types; the first type is selected.
     void Form_Load();
     void Form_Resize();
+    // Makes room for the whole contact name, which may be long.
+    void fitContactName();
     void cmbType_Click();
     // Writes the note (diary, card, table, audit log) and closes.
     void OKButton_Click();

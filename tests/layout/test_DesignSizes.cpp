@@ -198,5 +198,34 @@ TEST_F(DesignSizes, EveryControlOfEveryWindowIsWholeUncoveredAndReadable) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
+// The labels that show a contact's data show it whole at the design size too: the dates as a note
+// stores them, with the time after the date, and long names, of several words or of one.
+TEST_F(DesignSizes, DatesAndNamesOfAContactShowWhole) {
+    Main();
+    ASSERT_GE(gCurrentIndex, 1);
+    ContactRecord& contact = gContacts[gCurrentIndex];
+    for (QString* date : {&contact.FirstDate, &contact.LastDate, &contact.NextDate, &contact.BirthDate})
+        *date = QStringLiteral("2026-12-15 12:00:00");
+    gCurrentContact = contact;
+    frmContactCard& card = frmContactCard::instance();
+    for (const char* tab : {"History", "Personal"}) {
+        for (int i = 0; i < card.tbsOptions->count(); ++i)
+            if (card.tbsOptions->tabText(i) == QLatin1String(tab)) card.tbsOptions->setCurrentIndex(i);
+        check(&card, QStringLiteral("contact card with a note's dates, tab ") + QLatin1String(tab));
+    }
+    EXPECT_EQ(card.lblLastDate->text(), QStringLiteral("2026-12-15 12:00:00"));
+    card.hide();
+
+    for (const char* name : {"Northern Territory Plumbing and Gas Supplies Pty Ltd (Darwin branch)",
+                             "accounts.receivable@northern-territory-plumbing.example.com"}) {
+        contact.KnownAs = QString::fromLatin1(name);
+        frmContactAddNote& note = frmContactAddNote::instance();
+        EXPECT_EQ(note.lblContactName->text(), contact.KnownAs);
+        check(&note, QStringLiteral("add note for ") + contact.KnownAs);
+        frmContactAddNote::unload();
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 } // namespace tovik::test
