@@ -842,7 +842,7 @@ void frmContactCard::cmdMakeContact_Click(int index) {
 
 void InstallContactCardHook() {
     gContactCardHook.instance = []() -> QWidget* { return &frmContactCard::instance(); };
-    gContactCardHook.showModal = [] { frmContactCard::instance().showModal(); };
+    gContactCardHook.showModal = [] { return frmContactCard::instance().showModal() == QDialog::Accepted; };
     gContactCardHook.setKnownAsText = [](const QString& text) {
         // A card left loaded behind the scenes (a note written from the main window reaches it) still
         // shows an older contact; a new contact's card starts from the current record.

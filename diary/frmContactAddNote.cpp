@@ -50,6 +50,13 @@ void setControlText(QWidget* window, const QString& name, const QString& text) {
         rich->setPlainText(text);
 }
 
+void writeNoteAuditLine(const ContactRecord& contact, const QString& details) {
+    QString auditLog = platform::programFile(QStringLiteral("audit.log"));
+    LogToFile(auditLog,
+              QStringLiteral("Added note to Contact ") + contact.KnownAs + QStringLiteral(" :- ") + details,
+              kLogFormatAudit, 0);
+}
+
 } // namespace
 
 frmContactAddNote::frmContactAddNote(QWidget* parent) : QDialog(parent) {
@@ -130,7 +137,13 @@ void frmContactAddNote::unload() {
 
 void frmContactAddNote::Form_Load() {
     if (const ContactRecord* contact = currentContact()) {
-        lblContactName->setText(contact->KnownAs);
+        QString name = contact->KnownAs;
+        // A contact that Add made has its name only on its card until the card saves it.
+        if (IsUnsavedNewContact(*contact) && gContactCardHook.instance)
+            if (QWidget* card = gContactCardHook.instance())
+                if (auto* knownAs = card->findChild<QLineEdit*>(QStringLiteral("txtKnownAs")))
+                    name = knownAs->text();
+        lblContactName->setText(name);
         fitContactName();
     }
     LoadFileToListBox(cmbType, gHistoryTypeFile, 0);
@@ -184,10 +197,22 @@ void frmContactAddNote::OKButton_Click() {
     }
     const QString type = cmbType->currentText();
     const QString details = RemoveCarriageReturns(txtDetails->toPlainText());
+    const QString length = txtLength->text();
     const QDateTime now = platform::clock().now();
-    // A note the diary could not take is no note of the contact's: the box has said why, and the
-    // dialog stays open with the text, to try again or copy it elsewhere.
-    if (AddContactNoteToDiary(*contact, type, details, txtLength->text()) == DiaryWrite::Failed) return;
+    // A contact that Add made has no name until its card saves it: the note goes into its history
+    // with that save, under the saved name, and is dropped with the contact when the card closes
+    // without saving.
+    const bool held = IsUnsavedNewContact(*contact);
+    if (held) {
+        HoldNoteOfNewContact([type, details, length](const ContactRecord& saved) {
+            if (AddContactNoteToDiary(saved, type, details, length) != DiaryWrite::Failed)
+                writeNoteAuditLine(saved, details);
+        });
+    } else if (AddContactNoteToDiary(*contact, type, details, length) == DiaryWrite::Failed) {
+        // A note the diary could not take is no note of the contact's: the box has said why, and the
+        // dialog stays open with the text, to try again or copy it elsewhere.
+        return;
+    }
 
     const QString lastNote = QStringLiteral("(") + type + QStringLiteral(") ") + details;
     if (gContactCardHook.instance) {
@@ -201,17 +226,14 @@ void frmContactAddNote::OKButton_Click() {
     contact->LastDate = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     contact->LastProductID = WidgetTextToRecord(lastNote);
     // The table now differs from the file, and the working copy must not carry the old values back
-    // into the table when the card is next saved.
-    gContactsChanged = true;
+    // into the table when the card is next saved. A new contact's changes count once its card saves it.
+    if (!held) gContactsChanged = true;
     if (gCurrentContact.ID == contact->ID) {
         gCurrentContact.LastDate = contact->LastDate;
         gCurrentContact.LastProductID = contact->LastProductID;
     }
 
-    QString auditLog = platform::programFile(QStringLiteral("audit.log"));
-    LogToFile(auditLog,
-              QStringLiteral("Added note to Contact ") + contact->KnownAs + QStringLiteral(" :- ") + details,
-              kLogFormatAudit, 0);
+    if (!held) writeNoteAuditLine(*contact, details);
     accept();
 }
 
