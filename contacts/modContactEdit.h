@@ -30,10 +30,10 @@ extern ContactCardHook gContactCardHook;
 // contact), and false is given. Without a card installed the contact stays, with its ID only.
 bool AddNewContact();
 
-// A note written on the card of a contact that AddNewContact made waits for the card to save it, as the
-// contact has no name before, and goes with it when the card is closed without saving. True when the
-// contact is such a one; HoldNoteOfNewContact then keeps write, which AddNewContact calls with the
-// saved contact.
+// A note or a phone call written on the card of a contact that AddNewContact made waits for the card to
+// save it, as the contact has no name before, and goes with it when the card is closed without saving.
+// True when the contact is such a one; HoldNoteOfNewContact then keeps write, which AddNewContact calls
+// with the saved contact.
 bool IsUnsavedNewContact(const ContactRecord& contact);
 void HoldNoteOfNewContact(std::function<void(const ContactRecord& saved)> write);
 
