@@ -1,5 +1,6 @@
 #include "frmContactAddNote.h"
 
+#include "FitText.h"
 #include "Platform.h"
 #include "modConfig.h"
 #include "modContactEdit.h"
@@ -100,6 +101,8 @@ frmContactAddNote::frmContactAddNote(QWidget* parent) : QDialog(parent) {
 
     Label1_1 = new QLabel(QStringLiteral("Notes on Call :"), this);
     Label1_1->setObjectName(QStringLiteral("Label1_1"));
+    Label1_1->setTextFormat(Qt::PlainText);
+    Label1_1->setWordWrap(true);
     Label1_1->setGeometry(TwipsToPixels(90), TwipsToPixels(1080), TwipsToPixels(3375), TwipsToPixels(255));
 
     txtDetails = new QPlainTextEdit(this);
@@ -147,6 +150,7 @@ void frmContactAddNote::Form_Load() {
         fitContactName();
     }
     LoadFileToListBox(cmbType, gHistoryTypeFile, 0);
+    fitNoteTypes();
     if (cmbType->count() > 0) {
         cmbType->setCurrentIndex(0);
         cmbType_Click();
@@ -154,27 +158,39 @@ void frmContactAddNote::Form_Load() {
 }
 
 void frmContactAddNote::fitContactName() {
-    // The name wraps at its blanks; a word too wide for the label widens it. The controls beside and
-    // below move over and the dialog grows by as much, so that the whole name shows, up to the
+    fitLabel(lblContactName, lblContactName->text(), {OKButton, CancelButton},
+             {cmbType, txtLength, Label1_0, Label1_1, txtDetails});
+}
+
+void frmContactAddNote::fitNoteTypes() {
+    // The heading of the notes spans the notes box's row, and is as high as the longest type needs, so
+    // that the dialog keeps its shape while the user picks a type.
+    Label1_1->resize(std::max(Label1_1->width(), width() - Label1_1->x() - TwipsToPixels(150)),
+                     Label1_1->height());
+    QString longest;
+    const QFontMetrics fm(Label1_1->font());
+    for (int i = 0; i < cmbType->count(); ++i) {
+        const QString text = QStringLiteral("Notes on ") + cmbType->itemText(i);
+        if (fm.horizontalAdvance(text) > fm.horizontalAdvance(longest)) longest = text;
+    }
+    fitLabel(Label1_1, longest, {}, {txtDetails});
+}
+
+void frmContactAddNote::fitLabel(QLabel* label, const QString& text, std::initializer_list<QWidget*> beside,
+                                 std::initializer_list<QWidget*> below) {
+    // The text wraps at its blanks; a word too wide for the label widens it. The controls beside and
+    // below move over and the dialog grows by as much, so that the whole text shows, up to the
     // screen's width.
-    const QRect design = lblContactName->geometry();
-    const QFontMetrics fm(lblContactName->font());
-    const auto needed = [&](int width) {
-        return fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, lblContactName->text()).size();
-    };
-    int wider = std::max(0, needed(design.width()).width() - design.width());
-    if (const QScreen* shown = screen())
-        wider = std::min(wider, std::max(0, shown->availableGeometry().width() - width()));
-    const int taller = std::max(0, needed(design.width() + wider).height() - design.height());
-    if (wider == 0 && taller == 0) return;
-    lblContactName->resize(design.width() + wider, design.height() + taller);
-    for (QWidget* beside : {static_cast<QWidget*>(OKButton), static_cast<QWidget*>(CancelButton)})
-        beside->move(beside->x() + wider, beside->y());
-    for (QWidget* below : {static_cast<QWidget*>(cmbType), static_cast<QWidget*>(txtLength),
-                           static_cast<QWidget*>(Label1_0), static_cast<QWidget*>(Label1_1),
-                           static_cast<QWidget*>(txtDetails)})
-        below->move(below->x(), below->y() + taller);
-    resize(width() + wider, height() + taller);
+    const QScreen* shown = screen();
+    const int room = shown ? std::max(0, shown->availableGeometry().width() - width()) : 0;
+    const QSize extra = ExtraRoomForText(label, text, room);
+    if (extra.isNull()) return;
+    label->resize(label->size() + extra);
+    for (QWidget* w : beside)
+        w->move(w->x() + extra.width(), w->y());
+    for (QWidget* w : below)
+        w->move(w->x(), w->y() + extra.height());
+    resize(size() + extra);
 }
 
 void frmContactAddNote::Form_Resize() {
