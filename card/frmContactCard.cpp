@@ -1,5 +1,6 @@
 #include "frmContactCard.h"
 
+#include "FitText.h"
 #include "Platform.h"
 #include "StatusPanels.h"
 #include "frmContactGroups.h"
@@ -67,7 +68,7 @@ constexpr int kNotesLeft = 1000, kNotesTop = 3150;
 constexpr int kNotesWidth = kPanelWidth - kNotesLeft - 50, kNotesHeight = kPanelHeight - kNotesTop - 300;
 constexpr int kGroupsLeft = 120, kGroupsTop = 450, kGroupsWidth = 3570;
 constexpr int kGroupsHeight = kPanelHeight - kGroupsTop - 50;
-constexpr int kOthersLeft = 3780, kOthersTop = 450;
+constexpr int kOthersLeft = 3780, kOthersTop = 450, kOthersHeadingTop = 120, kOthersHeadingHeight = 255;
 constexpr int kOthersWidth = kPanelWidth - kOthersLeft - 50, kOthersHeight = kPanelHeight - kOthersTop - 300;
 // The address boxes of the Work and Personal panels, right of their captions.
 constexpr int kAddressLeft = 3850, kAddressCaptionWidth = 1100;
@@ -119,8 +120,9 @@ QComboBox* comboBox(QWidget* parent, const QString& name, int left, int top, int
     return c;
 }
 
-// A date shown as text that the user clicks to change.
-QLabel* dateLabel(QWidget* parent, const QString& name, int left, int top) {
+// A date shown as text that the user clicks to change. A note stores the time after the date (see
+// OKButton_Click, diary/frmContactAddNote.cpp), so the label is as wide or as high as that needs.
+QLabel* dateLabel(QWidget* parent, const QString& name, int left, int top, int width, int height) {
     auto* l = named(new QLabel(parent), name);
     l->setTextFormat(Qt::PlainText);
     l->setFrameShape(QFrame::Box);
@@ -130,7 +132,8 @@ QLabel* dateLabel(QWidget* parent, const QString& name, int left, int top) {
     l->setPalette(p);
     l->setToolTip(QStringLiteral("Click here to change date"));
     l->setCursor(Qt::PointingHandCursor);
-    place(l, left, top, 1300, 315);
+    l->setWordWrap(true);
+    place(l, left, top, width, height);
     return l;
 }
 
@@ -329,8 +332,9 @@ void frmContactCard::createControls() {
     cmdEditGroup->setToolTip(QStringLiteral("Add, edit and delete groups and people from groups"));
     cmdEditGroup->setAutoDefault(false);
     place(cmdEditGroup, 2640, 30, 1050, 375);
-    lblHeading_27 = named(caption(p, kOtherContactsHeading, kOthersLeft, 120, kOthersWidth),
+    lblHeading_27 = named(caption(p, kOtherContactsHeading, kOthersLeft, kOthersHeadingTop, kOthersWidth),
                           QStringLiteral("lblHeading_27"));
+    lblHeading_27->setWordWrap(true);
     lstGroups = named(new QTreeWidget(p), QStringLiteral("lstGroups"));
     lstGroups->setColumnCount(1);
     lstGroups->setHeaderLabels({QStringLiteral("Group Name")});
@@ -431,7 +435,8 @@ void frmContactCard::createControls() {
     top = 700;
     for (const auto& r : rows) {
         caption(p, QString::fromLatin1(r.label), 120, top, 1300);
-        *r.date = dateLabel(p, QString::fromLatin1(r.dateName), 120, top + 300);
+        // Below its caption and beside its note box there is room for a date and a time on two lines.
+        *r.date = dateLabel(p, QString::fromLatin1(r.dateName), 120, top + 300, 1300, 630);
         *r.note = textBox(p, QString::fromLatin1(r.noteName), 1500, top, 6300, 1050);
         (*r.note)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         top += 1200;
@@ -444,7 +449,8 @@ void frmContactCard::createControls() {
     caption(p, QStringLiteral("Children"), 120, 570, 1250);
     txtKidsNames = lineBox(p, QStringLiteral("txtKidsNames"), 1400, 540, 2300);
     caption(p, QStringLiteral("Date of Birth"), 120, 990, 1250);
-    lblBirthDate = dateLabel(p, QStringLiteral("lblBirthDate"), 1400, 960);
+    // One line high between its neighbours, as wide as the boxes above and below it.
+    lblBirthDate = dateLabel(p, QStringLiteral("lblBirthDate"), 1400, 960, 2300, 315);
     caption(p, QStringLiteral("Interests"), 120, 1410, 1250);
     txtInterests = lineBox(p, QStringLiteral("txtInterests"), 1400, 1380, 2300);
     caption(p, QStringLiteral("Comments"), 120, 1830, 1250);
@@ -461,6 +467,8 @@ void frmContactCard::createControls() {
         QStringLiteral("What created the list of matching contacts (top right of screen)")};
     for (int n = 1; n <= 3; ++n)
         if (QLabel* panel = StatusPanel(this, n)) panel->setToolTip(panelTips[n - 1]);
+    // Panel 1 names the contact, which may be long: it takes the room that panels 2 and 3 leave.
+    StretchStatusPanel(statusBar, 1);
     SetStatusPanelText(this, 1, QStringLiteral("Record 0 of 0"));
     SetStatusPanelText(this, 3, QStringLiteral("Viewing ..."));
 
@@ -521,6 +529,17 @@ void frmContactCard::restoreDesignLayout() {
     placeStatusBar();
 }
 
+void frmContactCard::showOthersHeading(const QString& text) {
+    // A long group name wraps the heading at its blanks; the members' list then starts below it.
+    lblHeading_27->setText(text);
+    lblHeading_27->resize(lblHeading_27->width(), px(kOthersHeadingHeight));
+    lblHeading_27->resize(lblHeading_27->size() + QSize(0, ExtraRoomForText(lblHeading_27, text).height()));
+    const int bottom = lstOtherContactsInGroup->geometry().bottom();
+    const int top = std::max(px(kOthersTop), lblHeading_27->geometry().bottom() + 1);
+    lstOtherContactsInGroup->setGeometry(lstOtherContactsInGroup->x(), top, lstOtherContactsInGroup->width(),
+                                         std::max(0, bottom - top + 1));
+}
+
 void frmContactCard::placeStatusBar() {
     // The status bar keeps to the bottom edge whatever the layout rules say.
     statusBar->setGeometry(0, height() - px(kStatusHeight), width(), px(kStatusHeight));
@@ -541,7 +560,7 @@ void frmContactCard::Form_Load() {
     }
     for (int i = 0; i < 7; ++i)
         picOptions[i]->setVisible(i == 0);
-    lblHeading_27->setText(kOtherContactsHeading);
+    showOthersHeading(kOtherContactsHeading);
 
     LoadFormPosition(this, gIniFile, true);
     ApplyDisplaySettings(this);
@@ -784,6 +803,7 @@ void frmContactCard::lstGroups_Click() {
     const QList<QTreeWidgetItem*> selected = lstGroups->selectedItems();
     if (selected.isEmpty()) return;
     ShowGroupMembers(selected.first()->text(0), lstOtherContactsInGroup, lblHeading_27);
+    showOthersHeading(lblHeading_27->text());
 }
 
 void frmContactCard::lstGroups_DblClick() {
@@ -816,7 +836,7 @@ void frmContactCard::lstOtherContactsInGroup_DblClick() {
         lstGroups->setCurrentItem(again);
         again->setSelected(true);
     }
-    lblHeading_27->setText(QStringLiteral("Other Contacts in ") + group);
+    showOthersHeading(QStringLiteral("Other Contacts in ") + group);
     ListGroupMembers(group, lstOtherContactsInGroup);
 }
 
@@ -838,7 +858,7 @@ void frmContactCard::cmdMakeContact_Click(int index) {
 
 void InstallContactCardHook() {
     gContactCardHook.instance = []() -> QWidget* { return &frmContactCard::instance(); };
-    gContactCardHook.showModal = [] { frmContactCard::instance().showModal(); };
+    gContactCardHook.showModal = [] { return frmContactCard::instance().showModal() == QDialog::Accepted; };
     gContactCardHook.setKnownAsText = [](const QString& text) {
         // A card left loaded behind the scenes (a note written from the main window reaches it) still
         // shows an older contact; a new contact's card starts from the current record.

@@ -169,6 +169,8 @@ private:
     // Puts the tab strip, the panels and the sized controls back at their design places and sizes.
     void restoreDesignLayout();
     void placeStatusBar();
+    // Sets the heading of the group members' list, wrapped, with the list below it.
+    void showOthersHeading(const QString& text);
     void boldNames();
     void progressCheck_Click(QCheckBox* box);
     void dateLabel_Click(QLabel* label);

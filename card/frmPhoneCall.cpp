@@ -1,6 +1,7 @@
 #include "frmPhoneCall.h"
 
 #include "Platform.h"
+#include "modContactEdit.h"
 #include "modContacts.h"
 #include "modDiaryNotes.h"
 #include "modModem.h"
@@ -29,6 +30,13 @@ const QString kNotSet = QStringLiteral("NOT SET");
 template <typename T> T* named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
+}
+
+// The contact of the table with the ID; none when the table holds no such contact.
+const ContactRecord* savedContact(const QString& id) {
+    for (int i = 1; i <= gNumContacts && i < gContacts.size(); ++i)
+        if (gContacts.fieldEquals(i, cfID, id)) return &std::as_const(gContacts)[i];
+    return nullptr;
 }
 
 QString timeNowText() {
@@ -124,6 +132,7 @@ void frmPhoneCall::Form_Load() {
 
 void frmPhoneCall::setCallContact(const ContactRecord& contact) {
     m_contact = contact;
+    m_ofNewContact = IsUnsavedNewContact(contact);
 }
 
 void frmPhoneCall::StartCallClock() {
@@ -161,7 +170,18 @@ void frmPhoneCall::cmdDone_Click() {
     const QString callLength = lblCallLength[0]->text();
     const QString number = frameTalking->title();
     QPointer<frmPhoneCall> self(this);
-    LogPhoneCallToDiary(contact, notes, callLength, number);
+    // A contact that Add made has no name until its card saves it: the call goes into its history with
+    // that save, under the saved name, and is dropped with the contact when the card closes without
+    // saving. The call may outlast the card: it then goes under the name saved, or nowhere.
+    if (IsUnsavedNewContact(contact)) {
+        HoldNoteOfNewContact([notes, callLength, number](const ContactRecord& saved) {
+            LogPhoneCallToDiary(saved, notes, callLength, number);
+        });
+    } else if (!m_ofNewContact) {
+        LogPhoneCallToDiary(contact, notes, callLength, number);
+    } else if (const ContactRecord* saved = savedContact(contact.ID)) {
+        LogPhoneCallToDiary(*saved, notes, callLength, number);
+    }
     // Closed meanwhile all the same (its close box): it is gone or going, and closes only once.
     if (self && !m_unloading) unload();
 }

@@ -61,6 +61,8 @@ private:
     void unload();
 
     ContactRecord m_contact;
+    // The contact was one that Add made and its card had not saved yet when the call began.
+    bool m_ofNewContact = false;
     bool m_unloading = false;
 };
 

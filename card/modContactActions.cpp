@@ -1,6 +1,7 @@
 #include "modContactActions.h"
 
 #include "Platform.h"
+#include "modContactEdit.h"
 #include "modContacts.h"
 #include "modHTMLView.h"
 #include "modModem.h"
@@ -35,7 +36,10 @@ const ContactRecord& contactToCall() {
 }
 
 void dialBox(QWidget* window, int phoneIndex) {
-    PhoneContact(boxText(window, QStringLiteral("txtPhone_%1").arg(phoneIndex)), contactToCall());
+    ContactRecord contact = contactToCall();
+    // A contact that Add made has its name only on its card until the card saves it.
+    if (IsUnsavedNewContact(contact)) contact.KnownAs = boxText(window, QStringLiteral("txtKnownAs"));
+    PhoneContact(boxText(window, QStringLiteral("txtPhone_%1").arg(phoneIndex)), contact);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "modContacts.h"
 #include "modLog.h"
 
+#include <utility>
+#include <vector>
+
 namespace tovik {
 
 ContactCardHook gContactCardHook;
@@ -37,9 +40,21 @@ QString aboveTableIDs(const QString& fileID, const QDateTime& now) {
     return createNextID(now, greatest);
 }
 
+// The contact that AddNewContact shows on the card until the card closes, and the notes written for it
+// meanwhile.
+using HeldNote = std::function<void(const ContactRecord& saved)>;
+struct UnsavedNewContact {
+    bool shown = false;
+    QString id;
+    std::vector<HeldNote> notes;
+} s_unsavedNew;
+
 } // namespace
 
-void AddNewContact() {
+bool AddNewContact() {
+    const int indexBefore = gCurrentIndex;
+    const ContactRecord currentBefore = gCurrentContact;
+
     ++gNumContacts;
     gContacts.resize(gNumContacts + 1);
 
@@ -50,11 +65,52 @@ void AddNewContact() {
     gContacts[gNumContacts] = contact;
     gCurrentIndex = gNumContacts;
     gCurrentContact = contact;
+    const int added = gNumContacts;
 
     if (gContactCardHook.setKnownAsText) gContactCardHook.setKnownAsText(QStringLiteral("<new contact>"));
-    if (gContactCardHook.showModal) gContactCardHook.showModal();
+    if (!gContactCardHook.showModal) {
+        writeAuditLine(QStringLiteral("Added contact ") + gCurrentContact.KnownAs);
+        return true;
+    }
 
-    writeAuditLine(QStringLiteral("Added contact ") + gCurrentContact.KnownAs);
+    // Until the card saves the new contact, nothing of it marks the table changed (a note written for it
+    // waits too), so the changed flag stays as it was unless the card changes another contact, one of a
+    // group it moved to.
+    s_unsavedNew = {true, contact.ID, {}};
+    const bool closedBySave = gContactCardHook.showModal();
+    std::vector<HeldNote> held = std::move(s_unsavedNew.notes);
+    s_unsavedNew = {};
+
+    const bool stillThere = added == gNumContacts && gContacts.fieldEquals(added, cfID, contact.ID);
+    // Moved to a member of a group, the card saves into that contact, not into the new one.
+    if (closedBySave && stillThere && gCurrentIndex == added) {
+        gContactsChanged = true;
+        writeAuditLine(QStringLiteral("Added contact ") + gCurrentContact.KnownAs);
+        for (const HeldNote& write : held)
+            write(std::as_const(gContacts)[added]);
+        return true;
+    }
+
+    // Closed without saving it: nothing was added, so the table is as it was before the Add.
+    if (stillThere) {
+        gContacts.remove(added);
+        --gNumContacts;
+        gContacts.resize(gNumContacts + 1);
+    }
+    if (!closedBySave) {
+        gCurrentIndex = indexBefore;
+        gCurrentContact = indexBefore >= 1 && indexBefore <= gNumContacts ? std::as_const(gContacts)[indexBefore]
+                                                                           : currentBefore;
+    }
+    return false;
+}
+
+bool IsUnsavedNewContact(const ContactRecord& contact) {
+    return s_unsavedNew.shown && contact.ID == s_unsavedNew.id;
+}
+
+void HoldNoteOfNewContact(HeldNote write) {
+    if (s_unsavedNew.shown && write) s_unsavedNew.notes.push_back(std::move(write));
 }
 
 bool DeleteContact(int index) {

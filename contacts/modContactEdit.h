@@ -8,13 +8,15 @@ class QWidget;
 
 namespace tovik {
 
+struct ContactRecord;
+
 // The contact card lives above this folder; the program installs these at start-up.
 struct ContactCardHook {
     // Puts the text into the card's KnownAs box (the record itself is not changed).
     std::function<void(const QString& text)> setKnownAsText;
-    // Shows the card modally for the current contact and returns when it closes. Its save copies the
-    // edits into gContacts[gCurrentIndex] and gCurrentContact.
-    std::function<void()> showModal;
+    // Shows the card modally for the current contact and returns when it closes: true when it closed
+    // by its Save and Close, which copies the edits into gContacts[gCurrentIndex] and gCurrentContact.
+    std::function<bool()> showModal;
     // The card's one instance, created on first use and not shown: routines below the card (the
     // add-note dialog) set its controls by name through it.
     std::function<QWidget*()> instance;
@@ -22,9 +24,18 @@ struct ContactCardHook {
 extern ContactCardHook gContactCardHook;
 
 // Appends an empty contact with a new ID from gDataFile, above the IDs of the same day that the table
-// holds too, makes it current, lets the user fill it in on the card and writes the audit line. A card
-// closed without saving leaves the contact with its ID only.
-void AddNewContact();
+// holds too, makes it current, lets the user fill it in on the card and, once the card saved it, writes
+// the audit line and gives true. A card closed without saving the new contact takes it out again: the
+// table, the current contact and the changed flag are as before (unless the card changed another
+// contact), and false is given. Without a card installed the contact stays, with its ID only.
+bool AddNewContact();
+
+// A note or a phone call written on the card of a contact that AddNewContact made waits for the card to
+// save it, as the contact has no name before, and goes with it when the card is closed without saving.
+// True when the contact is such a one; HoldNoteOfNewContact then keeps write, which AddNewContact calls
+// with the saved contact.
+bool IsUnsavedNewContact(const ContactRecord& contact);
+void HoldNoteOfNewContact(std::function<void(const ContactRecord& saved)> write);
 
 // Appends the contact at index to the deleted-contacts archive, writes the audit line and removes it
 // from the table; the contact before it becomes current. An index outside 1 to gNumContacts, or an

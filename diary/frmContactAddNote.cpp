@@ -1,5 +1,6 @@
 #include "frmContactAddNote.h"
 
+#include "FitText.h"
 #include "Platform.h"
 #include "modConfig.h"
 #include "modContactEdit.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 
 namespace tovik {
@@ -49,6 +51,13 @@ void setControlText(QWidget* window, const QString& name, const QString& text) {
         rich->setPlainText(text);
 }
 
+void writeNoteAuditLine(const ContactRecord& contact, const QString& details) {
+    QString auditLog = platform::programFile(QStringLiteral("audit.log"));
+    LogToFile(auditLog,
+              QStringLiteral("Added note to Contact ") + contact.KnownAs + QStringLiteral(" :- ") + details,
+              kLogFormatAudit, 0);
+}
+
 } // namespace
 
 frmContactAddNote::frmContactAddNote(QWidget* parent) : QDialog(parent) {
@@ -65,6 +74,7 @@ frmContactAddNote::frmContactAddNote(QWidget* parent) : QDialog(parent) {
     QFont nameFont(QStringLiteral("MS Sans Serif"), 12);
     nameFont.setBold(true);
     lblContactName->setFont(nameFont);
+    lblContactName->setWordWrap(true);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -91,6 +101,8 @@ frmContactAddNote::frmContactAddNote(QWidget* parent) : QDialog(parent) {
 
     Label1_1 = new QLabel(QStringLiteral("Notes on Call :"), this);
     Label1_1->setObjectName(QStringLiteral("Label1_1"));
+    Label1_1->setTextFormat(Qt::PlainText);
+    Label1_1->setWordWrap(true);
     Label1_1->setGeometry(TwipsToPixels(90), TwipsToPixels(1080), TwipsToPixels(3375), TwipsToPixels(255));
 
     txtDetails = new QPlainTextEdit(this);
@@ -127,12 +139,58 @@ void frmContactAddNote::unload() {
 }
 
 void frmContactAddNote::Form_Load() {
-    if (const ContactRecord* contact = currentContact()) lblContactName->setText(contact->KnownAs);
+    if (const ContactRecord* contact = currentContact()) {
+        QString name = contact->KnownAs;
+        // A contact that Add made has its name only on its card until the card saves it.
+        if (IsUnsavedNewContact(*contact) && gContactCardHook.instance)
+            if (QWidget* card = gContactCardHook.instance())
+                if (auto* knownAs = card->findChild<QLineEdit*>(QStringLiteral("txtKnownAs")))
+                    name = knownAs->text();
+        lblContactName->setText(name);
+        fitContactName();
+    }
     LoadFileToListBox(cmbType, gHistoryTypeFile, 0);
+    fitNoteTypes();
     if (cmbType->count() > 0) {
         cmbType->setCurrentIndex(0);
         cmbType_Click();
     }
+}
+
+void frmContactAddNote::fitContactName() {
+    fitLabel(lblContactName, lblContactName->text(), {OKButton, CancelButton},
+             {cmbType, txtLength, Label1_0, Label1_1, txtDetails});
+}
+
+void frmContactAddNote::fitNoteTypes() {
+    // The heading of the notes spans the notes box's row, and is as high as the longest type needs, so
+    // that the dialog keeps its shape while the user picks a type.
+    Label1_1->resize(std::max(Label1_1->width(), width() - Label1_1->x() - TwipsToPixels(150)),
+                     Label1_1->height());
+    QString longest;
+    const QFontMetrics fm(Label1_1->font());
+    for (int i = 0; i < cmbType->count(); ++i) {
+        const QString text = QStringLiteral("Notes on ") + cmbType->itemText(i);
+        if (fm.horizontalAdvance(text) > fm.horizontalAdvance(longest)) longest = text;
+    }
+    fitLabel(Label1_1, longest, {}, {txtDetails});
+}
+
+void frmContactAddNote::fitLabel(QLabel* label, const QString& text, std::initializer_list<QWidget*> beside,
+                                 std::initializer_list<QWidget*> below) {
+    // The text wraps at its blanks; a word too wide for the label widens it. The controls beside and
+    // below move over and the dialog grows by as much, so that the whole text shows, up to the
+    // screen's width.
+    const QScreen* shown = screen();
+    const int room = shown ? std::max(0, shown->availableGeometry().width() - width()) : 0;
+    const QSize extra = ExtraRoomForText(label, text, room);
+    if (extra.isNull()) return;
+    label->resize(label->size() + extra);
+    for (QWidget* w : beside)
+        w->move(w->x() + extra.width(), w->y());
+    for (QWidget* w : below)
+        w->move(w->x(), w->y() + extra.height());
+    resize(size() + extra);
 }
 
 void frmContactAddNote::Form_Resize() {
@@ -155,10 +213,22 @@ void frmContactAddNote::OKButton_Click() {
     }
     const QString type = cmbType->currentText();
     const QString details = RemoveCarriageReturns(txtDetails->toPlainText());
+    const QString length = txtLength->text();
     const QDateTime now = platform::clock().now();
-    // A note the diary could not take is no note of the contact's: the box has said why, and the
-    // dialog stays open with the text, to try again or copy it elsewhere.
-    if (AddContactNoteToDiary(*contact, type, details, txtLength->text()) == DiaryWrite::Failed) return;
+    // A contact that Add made has no name until its card saves it: the note goes into its history
+    // with that save, under the saved name, and is dropped with the contact when the card closes
+    // without saving.
+    const bool held = IsUnsavedNewContact(*contact);
+    if (held) {
+        HoldNoteOfNewContact([type, details, length](const ContactRecord& saved) {
+            if (AddContactNoteToDiary(saved, type, details, length) != DiaryWrite::Failed)
+                writeNoteAuditLine(saved, details);
+        });
+    } else if (AddContactNoteToDiary(*contact, type, details, length) == DiaryWrite::Failed) {
+        // A note the diary could not take is no note of the contact's: the box has said why, and the
+        // dialog stays open with the text, to try again or copy it elsewhere.
+        return;
+    }
 
     const QString lastNote = QStringLiteral("(") + type + QStringLiteral(") ") + details;
     if (gContactCardHook.instance) {
@@ -172,17 +242,14 @@ void frmContactAddNote::OKButton_Click() {
     contact->LastDate = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     contact->LastProductID = WidgetTextToRecord(lastNote);
     // The table now differs from the file, and the working copy must not carry the old values back
-    // into the table when the card is next saved.
-    gContactsChanged = true;
+    // into the table when the card is next saved. A new contact's changes count once its card saves it.
+    if (!held) gContactsChanged = true;
     if (gCurrentContact.ID == contact->ID) {
         gCurrentContact.LastDate = contact->LastDate;
         gCurrentContact.LastProductID = contact->LastProductID;
     }
 
-    QString auditLog = platform::programFile(QStringLiteral("audit.log"));
-    LogToFile(auditLog,
-              QStringLiteral("Added note to Contact ") + contact->KnownAs + QStringLiteral(" :- ") + details,
-              kLogFormatAudit, 0);
+    if (!held) writeNoteAuditLine(*contact, details);
     accept();
 }
 

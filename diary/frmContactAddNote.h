@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +40,10 @@ public:
     // The current contact's name and the note types; the first type is selected.
     void Form_Load();
     void Form_Resize();
+    // Makes room for the whole contact name, which may be long.
+    void fitContactName();
+    // Makes room for "Notes on " and the longest note type.
+    void fitNoteTypes();
     void cmbType_Click();
     // Writes the note (diary, card, table, audit log) and closes.
     void OKButton_Click();
@@ -49,6 +55,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Makes the label large enough for text, moving the controls beside and below it over and
+    // growing the dialog by as much.
+    void fitLabel(QLabel* label, const QString& text, std::initializer_list<QWidget*> beside,
+                  std::initializer_list<QWidget*> below);
 };
 
 } // namespace tovik

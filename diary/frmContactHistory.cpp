@@ -1,6 +1,7 @@
 #include "frmContactHistory.h"
 
 #include "ContactRecord.h"
+#include "FitText.h"
 #include "Platform.h"
 #include "TextCodec.h"
 #include "modConfig.h"
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -51,6 +53,7 @@ frmContactHistory::frmContactHistory(QWidget* parent) : QMainWindow(parent) {
     bold.setBold(true);
     bold.setPointSize(12);
     lblContactName->setFont(bold);
+    lblContactName->setWordWrap(true);
     lblContactName->setStyleSheet(QStringLiteral("color: #800000; background-color: #E0E0E0;"));
     lblContactName->setGeometry(0, 0, TwipsToPixels(6975), TwipsToPixels(390));
 
@@ -120,7 +123,7 @@ void frmContactHistory::Form_Load() {
 
     QString name;
     if (gCurrentIndex >= 0 && gCurrentIndex < gContacts.size()) name = gContacts[gCurrentIndex].KnownAs;
-    lblContactName->setText(name);
+    showContactName(name);
     if (name.isEmpty() || !lvResults) {
         m_searching = false;
         return;
@@ -137,6 +140,22 @@ void frmContactHistory::Form_Load() {
         ExtractDiaryEventsToListView(count, files, name, lvResults, status);
     }
     m_searching = false;
+}
+
+void frmContactHistory::showContactName(const QString& name) {
+    lblContactName->setText(name);
+    // The name wraps at its blanks; a word too wide for the window widens it, up to the screen's width.
+    // The list moves down and the window grows by as much as the name needs.
+    const QScreen* shown = screen();
+    const int room = shown ? std::max(0, shown->availableGeometry().width() - width()) : 0;
+    const QSize extra = ExtraRoomForText(lblContactName, name, room);
+    if (extra.isNull()) return;
+    lblContactName->resize(lblContactName->size() + extra);
+    // The list's top covers the label's bottom edge by design, which a second line needs.
+    if (lvResults && extra.height() > 0)
+        lvResults->move(lvResults->x(), lblContactName->geometry().bottom() + 1);
+    resize(size() + extra);
+    Form_Resize();
 }
 
 void frmContactHistory::Form_Resize() {
@@ -285,7 +304,7 @@ frmContactHistory* ShowContactHistory(ContactRecord contact) {
         window->deleteLater();
         return nullptr;
     }
-    window->lblContactName->setText(contact.KnownAs);
+    window->showContactName(contact.KnownAs);
     window->show();
     return window;
 }

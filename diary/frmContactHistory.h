@@ -27,6 +27,8 @@ public:
     // Shows the window and lists the events of the current contact of the contact table.
     void Form_Load();
     void Form_Resize();
+    // Shows the contact's name whole, wrapped or wider.
+    void showContactName(const QString& name);
     void Form_KeyDown(Qt::KeyboardModifiers shift);
     void Form_KeyUp();
     // column is 1-based, as the header reports it.

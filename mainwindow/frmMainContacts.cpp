@@ -888,9 +888,13 @@ void frmMainContacts::goToSliderPosition() {
     RefreshMainWindow(this);
 }
 
-void frmMainContacts::Slider1_Scroll(int position) {
+void frmMainContacts::showBrowsePosition(int position) {
     frameBrowse->setTitle(QStringLiteral("Record") + PaddedNumber(position) + QStringLiteral(" of ") +
                           PaddedNumber(gNumContacts));
+}
+
+void frmMainContacts::Slider1_Scroll(int position) {
+    showBrowsePosition(position);
 }
 
 void frmMainContacts::Slider1_Change() {

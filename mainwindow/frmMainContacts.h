@@ -59,6 +59,9 @@ public:
     MainLayout& layout() { return m_layout; }
     void applyLayout();
 
+    // The browse frame's caption: the position of a contact in the table and the number of contacts.
+    void showBrowsePosition(int position);
+
     // Status bar panel text by 1-based panel number.
     QString panelText(int number) const;
     void setPanelText(int number, const QString& text);

@@ -75,14 +75,7 @@ void RefreshMainWindow(frmMainContacts* w) {
     const bool any = gNumContacts >= 1;
     w->cmdDelete->setEnabled(any);
     w->cmdFind[4]->setEnabled(any);
-    // The browse buttons come back as soon as there is a contact to browse.
-    w->frameBrowse->setVisible(any);
-
-    // The slider never offers element 0, the header record, while there are contacts.
-    w->Slider1->setRange(any ? 1 : 0, std::max(gNumContacts, 0));
-    w->Slider1->setValue(gCurrentIndex);
-    w->Slider1->setPageStep(roundHalfEven(gNumContacts / 5.0));
-    w->Slider1->setSingleStep(roundHalfEven(gNumContacts / 20.0));
+    ShowTablePosition(w);
 
     w->lblContactHeading->setText(GetContactDisplayName(gCurrentContact));
 
@@ -93,6 +86,22 @@ void RefreshMainWindow(frmMainContacts* w) {
         selectGroupIndex(w->lstGroups, rememberedGroup);
 
     gLoadingContact = false;
+}
+
+void ShowTablePosition(frmMainContacts* w) {
+    if (!w) return;
+    const bool any = gNumContacts >= 1;
+    // The browse buttons come back as soon as there is a contact to browse; the frame names the current
+    // contact's place, as it does while the slider is dragged.
+    w->frameBrowse->setVisible(any);
+    w->showBrowsePosition(gCurrentIndex);
+
+    // The slider never offers element 0, the header record, while there are contacts. Its change
+    // handler does nothing while gLoadingContact is set.
+    w->Slider1->setRange(any ? 1 : 0, std::max(gNumContacts, 0));
+    w->Slider1->setValue(gCurrentIndex);
+    w->Slider1->setPageStep(roundHalfEven(gNumContacts / 5.0));
+    w->Slider1->setSingleStep(roundHalfEven(gNumContacts / 20.0));
 }
 
 void ShowCurrentContactDetails(frmMainContacts* w, bool inWebView) {

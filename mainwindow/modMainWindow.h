@@ -23,6 +23,9 @@ void LoadCurrentContact();
 void RefreshMainWindow(frmMainContacts* window);
 // The three status panels: the selected row of the contact list, the current contact, the file.
 void UpdateStatusBar(frmMainContacts* window);
+// The browse frame and the slider: shown while there are contacts, at the current contact's place in
+// the table. Call with gLoadingContact set, as the slider's change handler would go to that contact.
+void ShowTablePosition(frmMainContacts* window);
 // Shows gCurrentContact in the detail view that is shown; the web view only when inWebView.
 void ShowCurrentContactDetails(frmMainContacts* window, bool inWebView = true);
 // After a load: lists every contact with the current contact's row selected, then refreshes, so

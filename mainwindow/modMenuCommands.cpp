@@ -75,8 +75,21 @@ QString withoutTrailingSeparator(const QString& folder) {
 // --- The current contact ---
 
 void cmdAdd_Click(frmMainContacts& w) {
-    AddNewContact();
+    const int currentBefore = gCurrentIndex;
+    if (!AddNewContact()) {
+        // Nothing was added and the file stays as it was, so the window still shows the contact that
+        // is current again; only a card that moved to a member of a group and saved it made that one
+        // current.
+        if (gCurrentIndex != currentBefore) {
+            w.lvContacts->selectTableRow(gCurrentIndex);
+            RefreshMainWindow(&w);
+        }
+        return;
+    }
     BusyCursor busy;
+    // The new contact is current: the list gets its row, highlighted, before the refresh, so that the
+    // details, the heading and the status bar name it too; the save then says it saved.
+    ShowAllContactsAtCurrent(&w);
     cmdApply_Click(w);
 }
 

@@ -1,3 +1,4 @@
+#include "CardFixture.h"
 #include "DiaryRecord.h"
 #include "TestPlatform.h"
 #include "frmCallStatus.h"
@@ -19,6 +20,10 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QSocketNotifier>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <fcntl.h>
 #include <functional>
@@ -548,4 +553,141 @@ TEST_F(ModemTest, CallNamesTheDialledContactWhenAnotherBecomesCurrentWhileDialli
     EXPECT_EQ(call->txtName->text(), QStringLiteral("Alice Brown"));
     EXPECT_EQ(call->windowTitle(), QStringLiteral("Phone call to Alice Brown"));
     EXPECT_EQ(call->callContact().KnownAs, QStringLiteral("Alice Brown"));
+}
+
+namespace {
+
+// Add shows the real card for a new contact; the user types a name and a number, dials it from the
+// card and saves the call's notes while the card is still open.
+class CallFromANewContactsCard : public tovik::test::CardTest {
+protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        makeTable({{"Acme", "Ann", ""}}, 1);
+        writeFile(QStringLiteral("Contacts.lis"), "ID\x1fKnownAs\x1f\r\n");
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("diary"))));
+        gDiaryDataPath = path(QStringLiteral("diary/"));
+        WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), gDiaryDataPath, gIniFile);
+        ResetDiaryPaths();
+        ASSERT_FALSE(modem.device.isEmpty()) << "no pseudo-terminal";
+        WriteINI(QStringLiteral("phone"), QStringLiteral("modemPort"), QStringLiteral("1"), gIniFile);
+        WriteINI(QStringLiteral("phone"), QStringLiteral("modemDevice"), modem.device, gIniFile);
+        modem.dialReply = kOkReply;
+        gCallCancelled = false;
+        gCallStartTime = QStringLiteral("NOT SET");
+        gModemReplyTimeoutMs = 5000;
+    }
+    void TearDown() override {
+        delete frmPhoneCall::instance();
+        delete frmCallStatus::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gCallCancelled = false;
+        gCallStartTime = QStringLiteral("NOT SET");
+        CardTest::TearDown();
+    }
+
+    // Types the name and a work number, dials it, talks on the handset and saves the call's notes;
+    // the card is closed by close, before the call ends or after.
+    void callThenClose(QPushButton* frmContactCard::*close, bool doneAfterClose = false) {
+        using tovik::test::userClick;
+        QPointer<frmPhoneCall> call;
+        const auto done = [&] {
+            ASSERT_NE(call, nullptr);
+            call->txtDetails->selectAll();
+            QTest::keyClicks(call->txtDetails, QStringLiteral("Wants a quote"));
+            userClick(call->cmdDone);
+            EXPECT_EQ(frmPhoneCall::instance(), nullptr);
+        };
+        tovik::test::onNextModal([&](QWidget* modal) {
+            auto* card = qobject_cast<frmContactCard*>(modal);
+            ASSERT_NE(card, nullptr);
+            card->txtKnownAs->selectAll();
+            QTest::keyClicks(card->txtKnownAs, QStringLiteral("Nina"));
+            QTabBar* tabs = card->tbsOptions->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center()); // "Phone"
+            QTest::keyClicks(card->txtPhone[0], QStringLiteral("123"));
+            prompts.answer(MsgAnswer::Yes); // "Dial phone number '123' ?"
+            userClick(card->cmdMakeContact[11]);
+            ASSERT_NE(frmCallStatus::instance(), nullptr);
+            userClick(frmCallStatus::instance()->cmdTalk);
+            call = frmPhoneCall::instance();
+            ASSERT_NE(call, nullptr);
+            EXPECT_EQ(call->windowTitle(), QStringLiteral("Phone call to Nina")) << "the name typed";
+            if (!doneAfterClose) {
+                done();
+                EXPECT_TRUE(QDir(path(QStringLiteral("diary"))).entryList(QDir::Files).isEmpty())
+                    << "held until the card saves";
+            } else {
+                card->txtKnownAs->selectAll();
+                QTest::keyClicks(card->txtKnownAs, QStringLiteral("Nina Stone"));
+            }
+            userClick(card->*close);
+        });
+        saved = AddNewContact();
+        if (doneAfterClose) {
+            // The call window stays open after the card.
+            ASSERT_NE(call, nullptr);
+            EXPECT_TRUE(call->isVisible());
+            done();
+        }
+    }
+
+    QByteArray diary() { return readFile(QStringLiteral("diary/D202603.dat")); }
+
+    FakeModem modem;
+    bool saved = false;
+};
+
+} // namespace
+
+// Saved: the call goes into the history under the name the contact is saved with.
+TEST_F(CallFromANewContactsCard, IsWrittenWithTheSaveUnderTheSavedName) {
+    callThenClose(&frmContactCard::cmdSave);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(gNumContacts, 2);
+    EXPECT_EQ(gContacts[2].KnownAs, QStringLiteral("Nina"));
+    QStringList lines;
+    ReadDiaryFileLines(path(QStringLiteral("diary/D202603.dat")), lines);
+    lines.removeAll(QString());
+    ASSERT_EQ(lines.size(), 1) << diary().toStdString();
+    const QStringList event = lines[0].split(QChar(31));
+    ASSERT_GE(event.size(), kDiaryFieldCount);
+    EXPECT_EQ(event[6], QStringLiteral("Nina"));
+    EXPECT_EQ(event[7], QStringLiteral("Phone# 123"));
+    EXPECT_EQ(event[14], QStringLiteral("Wants a quote"));
+    EXPECT_TRUE(readFile(QStringLiteral("audit.log")).endsWith(",Added contact Nina\r\n"));
+    EXPECT_TRUE(gContactsChanged);
+}
+
+// Cancelled: the contact was never added, and its call is in no history.
+TEST_F(CallFromANewContactsCard, GoesWithTheContactWhenTheCardIsCancelled) {
+    const ContactTable before = gContacts;
+    callThenClose(&frmContactCard::cmdCancel);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(gNumContacts, 1);
+    ASSERT_EQ(gContacts.size(), before.size());
+    EXPECT_EQ(gContacts[1], before[1]);
+    EXPECT_TRUE(QDir(path(QStringLiteral("diary"))).entryList(QDir::Files).isEmpty()) << diary().toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("audit.log")), QByteArray());
+    EXPECT_FALSE(gContactsChanged);
+}
+
+// A call ended after the card closed: logged under the saved name, or not at all for a contact that
+// was never added.
+TEST_F(CallFromANewContactsCard, EndedAfterTheCardClosedIsLoggedOnlyForASavedContact) {
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "cancelled");
+        callThenClose(save ? &frmContactCard::cmdSave : &frmContactCard::cmdCancel, true);
+        EXPECT_EQ(saved, save);
+        if (save) {
+            QStringList lines;
+            ReadDiaryFileLines(path(QStringLiteral("diary/D202603.dat")), lines);
+            lines.removeAll(QString());
+            ASSERT_EQ(lines.size(), 1) << diary().toStdString();
+            EXPECT_EQ(lines[0].split(QChar(31)).value(6), QStringLiteral("Nina Stone")) << "the name saved";
+        } else {
+            EXPECT_TRUE(QDir(path(QStringLiteral("diary"))).entryList(QDir::Files).isEmpty())
+                << diary().toStdString();
+        }
+    }
 }

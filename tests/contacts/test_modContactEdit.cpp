@@ -71,9 +71,10 @@ TEST_F(ContactEditTest, AddContinuesTheFilesHighestIdOfTheDayAndShowsTheCardOnce
         EXPECT_TRUE(gCurrentContact.KnownAs.isEmpty());
         gContacts[gCurrentIndex].KnownAs = "Fred";
         gCurrentContact = gContacts[gCurrentIndex];
+        return true;
     };
 
-    AddNewContact();
+    EXPECT_TRUE(AddNewContact());
 
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(knownAsTexts, QStringList{"<new contact>"});
@@ -85,31 +86,93 @@ TEST_F(ContactEditTest, AddContinuesTheFilesHighestIdOfTheDayAndShowsTheCardOnce
     EXPECT_EQ(readFile("audit.log"), "20050714,09:15:00,tester,TESTPC,Added contact Fred\r\n");
 }
 
-TEST_F(ContactEditTest, CancelledCardLeavesTheIdOnlyContactWhichTheNextSaveWrites) {
+TEST_F(ContactEditTest, ACardClosedWithoutSavingTheNewContactTakesItOutAgain) {
+    // What the card does before it closes, and whether it closes by Save and Close.
+    struct Case {
+        const char* name;
+        bool changedBefore;
+        std::function<bool()> card;
+        int current;  // afterwards
+        bool changed; // afterwards
+        QStringList names = {"A", "B"};
+    };
+    const auto cancel = [] { return false; };
+    const Case cases[] = {
+        {"cancelled", false, cancel, 1, false},
+        {"cancelled with unsaved changes before", true, cancel, 1, true},
+        {"cancelled after a note of a group member it moved to",
+         false,
+         [] {
+             gContacts[2].LastDate = QStringLiteral("2026-03-15 10:30:00");
+             gContactsChanged = true;
+             return false;
+         },
+         1, true},
+        {"saved into the group member it moved to",
+         false,
+         [] {
+             gCurrentIndex = 2;
+             gContacts[2].KnownAs = QStringLiteral("B2");
+             gCurrentContact = gContacts[2];
+             gContactsChanged = true;
+             return true;
+         },
+         2, true, {"A", "B2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("audit.log"));
+        gDataFile = path("Contacts.lis");
+        writeFile("Contacts.lis",
+                  (FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()) + "\r\n").toUtf8());
+        setTable({"A", "B"});
+        gCurrentIndex = 1;
+        gCurrentContact = gContacts[1];
+        gContactsChanged = c.changedBefore;
+        int notesWritten = 0;
+        gContactCardHook.setKnownAsText = [](const QString&) {};
+        gContactCardHook.showModal = [&] {
+            EXPECT_EQ(gCurrentIndex, 3);
+            EXPECT_TRUE(IsUnsavedNewContact(gContacts[3]));
+            EXPECT_FALSE(IsUnsavedNewContact(gContacts[1]));
+            HoldNoteOfNewContact([&](const ContactRecord&) { ++notesWritten; });
+            return c.card();
+        };
+
+        EXPECT_FALSE(AddNewContact());
+
+        EXPECT_EQ(tableNames(), c.names);
+        EXPECT_EQ(gContacts.size(), 3);
+        EXPECT_EQ(gCurrentIndex, c.current);
+        EXPECT_EQ(gCurrentContact, gContacts[c.current]);
+        EXPECT_EQ(gContactsChanged, c.changed);
+        EXPECT_FALSE(IsUnsavedNewContact(ContactRecord{}));
+        EXPECT_EQ(notesWritten, 0) << "a note of the new contact goes with it";
+        EXPECT_EQ(readFile("audit.log"), "") << "nothing was added";
+    }
+}
+
+TEST_F(ContactEditTest, ANoteOfTheNewContactIsWrittenWithItsSaveUnderTheSavedName) {
     gDataFile = path("Contacts.lis");
-    writeFile(
-        "Contacts.lis",
-        (FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()) + "\r\n").toUtf8());
+    writeFile("Contacts.lis",
+              (FormatContactRecordToText(GetContactHeaderRecord(), contactFileSeparator()) + "\r\n").toUtf8());
     setTable({"A"});
-    int shown = 0;
-    gContactCardHook.setKnownAsText = [](const QString&) {};
-    gContactCardHook.showModal = [&] { ++shown; };
+    QStringList written;
+    gContactCardHook.showModal = [&] {
+        HoldNoteOfNewContact([&](const ContactRecord& saved) { written.append(saved.KnownAs); });
+        EXPECT_TRUE(written.isEmpty()) << "held until the card saves";
+        gContacts[gCurrentIndex].KnownAs = QStringLiteral("Fred");
+        gCurrentContact = gContacts[gCurrentIndex];
+        gContactsChanged = true;
+        return true;
+    };
 
-    AddNewContact();
+    EXPECT_TRUE(AddNewContact());
 
-    // A holds C202603150001 in the table, though not yet in the file.
-    ContactRecord expected = GetEmptyContactRecord();
-    expected.ID = "C202603150002";
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(gNumContacts, 2);
-    EXPECT_EQ(gCurrentIndex, 2);
-    EXPECT_EQ(gContacts[2], expected);
-    EXPECT_EQ(gCurrentContact, expected);
-    EXPECT_EQ(readFile("audit.log"), auditLine("Added contact "));
-
-    ASSERT_TRUE(SaveContactsData());
-    const QByteArray lastLine = "C202603150002" + QByteArray(82, '\x1f') + "\r\n";
-    EXPECT_TRUE(readFile("Contacts.lis").endsWith(lastLine));
+    EXPECT_EQ(written, QStringList{"Fred"});
+    EXPECT_EQ(tableNames(), (QStringList{"A", "Fred"}));
+    EXPECT_TRUE(gContactsChanged);
+    EXPECT_EQ(readFile("audit.log"), auditLine("Added contact Fred"));
 }
 
 TEST_F(ContactEditTest, NewIdsAreUniqueAgainstTheUnsavedContactsToo) {

@@ -28,6 +28,8 @@
 #include "modFirstRun.h"
 #include "modLog.h"
 #include "modTOVIK.h"
+#include "StatusPanels.h"
+#include "modRecordBinding.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -36,6 +38,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +48,9 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QListWidget>
 #include <QWindow>
 #include <memory>
 
@@ -195,6 +201,101 @@ TEST_F(DesignSizes, EveryControlOfEveryWindowIsWholeUncoveredAndReadable) {
         modalWindow(editor, QStringLiteral("group-list editor"));
     }
 
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// The labels that show a contact's data show it whole at the design size too: the dates as a note
+// stores them, with the time after the date, and long names, of several words or of one, of the
+// contact, of a group and of a note type, wrapped, wider, or, in the card's status bar, cut with the
+// whole text in the tool tip.
+TEST_F(DesignSizes, DatesAndNamesOfAContactShowWhole) {
+    using tovik::test::userClick;
+    Main();
+    ASSERT_GE(gCurrentIndex, 1);
+    ContactRecord& contact = gContacts[gCurrentIndex];
+    for (QString* date : {&contact.FirstDate, &contact.LastDate, &contact.NextDate, &contact.BirthDate})
+        *date = QStringLiteral("2026-12-15 12:00:00");
+    const QString longName = QStringLiteral("Northern Territory Plumbing and Gas Supplies Pty Ltd (Darwin branch)");
+    const QString oneWord = QStringLiteral("accounts.receivable@northern-territory-plumbing.example.com");
+    const QString group = QStringLiteral("Plumbing and Gas Suppliers of the Northern Territory and the Kimberley");
+    const QString noteType = QStringLiteral("Meeting at the customer's premises with the purchasing committee");
+    contact.KnownAs = longName;
+    contact.IsCustomer = group + QLatin1Char(';');
+    gCurrentContact = contact;
+    QFile groups(gGroupsFile);
+    ASSERT_TRUE(groups.open(QIODevice::Append));
+    groups.write((group + QStringLiteral("\r\n")).toUtf8());
+    groups.close();
+    QFile types(gHistoryTypeFile);
+    ASSERT_TRUE(types.open(QIODevice::Append));
+    types.write((noteType + QStringLiteral("\r\n")).toUtf8());
+    types.close();
+
+    frmContactCard& card = frmContactCard::instance();
+    QTabBar* tabs = card.tbsOptions->tabBar();
+    const auto showTab = [&](const char* tab) {
+        for (int i = 0; i < card.tbsOptions->count(); ++i)
+            if (card.tbsOptions->tabText(i) == QLatin1String(tab))
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+    };
+    for (const char* tab : {"History", "Personal"}) {
+        card.show();
+        showTab(tab);
+        check(&card, QStringLiteral("contact card with a note's dates, tab ") + QLatin1String(tab));
+    }
+    EXPECT_EQ(card.lblLastDate->text(), QStringLiteral("2026-12-15 12:00:00"));
+    const QString panel = StatusPanelText(&card, 1);
+    EXPECT_TRUE(panel.contains(QLatin1Char('(') + longName + QLatin1Char(')'))) << panel.toStdString();
+    EXPECT_EQ(StatusPanel(&card, 1)->text(), panel) << "the whole text, in the room panels 2 and 3 leave";
+    // Longer than the status bar is wide: cut, with the whole text in the tool tip.
+    contact.KnownAs = longName + QStringLiteral(", ") + oneWord;
+    DisplayContact(&card, contact);
+    check(&card, QStringLiteral("contact card of a contact with a name longer than the status bar"));
+    const QString whole = StatusPanelText(&card, 1);
+    EXPECT_TRUE(whole.contains(QLatin1Char('(') + contact.KnownAs + QLatin1Char(')'))) << whole.toStdString();
+    EXPECT_NE(StatusPanel(&card, 1)->text(), whole);
+    EXPECT_EQ(StatusPanel(&card, 1)->toolTip(), QStringLiteral("Current contact displayed\n") + whole);
+    contact.KnownAs = longName;
+    DisplayContact(&card, contact);
+
+    // The members of the contact's group, by a click on the group and by a double click on a member.
+    showTab("Groups");
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < card.lstGroups->topLevelItemCount(); ++i)
+        if (card.lstGroups->topLevelItem(i)->text(0) == group) item = card.lstGroups->topLevelItem(i);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(card.lstGroups->viewport(), Qt::LeftButton, {},
+                      card.lstGroups->visualItemRect(item).center());
+    EXPECT_TRUE(card.lblHeading_27->text().endsWith(QStringLiteral(" Contacts in ") + group));
+    check(&card, QStringLiteral("contact card, the members of a group with a long name"));
+    ASSERT_GE(card.lstOtherContactsInGroup->count(), 1);
+    const QPoint member = card.lstOtherContactsInGroup->visualItemRect(card.lstOtherContactsInGroup->item(0)).center();
+    QTest::mouseClick(card.lstOtherContactsInGroup->viewport(), Qt::LeftButton, {}, member);
+    QTest::mouseDClick(card.lstOtherContactsInGroup->viewport(), Qt::LeftButton, {}, member);
+    EXPECT_EQ(card.lblHeading_27->text(), QStringLiteral("Other Contacts in ") + group);
+    check(&card, QStringLiteral("contact card, moved to a member of a group with a long name"));
+    card.hide();
+
+    for (const QString& name : {longName, oneWord}) {
+        contact.KnownAs = name;
+        frmContactAddNote& note = frmContactAddNote::instance();
+        EXPECT_EQ(note.lblContactName->text(), contact.KnownAs);
+        check(&note, QStringLiteral("add note for ") + contact.KnownAs);
+        note.cmbType->setFocus();
+        QTest::keyClick(note.cmbType, Qt::Key_End);
+        EXPECT_EQ(note.Label1_1->text(), QStringLiteral("Notes on ") + noteType);
+        check(&note, QStringLiteral("add note of a long type for ") + contact.KnownAs);
+        frmContactAddNote::unload();
+
+        gCurrentContact = contact;
+        if (frmContactHistory* history = ShowContactHistory(contact)) {
+            std::unique_ptr<QWidget> owner(history);
+            EXPECT_EQ(history->lblContactName->text(), name);
+            check(history, QStringLiteral("contact history of ") + name);
+        } else {
+            ADD_FAILURE() << "no history window";
+        }
+    }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 

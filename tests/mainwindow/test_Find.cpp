@@ -77,6 +77,7 @@ TEST_F(Find, MatchesSteppedThroughThenANoMatchHidesTheResults) {
     EXPECT_EQ(currentName(), QStringLiteral("Zed")); // the first row of the refilled list
     EXPECT_EQ(gCurrentContact.KnownAs, QStringLiteral("Zed"));
     EXPECT_FALSE(gFillingSearchResults);
+    EXPECT_EQ(w.frameBrowse->title(), QStringLiteral("Record 1 of  5")) << "Zed's place in the table";
 
     const struct {
         int button;
@@ -91,6 +92,8 @@ TEST_F(Find, MatchesSteppedThroughThenANoMatchHidesTheResults) {
                   PaddedNumber(s.position + 1) + QStringLiteral(" of  4 matches"));
         EXPECT_EQ(beeps, s.beeps);
         EXPECT_EQ(selectedGroup(), kSearchResultsItem);
+        EXPECT_EQ(w.frameBrowse->title(),
+                  QStringLiteral("Record") + PaddedNumber(gCurrentIndex) + QStringLiteral(" of  5"));
     }
 
     prompts.answerInput(QStringLiteral("nobody here"));

@@ -138,6 +138,7 @@ TEST_F(GroupsPane, DoubleClickOnTheDetailsOpensTheCard) {
     QStringList shown;
     gContactCardHook.showModal = [&]() {
         shown.append(knownAs->text() + (gShowingContact ? QStringLiteral(" showing") : QString()));
+        return false;
     };
 
     frmMainContacts& w = openWindow();

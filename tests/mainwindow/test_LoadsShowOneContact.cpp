@@ -1,6 +1,7 @@
-// After every load of contacts (the start, File > Open, the Open button, File > Import) each place of
-// the main window that names the current contact names the same one: the highlighted row, the
-// details, the heading and the status panels, with the file that was loaded.
+// After every load of contacts (the start, File > Open, the Open button, File > Import, the refill after
+// Delete) each place of the main window that names the current contact names the same one: the
+// highlighted row, the details, the heading, the status panels and the browse frame, with the file that
+// was loaded.
 #include "ContactListModel.h"
 #include "ContactsFileText.h"
 #include "StartUpFixture.h"
@@ -9,8 +10,10 @@
 #include "modMainWindow.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSlider>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -20,7 +23,7 @@ using tovik::test::StartUpTest;
 
 namespace {
 
-enum class Load { Start, OpenSortedList, OpenButton, OpenIntoWebView, ImportContactsFile, ImportCsv };
+enum class Load { Start, OpenSortedList, OpenButton, OpenIntoWebView, ImportContactsFile, ImportCsv, Delete };
 
 struct LoadCase {
     const char* name;
@@ -70,6 +73,11 @@ protected:
         EXPECT_EQ(w.panelText(2), QStringLiteral("Viewing ") + current.KnownAs);
         EXPECT_EQ(w.panelText(3),
                   QLatin1Char(' ') + PaddedNumber(gNumContacts) + QStringLiteral(" contacts in ") + file);
+        // The contact's place in the table, as the slider shows it.
+        EXPECT_EQ(w.frameBrowse->title(), QStringLiteral("Record") + PaddedNumber(gCurrentIndex) +
+                                              QStringLiteral(" of ") + PaddedNumber(gNumContacts));
+        EXPECT_EQ(w.Slider1->value(), gCurrentIndex);
+        EXPECT_EQ(w.Slider1->maximum(), gNumContacts);
     }
 };
 
@@ -118,6 +126,11 @@ TEST_P(LoadShowsOneContact, EveryPlaceNamesTheSameContactAndTheFile) {
         prompts.answerFile(path(QStringLiteral("book.csv")));
         tovik::test::userChoose(w->mnuFile[4]);
         break;
+    case Load::Delete:
+        prompts.answer(MsgAnswer::Yes); // "Are you sure you want to delete this contact ?"
+        tovik::test::userClick(w->cmdDelete);
+        ASSERT_EQ(gNumContacts, 14);
+        break;
     }
     expectEveryPlaceNamesTheCurrentContact(*w, loaded);
 }
@@ -129,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, LoadShowsOneContact,
                                            LoadCase{"File > Open with the web view", Load::OpenIntoWebView},
                                            LoadCase{"File > Import of a contacts file",
                                                     Load::ImportContactsFile},
-                                           LoadCase{"File > Import of a CSV file", Load::ImportCsv}));
+                                           LoadCase{"File > Import of a CSV file", Load::ImportCsv},
+                                           LoadCase{"Delete", Load::Delete}));
 
 } // namespace

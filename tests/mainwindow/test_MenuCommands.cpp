@@ -18,6 +18,7 @@
 #include "modTOVIK.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -125,7 +126,11 @@ protected:
         cardKnownAs->setObjectName(QStringLiteral("txtKnownAs"));
         gContactCardHook.instance = [this]() { return card.get(); };
         gContactCardHook.setKnownAsText = [this](const QString& t) { cardKnownAs->setText(t); };
-        gContactCardHook.showModal = onShow;
+        // The stand-in closes by its Save and Close.
+        gContactCardHook.showModal = [onShow] {
+            onShow();
+            return true;
+        };
     }
     // An executable stand-in for a program of the program folder.
     void writeProgram(const QString& name) {
@@ -331,6 +336,163 @@ TEST_F(MenuCommands, AddShowsTheCardForANewContactAndSavesTheFile) {
     EXPECT_EQ(w.panelText(3), QStringLiteral(" Saved Database"));
     EXPECT_EQ(column(0).size(), 6);
     EXPECT_GE(busy.begins, 1);
+}
+
+// Add, then the real card closed without Save and Close, as a user closes it: nothing was added. The
+// table, the changed flag and the file are as before, and every place of the window still names the
+// contact it named; a note written on the card goes with the contact.
+TEST_F(MenuCommands, AddThenClosingTheCardWithoutSavingAddsNothing) {
+    using tovik::test::userClick;
+    struct Case {
+        const char* name;
+        bool newDatabase;
+        bool changedBefore;
+        std::function<void(frmContactCard&)> close;
+    };
+    const auto typeName = [](frmContactCard& card) {
+        card.txtKnownAs->selectAll();
+        QTest::keyClicks(card.txtKnownAs, QStringLiteral("Nina"));
+    };
+    const Case cases[] = {
+        {"Cancel", false, false, [](frmContactCard& card) { userClick(card.cmdCancel); }},
+        {"the close box", false, false, [](frmContactCard& card) { card.close(); }},
+        {"Esc after typing a name, with changes unsaved before", false, true,
+         [typeName](frmContactCard& card) {
+             typeName(card);
+             QTest::keyClick(card.txtKnownAs, Qt::Key_Escape);
+         }},
+        {"Cancel after a note of \"Has Been Contacted\"", false, false,
+         [typeName](frmContactCard& card) {
+             typeName(card);
+             QTabBar* tabs = card.tbsOptions->tabBar();
+             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center()); // "Money"
+             tovik::test::onNextModal([](QWidget* modal) {
+                 auto* note = qobject_cast<frmContactAddNote*>(modal);
+                 ASSERT_NE(note, nullptr);
+                 EXPECT_EQ(note->lblContactName->text(), QStringLiteral("Nina"));
+                 userClick(note->OKButton);
+             });
+             userClick(card.chkHas1BeenContacted);
+             EXPECT_TRUE(card.lblLastDate->text().startsWith(QStringLiteral("2026-03-15")));
+             userClick(card.cmdCancel);
+         }},
+        // Last, as it empties the table.
+        {"the close box, in a new database", true, false, [](frmContactCard& card) { card.close(); }},
+    };
+    QDir(programDir.path()).mkdir(QStringLiteral("diary"));
+    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), path(QStringLiteral("diary/")), gIniFile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.newDatabase) {
+            gContacts.resize(1);
+            gNumContacts = 0;
+            gCurrentIndex = 0;
+        }
+        ASSERT_TRUE(SaveContactsData());
+        gCurrentIndex = c.newDatabase ? 0 : 3; // Bob
+        LoadCurrentContact();
+        frmMainContacts& w = openWindow();
+        InstallMainWindowHooks(w);
+        w.show();
+        w.lvContacts->selectTableRow(gCurrentIndex);
+        RefreshMainWindow(&w);
+        if (c.newDatabase)
+            w.lblContactHeading->setText(QStringLiteral("NEW Database - click 'Add' to add new contacts"));
+        gContactsChanged = c.changedBefore;
+        QFile::remove(path(QStringLiteral("audit.log")));
+        for (const QString& month : QDir(path(QStringLiteral("diary"))).entryList(QDir::Files))
+            QFile::remove(path(QStringLiteral("diary/") + month));
+
+        const QByteArray fileBefore = readFile(QStringLiteral("Contacts.lis"));
+        const ContactTable tableBefore = gContacts;
+        const int numBefore = gNumContacts, indexBefore = gCurrentIndex;
+        const int rowBefore = w.lvContacts->selectedRow(), rowsBefore = w.lvContacts->contactModel()->rowCount();
+        const QString title = w.windowTitle(), heading = w.lblContactHeading->text(),
+                      browse = w.frameBrowse->title();
+        const QStringList panels = {w.panelText(1), w.panelText(2), w.panelText(3)};
+
+        bool shown = false;
+        tovik::test::onNextModal([&](QWidget* modal) {
+            auto* card = qobject_cast<frmContactCard*>(modal);
+            ASSERT_NE(card, nullptr);
+            shown = true;
+            c.close(*card);
+        });
+        userClick(w.cmdAdd);
+        ASSERT_TRUE(shown);
+
+        EXPECT_EQ(readFile(QStringLiteral("Contacts.lis")), fileBefore) << "the file";
+        EXPECT_EQ(gNumContacts, numBefore);
+        ASSERT_EQ(gContacts.size(), tableBefore.size());
+        for (int i = 0; i < gContacts.size(); ++i)
+            EXPECT_EQ(gContacts[i], tableBefore[i]) << "element " << i;
+        EXPECT_EQ(gContactsChanged, c.changedBefore);
+        EXPECT_EQ(gCurrentIndex, indexBefore);
+        EXPECT_EQ(gCurrentContact, c.newDatabase ? GetEmptyContactRecord() : gContacts[indexBefore]);
+
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_EQ(w.lvContacts->contactModel()->rowCount(), rowsBefore) << "the list";
+        EXPECT_EQ(w.lvContacts->selectedRow(), rowBefore) << "the highlighted row";
+        if (!c.newDatabase) {
+            EXPECT_EQ(w.lvContacts->contactModel()->rowTableIndex(w.lvContacts->selectedRow()), gCurrentIndex);
+            EXPECT_EQ(heading, QStringLiteral("Bob"));
+            EXPECT_TRUE(readFile(QStringLiteral("tmpView.html")).contains("<H3>Bob</H3>")) << "the details";
+        }
+        EXPECT_EQ(w.lblContactHeading->text(), heading);
+        EXPECT_EQ(w.frameBrowse->title(), browse);
+        EXPECT_EQ((QStringList{w.panelText(1), w.panelText(2), w.panelText(3)}), panels) << "the status bar";
+
+        EXPECT_FALSE(readFile(QStringLiteral("audit.log")).contains("Added")) << "no contact, no note";
+        EXPECT_TRUE(QDir(path(QStringLiteral("diary"))).entryList(QDir::Files).isEmpty()) << "no diary note";
+
+        UnloadStartUp();
+        window.reset();
+    }
+}
+
+// Add, a name, a note, Save and Close: the note goes into the history under the saved name, and the
+// window shows the new contact everywhere.
+TEST_F(MenuCommands, ANoteOnANewContactsCardIsWrittenUnderTheNameItIsSavedWith) {
+    using tovik::test::userClick;
+    QDir(programDir.path()).mkdir(QStringLiteral("diary"));
+    WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), path(QStringLiteral("diary/")), gIniFile);
+    ASSERT_TRUE(SaveContactsData());
+    frmMainContacts& w = openWindow();
+    InstallMainWindowHooks(w);
+    w.show();
+    tovik::test::onNextModal([this](QWidget* modal) {
+        auto* card = qobject_cast<frmContactCard*>(modal);
+        ASSERT_NE(card, nullptr);
+        card->txtKnownAs->selectAll();
+        QTest::keyClicks(card->txtKnownAs, QStringLiteral("Nina"));
+        QTabBar* tabs = card->tbsOptions->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center()); // "Money"
+        tovik::test::onNextModal([](QWidget* note) { userClick(static_cast<frmContactAddNote*>(note)->OKButton); });
+        userClick(card->chkHas1BeenContacted);
+        EXPECT_TRUE(QDir(path(QStringLiteral("diary"))).entryList(QDir::Files).isEmpty())
+            << "held until the card saves";
+        userClick(card->cmdSave);
+    });
+    userClick(w.cmdAdd);
+
+    ASSERT_EQ(gNumContacts, 6);
+    EXPECT_EQ(gContacts[6].KnownAs, QStringLiteral("Nina"));
+    EXPECT_TRUE(readFile(QStringLiteral("Contacts.lis")).contains("Nina"));
+    const QByteArray month = readFile(QStringLiteral("diary/D202603.dat"));
+    EXPECT_TRUE(month.contains("\x1f" "Nina\x1f")) << month.toStdString();
+    EXPECT_TRUE(month.contains("Has been Contacted "));
+    EXPECT_TRUE(readFile(QStringLiteral("audit.log")).contains("Added note to Contact Nina :- Has been Contacted "));
+
+    const int row = w.lvContacts->selectedRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w.lvContacts->contactModel()->rowTableIndex(row), 6) << "the highlighted row";
+    EXPECT_EQ(gCurrentContact.KnownAs, QStringLiteral("Nina"));
+    EXPECT_EQ(w.lblContactHeading->text(), QStringLiteral("Nina"));
+    EXPECT_TRUE(readFile(QStringLiteral("tmpView.html")).contains("<H3>Nina</H3>")) << "the details";
+    EXPECT_EQ(w.panelText(1), QStringLiteral("Record  6 of  6"));
+    EXPECT_EQ(w.panelText(2), QStringLiteral("Viewing Nina"));
+    EXPECT_EQ(w.frameBrowse->title(), QStringLiteral("Record 6 of  6"));
+    UnloadStartUp();
 }
 
 TEST_F(MenuCommands, EditFillsTheCardFromTheTableAndShowsTheSelectedRowAfterwards) {

@@ -1,0 +1,16 @@
+// Room for a text that must show whole in a label of a fixed design size.
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QLabel;
+
+namespace tovik {
+
+// How much wider and taller the label must be to show text whole in its font, wrapped at its blanks:
+// wider only for a word too wide for the label, and by at most maxWider; taller for the lines the
+// wrap makes at that width. Nothing when the text fits as the label is.
+QSize ExtraRoomForText(const QLabel* label, const QString& text, int maxWider = 0);
+
+} // namespace tovik
