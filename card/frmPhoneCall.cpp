@@ -174,8 +174,9 @@ void frmPhoneCall::cmdDone_Click() {
     // that save, under the saved name, and is dropped with the contact when the card closes without
     // saving. The call may outlast the card: it then goes under the name saved, or nowhere.
     if (IsUnsavedNewContact(contact)) {
-        HoldNoteOfNewContact([notes, callLength, number](const ContactRecord& saved) {
-            LogPhoneCallToDiary(saved, notes, callLength, number);
+        const QDateTime ended = platform::clock().now();
+        HoldNoteOfNewContact([notes, callLength, number, ended](const ContactRecord& saved) {
+            LogPhoneCallToDiary(saved, notes, callLength, number, ended);
         });
     } else if (!m_ofNewContact) {
         LogPhoneCallToDiary(contact, notes, callLength, number);

@@ -220,8 +220,8 @@ void frmContactAddNote::OKButton_Click() {
     // without saving.
     const bool held = IsUnsavedNewContact(*contact);
     if (held) {
-        HoldNoteOfNewContact([type, details, length](const ContactRecord& saved) {
-            if (AddContactNoteToDiary(saved, type, details, length) != DiaryWrite::Failed)
+        HoldNoteOfNewContact([type, details, length, now](const ContactRecord& saved) {
+            if (AddContactNoteToDiary(saved, type, details, length, now) != DiaryWrite::Failed)
                 writeNoteAuditLine(saved, details);
         });
     } else if (AddContactNoteToDiary(*contact, type, details, length) == DiaryWrite::Failed) {

@@ -9,9 +9,10 @@ namespace tovik {
 
 namespace {
 
-// An event of now for the contact, as both notes and calls record it.
-DiaryRecord contactEvent(const ContactRecord& contact) {
-    const QDateTime now = platform::clock().now();
+// An event of the contact at `when`, else now, as both notes and calls record it. A note held until a
+// new contact is saved keeps the time it was written.
+DiaryRecord contactEvent(const ContactRecord& contact, const QDateTime& when) {
+    const QDateTime now = when.isValid() ? when : platform::clock().now();
     DiaryRecord event;
     event.DateEvent = now.toString(QStringLiteral("yyyyMMdd"));
     event.TimeEvent = now.toString(QStringLiteral("HHmm"));
@@ -28,8 +29,8 @@ QString joinPair(const QString& work, const QString& home) {
 } // namespace
 
 DiaryWrite LogPhoneCallToDiary(const ContactRecord& contact, const QString& details,
-                               const QString& callLength, const QString& number) {
-    DiaryRecord event = contactEvent(contact);
+                               const QString& callLength, const QString& number, const QDateTime& when) {
+    DiaryRecord event = contactEvent(contact, when);
     event.details = RemoveCarriageReturns(details);
     event.length = QString::number(ConvertTimeTextToMinutes(callLength));
     event.URL = number;
@@ -37,8 +38,8 @@ DiaryWrite LogPhoneCallToDiary(const ContactRecord& contact, const QString& deta
 }
 
 DiaryWrite AddContactNoteToDiary(const ContactRecord& contact, const QString& noteType,
-                                 const QString& details, const QString& length) {
-    DiaryRecord event = contactEvent(contact);
+                                 const QString& details, const QString& length, const QDateTime& when) {
+    DiaryRecord event = contactEvent(contact, when);
     event.details = details;
     event.length = length;
     if (noteType == QLatin1String("Phone"))

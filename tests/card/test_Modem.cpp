@@ -617,6 +617,8 @@ protected:
                 done();
                 EXPECT_TRUE(QDir(path(QStringLiteral("diary"))).entryList(QDir::Files).isEmpty())
                     << "held until the card saves";
+                // The card is closed two hours later: the call keeps the time it ended.
+                clock.time = clock.time.addSecs(2 * 3600);
             } else {
                 card->txtKnownAs->selectAll();
                 QTest::keyClicks(card->txtKnownAs, QStringLiteral("Nina Stone"));
@@ -652,6 +654,8 @@ TEST_F(CallFromANewContactsCard, IsWrittenWithTheSaveUnderTheSavedName) {
     ASSERT_EQ(lines.size(), 1) << diary().toStdString();
     const QStringList event = lines[0].split(QChar(31));
     ASSERT_GE(event.size(), kDiaryFieldCount);
+    EXPECT_EQ(event[1], QStringLiteral("20260315"));
+    EXPECT_EQ(event[3], QStringLiteral("1030")) << "the time the call ended, not the save's";
     EXPECT_EQ(event[6], QStringLiteral("Nina"));
     EXPECT_EQ(event[7], QStringLiteral("Phone# 123"));
     EXPECT_EQ(event[14], QStringLiteral("Wants a quote"));

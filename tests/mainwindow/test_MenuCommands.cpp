@@ -471,6 +471,8 @@ TEST_F(MenuCommands, ANoteOnANewContactsCardIsWrittenUnderTheNameItIsSavedWith) 
         userClick(card->chkHas1BeenContacted);
         EXPECT_TRUE(QDir(path(QStringLiteral("diary"))).entryList(QDir::Files).isEmpty())
             << "held until the card saves";
+        // Saved in another month: the note keeps the time it was written, in its month's file.
+        clock.time = QDateTime(QDate(2026, 4, 2), QTime(9, 5, 0));
         userClick(card->cmdSave);
     });
     userClick(w.cmdAdd);
@@ -481,6 +483,7 @@ TEST_F(MenuCommands, ANoteOnANewContactsCardIsWrittenUnderTheNameItIsSavedWith) 
     const QByteArray month = readFile(QStringLiteral("diary/D202603.dat"));
     EXPECT_TRUE(month.contains("\x1f" "Nina\x1f")) << month.toStdString();
     EXPECT_TRUE(month.contains("Has been Contacted "));
+    EXPECT_TRUE(month.contains("\x1f" "20260315\x1f" "Phone\x1f" "1030\x1f")) << "the time it was written";
     EXPECT_TRUE(readFile(QStringLiteral("audit.log")).contains("Added note to Contact Nina :- Has been Contacted "));
 
     const int row = w.lvContacts->selectedRow();
