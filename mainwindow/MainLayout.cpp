@@ -127,7 +127,9 @@ void MainLayout::FormResize(bool startingUp) {
         windowWidth = kLeastWidth;
         setWindowSize(windowWidth, windowHeight, innerWidth, innerHeight);
     }
-    SizeControlsVert(rect[imgVert].top, startingUp);
+    // A pass of the start lays the lists out around the place the last one used, not around the bar,
+    // which ends 40 above it: however many passes the window system makes, the lists stay put.
+    SizeControlsVert(startingUp ? dividerPosition : rect[imgVert].top, startingUp);
     if (rect[imgVert].top > innerHeight - kRoomBelowDivider) {
         rect[imgVert].top = innerHeight - kRoomBelowDivider;
         SizeControlsVert(rect[imgVert].top, startingUp);

@@ -63,7 +63,8 @@ public:
     bool mDividerMoving = false;
     // The horizontal splitter's position as the lists show it: where they were last laid out around it
     // (a drag, the start). Its bar ends 40 above, and a later resize leaves the lists and this where
-    // they are. The vertical splitter's position is the Left of imgSplitter.
+    // they are; the passes of the start lay out around it (the start sets it from the settings). The
+    // vertical splitter's position is the Left of imgSplitter.
     float dividerPosition = 2970;
 
     // Takes a new outer and inner size; the status bar stays docked along the bottom edge.

@@ -68,6 +68,7 @@ void LoadMainContacts(frmMainContacts& w) {
     const float innerHeight = static_cast<float>(w.central->height() * kTwipsPerPixel);
     if (layout.rect[MainLayout::imgVert].top > innerHeight - 2000)
         layout.rect[MainLayout::imgVert].top = innerHeight - 2000;
+    layout.dividerPosition = layout.rect[MainLayout::imgVert].top;
     w.Form_Resize();
 
     const QString whatsNew = platform::programFile(QStringLiteral("whatsnew.html"));

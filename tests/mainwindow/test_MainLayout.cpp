@@ -189,15 +189,24 @@ TEST(MainLayout, ShortNarrowAndMinimizedWindows) {
     }
 }
 
-TEST(MainLayout, EachStartUpPassMovesTheDividerUp40) {
+// The bar ends 40 above the place the lists are laid out around; a second pass of the start, which the
+// window system may or may not make, lays them out around the same place, not 40 higher each time.
+TEST(MainLayout, StartUpPassesKeepTheDividerWhereTheStartPutIt) {
     MainLayout l = windowOf(13170, 8490);
     l.rect[L::imgVert].top = 3000;
-    l.FormResize(true);
-    EXPECT_EQ(l.rect[L::picVert].top, 3000);
-    EXPECT_EQ(l.rect[L::imgVert].top, 2960);
-    l.FormResize(true);
-    EXPECT_EQ(l.rect[L::picVert].top, 2960);
-    EXPECT_EQ(l.rect[L::imgVert].top, 2920);
+    l.dividerPosition = 3000;
+    for (int pass = 1; pass <= 3; ++pass) {
+        SCOPED_TRACE(pass);
+        l.FormResize(true);
+        EXPECT_EQ(l.rect[L::picVert].top, 3000);
+        EXPECT_EQ(l.rect[L::imgVert].top, 2960);
+        EXPECT_EQ(l.rect[L::lstGroups].top + l.rect[L::lstGroups].height, 2960);
+        EXPECT_EQ(l.dividerPosition, 3000);
+    }
+    // After the start a resize leaves the lists where they are.
+    l.FormResize(false);
+    EXPECT_EQ(l.rect[L::lstGroups].top + l.rect[L::lstGroups].height, 2960);
+    EXPECT_EQ(l.dividerPosition, 3000);
 }
 
 TEST(MainLayout, HiddenGroupListPutsTheBarUnderTheContactList) {

@@ -508,6 +508,34 @@ TEST_F(LoadSequenceTest, SplittersWithoutSettingsStayWhereTheWindowWasDesigned) 
     EXPECT_EQ(w.layout().rect[MainLayout::imgSplitter].left, design.rect[MainLayout::imgSplitter].left);
 }
 
+// The window system may resize the window once or more while the program starts (its least size
+// follows texts the start sets): however many times, the lists stay where the settings put them.
+TEST_F(LoadSequenceTest, ResizesDuringTheStartLeaveTheHorizontalSplitterWhereItWasStored) {
+    const MainLayout design;
+    const struct {
+        QByteArray settings;
+        float divider;
+    } cases[] = {{"", design.rect[MainLayout::imgVert].top}, {"[Screen]\r\nVertSplit= 4000\r\n", 4000}};
+    for (const auto& c : cases) {
+        for (const int resizes : {0, 1, 3}) {
+            SCOPED_TRACE(c.settings.toStdString() + " resized " + std::to_string(resizes));
+            writeProgramFolder(c.settings);
+            gStartingUp = true;
+            window = std::make_unique<frmMainContacts>();
+            LoadMainContacts(*window);
+            frmMainContacts& w = *window;
+            for (int r = 1; r <= resizes; ++r)
+                w.resize(w.size() + QSize(0, 10));
+            gStartingUp = false;
+            const float groupsBottom = c.divider - 40;
+            EXPECT_NEAR(w.lstGroups->geometry().bottom() + 1, TwipsToPixels(static_cast<int>(groupsBottom)), 1);
+            EXPECT_EQ(w.layout().dividerPosition, c.divider);
+            UnloadStartUp();
+            window.reset();
+        }
+    }
+}
+
 TEST_F(LoadSequenceTest, EmptyContactsFileLoadsWithNothingSelected) {
     writeProgramFolder("", false);
     frmMainContacts& w = load();
