@@ -32,13 +32,6 @@ template <typename T> T* named(T* widget, const char* name) {
     return widget;
 }
 
-// The contact of the table with the ID; none when the table holds no such contact.
-const ContactRecord* savedContact(const QString& id) {
-    for (int i = 1; i <= gNumContacts && i < gContacts.size(); ++i)
-        if (gContacts.fieldEquals(i, cfID, id)) return &std::as_const(gContacts)[i];
-    return nullptr;
-}
-
 QString timeNowText() {
     return platform::clock().now().time().toString(QStringLiteral("HH:mm:ss"));
 }
@@ -180,8 +173,8 @@ void frmPhoneCall::cmdDone_Click() {
         });
     } else if (!m_ofNewContact) {
         LogPhoneCallToDiary(contact, notes, callLength, number);
-    } else if (const ContactRecord* saved = savedContact(contact.ID)) {
-        LogPhoneCallToDiary(*saved, notes, callLength, number);
+    } else if (const int saved = ContactIndexOfID(contact.ID)) {
+        LogPhoneCallToDiary(std::as_const(gContacts)[saved], notes, callLength, number);
     }
     // Closed meanwhile all the same (its close box): it is gone or going, and closes only once.
     if (self && !m_unloading) unload();

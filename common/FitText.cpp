@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -17,6 +18,11 @@ QSize ExtraRoomForText(const QLabel* label, const QString& text, int maxWider) {
     const int wider = std::clamp(needed(room.width()).width() - room.width(), 0, std::max(0, maxWider));
     const int taller = std::max(0, needed(room.width() + wider).height() - room.height());
     return {wider, taller};
+}
+
+int WidthLeftOnScreen(const QWidget* window) {
+    const QScreen* shown = window ? window->screen() : nullptr;
+    return shown ? std::max(0, shown->availableGeometry().width() - window->width()) : 0;
 }
 
 } // namespace tovik

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLabel;
+class QWidget;
 
 namespace tovik {
 
@@ -12,5 +13,7 @@ namespace tovik {
 // wider only for a word too wide for the label, and by at most maxWider; taller for the lines the
 // wrap makes at that width. Nothing when the text fits as the label is.
 QSize ExtraRoomForText(const QLabel* label, const QString& text, int maxWider = 0);
+// How much wider the window can grow on its screen; 0 when it is on none.
+int WidthLeftOnScreen(const QWidget* window);
 
 } // namespace tovik

@@ -826,14 +826,19 @@ int FindContactByDisplayName(const QString& name) {
     return 0;
 }
 
+int ContactIndexOfID(const QString& ID) {
+    const int n = upperIndex();
+    for (int i = 1; i <= n; ++i)
+        if (gContacts.fieldEquals(i, cfID, ID)) return i;
+    return 0;
+}
+
 int FindContact(const QString& ID, int start, int end, bool backward, const QString& text) {
     const int n = upperIndex();
     if (!ID.isEmpty()) {
-        for (int i = 1; i <= n; ++i) {
-            if (gContacts.fieldEquals(i, cfID, ID)) {
-                gCurrentIndex = i;
-                return i;
-            }
+        if (const int i = ContactIndexOfID(ID)) {
+            gCurrentIndex = i;
+            return i;
         }
         systemBeep();
         return 0;

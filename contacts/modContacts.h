@@ -97,6 +97,8 @@ QString GetContactWebsite(const ContactRecord& record);
 // The first contact whose display name equals the name exactly becomes current and its index is
 // returned; 0 when none matches (the current index is then left alone).
 int FindContactByDisplayName(const QString& name);
+// The index of the first contact with exactly that ID; 0 when the table holds none. Changes nothing.
+int ContactIndexOfID(const QString& ID);
 // With an ID: the first contact with exactly that ID. Without: the first contact from start to end
 // (end to start when backward) whose record text holds the text in any case; a negative start counts
 // as 1 and an end past gNumContacts as gNumContacts. The found contact becomes current; 0 and a beep

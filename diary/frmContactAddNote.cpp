@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 
 namespace tovik {
@@ -181,9 +180,7 @@ void frmContactAddNote::fitLabel(QLabel* label, const QString& text, std::initia
     // The text wraps at its blanks; a word too wide for the label widens it. The controls beside and
     // below move over and the dialog grows by as much, so that the whole text shows, up to the
     // screen's width.
-    const QScreen* shown = screen();
-    const int room = shown ? std::max(0, shown->availableGeometry().width() - width()) : 0;
-    const QSize extra = ExtraRoomForText(label, text, room);
+    const QSize extra = ExtraRoomForText(label, text, WidthLeftOnScreen(this));
     if (extra.isNull()) return;
     label->resize(label->size() + extra);
     for (QWidget* w : beside)

@@ -19,7 +19,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -146,9 +145,7 @@ void frmContactHistory::showContactName(const QString& name) {
     lblContactName->setText(name);
     // The name wraps at its blanks; a word too wide for the window widens it, up to the screen's width.
     // The list moves down and the window grows by as much as the name needs.
-    const QScreen* shown = screen();
-    const int room = shown ? std::max(0, shown->availableGeometry().width() - width()) : 0;
-    const QSize extra = ExtraRoomForText(lblContactName, name, room);
+    const QSize extra = ExtraRoomForText(lblContactName, name, WidthLeftOnScreen(this));
     if (extra.isNull()) return;
     lblContactName->resize(lblContactName->size() + extra);
     // The list's top covers the label's bottom edge by design, which a second line needs.

@@ -86,9 +86,7 @@ void LoadMainContacts(frmMainContacts& w) {
     ShowCurrentContactDetails(&w, false);
     w.lblContactHeading->setText(GetContactDisplayName(gCurrentContact));
     UpdateStatusBar(&w);
-    gLoadingContact = true;
     ShowTablePosition(&w);
-    gLoadingContact = false;
     w.SizeControls(w.layout().rect[MainLayout::imgSplitter].left);
 }
 

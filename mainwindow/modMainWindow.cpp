@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QSlider>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -97,7 +98,8 @@ void ShowTablePosition(frmMainContacts* w) {
     w->showBrowsePosition(gCurrentIndex);
 
     // The slider never offers element 0, the header record, while there are contacts. Its change
-    // handler does nothing while gLoadingContact is set.
+    // handler, which would go to the contact it names, does nothing while gLoadingContact is set.
+    const QScopedValueRollback<bool> loading(gLoadingContact, true);
     w->Slider1->setRange(any ? 1 : 0, std::max(gNumContacts, 0));
     w->Slider1->setValue(gCurrentIndex);
     w->Slider1->setPageStep(roundHalfEven(gNumContacts / 5.0));

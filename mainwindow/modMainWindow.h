@@ -24,7 +24,7 @@ void RefreshMainWindow(frmMainContacts* window);
 // The three status panels: the selected row of the contact list, the current contact, the file.
 void UpdateStatusBar(frmMainContacts* window);
 // The browse frame and the slider: shown while there are contacts, at the current contact's place in
-// the table. Call with gLoadingContact set, as the slider's change handler would go to that contact.
+// the table.
 void ShowTablePosition(frmMainContacts* window);
 // Shows gCurrentContact in the detail view that is shown; the web view only when inWebView.
 void ShowCurrentContactDetails(frmMainContacts* window, bool inWebView = true);

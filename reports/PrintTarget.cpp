@@ -105,7 +105,7 @@ bool FitsBetween(double width, double x, double right) {
 
 qsizetype FittingLength(PrintTarget& target, QStringView text, double x, double right) {
     const auto fits = [&](qsizetype n) {
-        return FitsBetween(target.TextEnd(text.left(n).toString(), x) - x, x, right);
+        return FitsBetween(target.TextEnd(text.left(n), x) - x, x, right);
     };
     // Only prefixes up to about twice what fits are measured: first doubling, then halving, so a
     // piece costs about what fits on one line, however long the text.
@@ -191,7 +191,7 @@ double PrintTarget::TextWidth(const QString& text) {
     return TextEnd(text, 0);
 }
 
-double PrintTarget::TextEnd(const QString& text, double x) {
+double PrintTarget::TextEnd(QStringView text, double x) {
     m_measured += text.size();
     return layoutText(text, x, currentFont(), measureDevice(), nullptr);
 }

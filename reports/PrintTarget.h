@@ -69,7 +69,7 @@ public:
     double TextWidth(const QString& text);
     // Where the text ends when printed from x: its tabs move on to the page's tab stops as they are
     // drawn, so a text with tabs may take more room further right.
-    double TextEnd(const QString& text, double x);
+    double TextEnd(QStringView text, double x);
     // Characters measured so far by TextWidth and TextEnd, which is what measuring costs.
     qint64 measuredCharacters() const { return m_measured; }
     // Height of one line in the current font.

@@ -34,8 +34,8 @@ TEST_F(PrintTargetTest, TabMovesToTheNextStop) {
     EXPECT_DOUBLE_EQ(page.TextWidth("\tabc"), afterTab + page.TextWidth("abc"));
     EXPECT_DOUBLE_EQ(page.TextWidth("a\t"), afterTab) << "a short text before a tab ends at the same stop";
     // Stops are the page's: from a column, a tab goes on to the next stop after it.
-    EXPECT_DOUBLE_EQ(page.TextEnd("\tabc", afterTab / 2), afterTab + page.TextWidth("abc"));
-    EXPECT_DOUBLE_EQ(page.TextEnd("\tabc", afterTab * 3.5), afterTab * 4 + page.TextWidth("abc"));
+    EXPECT_DOUBLE_EQ(page.TextEnd(u"\tabc", afterTab / 2), afterTab + page.TextWidth("abc"));
+    EXPECT_DOUBLE_EQ(page.TextEnd(u"\tabc", afterTab * 3.5), afterTab * 4 + page.TextWidth("abc"));
 }
 
 TEST_F(PrintTargetTest, PrinterStartsNewPagesByItself) {
