@@ -459,6 +459,9 @@ struct StartUpFigures {
     int n = 0; // contacts; 15 for the samples of the first run
     std::optional<double> idleMs;
     long peakKiB = 0;
+    // The same contacts with each line ended by LF alone, as a Linux tool leaves the file.
+    std::optional<double> lfIdleMs;
+    long lfPeakKiB = 0;
     std::optional<double> abookMs;
     long abookPeakKiB = 0;
     qint64 fileBytes = 0;
@@ -542,6 +545,8 @@ public:
         }
         say(QStringLiteral("   starts"));
         starts(f);
+        say(QStringLiteral("   starts with the lines ended by LF alone"));
+        lfStarts(f, contacts, QDir(dir).filePath(QStringLiteral("contacts-lf.lis")));
         say(QStringLiteral("   commands listing every contact"));
         commands(f);
         if (m_opt.peers) {
@@ -650,6 +655,39 @@ private:
         f.idleMs = medianOf(idle);
     }
 
+    // sed -i 's/\r$//' on the contacts file: fields hold no raw CR, so every CR goes.
+    void lfStarts(StartUpFigures& f, const QString& contacts, const QString& lfContacts) {
+        QFile in(contacts);
+        QFile out(lfContacts);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+            f.failures << QStringLiteral("cannot write %1").arg(lfContacts);
+            return;
+        }
+        while (!in.atEnd()) {
+            QByteArray chunk = in.read(1 << 20);
+            chunk.replace('\r', QByteArray());
+            if (out.write(chunk) != chunk.size()) {
+                f.failures << QStringLiteral("cannot write %1").arg(lfContacts);
+                return;
+            }
+        }
+        out.close();
+        if (!WriteINI(QStringLiteral("Contacts"), QStringLiteral("dataFile"), lfContacts, settings())) {
+            f.failures << QStringLiteral("cannot name the contacts file in TOVIK.ini");
+            return;
+        }
+        std::vector<double> idle;
+        for (int r = 0; r < m_opt.reps; ++r) {
+            const auto ms = startOnce(f.failures, f.lfPeakKiB);
+            if (!ms) break;
+            idle.push_back(*ms);
+        }
+        if (idle.size() == size_t(m_opt.reps)) f.lfIdleMs = medianOf(idle);
+        QFile::remove(lfContacts);
+        if (!WriteINI(QStringLiteral("Contacts"), QStringLiteral("dataFile"), contacts, settings()))
+            f.failures << QStringLiteral("cannot name the contacts file in TOVIK.ini");
+    }
+
     void abook(StartUpFigures& f, const QString& abookFile, const QString& dir) {
         if (findProgram(QStringLiteral("abook")).isEmpty()) return;
         const QString home = QDir(dir).filePath(QStringLiteral("home"));
@@ -744,6 +782,10 @@ void addStartUpRows(std::vector<Row>& rows, const std::vector<StartUpFigures>& a
         if (f.abookPeakKiB) note += QStringLiteral(", abook ") + mib(f.abookPeakKiB);
         rows.push_back({f.n, f.n == 15 ? "TOVIK start to idle, the 15 samples" : "TOVIK start to idle",
                         f.idleMs, f.n == 15 ? "" : "abook --mutt-query (load + query)", f.abookMs, note});
+        if (f.lfIdleMs)
+            rows.push_back({f.n, "TOVIK start to idle, lines ended by LF alone", f.lfIdleMs,
+                            "TOVIK start to idle, lines ended by CR LF", f.idleMs,
+                            f.lfPeakKiB ? QStringLiteral("peak ") + mib(f.lfPeakKiB) : QString()});
         for (const StartUpFigures::Command& c : f.commands)
             rows.push_back({f.n, "TOVIK " + c.what + ", to idle", c.idleMs, "", std::nullopt,
                             c.peakKiB ? QStringLiteral("peak ") + mib(c.peakKiB) : QString()});
@@ -805,6 +847,11 @@ void sayStartUpTargets(const std::vector<StartUpFigures>& all, const std::option
                              mib(c.peakKiB), verdict(c.peakKiB > 0 && c.peakKiB < 1024L * 1024L)));
             }
         }
+        if (auto r = ratio(f.lfIdleMs, f.idleMs))
+            say(QStringLiteral("  TOVIK start to idle at %1, LF line ends <= 1.5 x CR LF line ends:  ratio %2  %3")
+                    .arg(formatCount(f.n))
+                    .arg(*r, 0, 'f', 2)
+                    .arg(verdict(*r <= 1.5)));
         if (f.sameBytes)
             say(QStringLiteral("  load + save at %1 gives the file back byte for byte:  %2")
                     .arg(formatCount(f.n), verdict(*f.sameBytes)));

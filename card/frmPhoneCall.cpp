@@ -125,7 +125,7 @@ void frmPhoneCall::Form_Load() {
 
 void frmPhoneCall::setCallContact(const ContactRecord& contact) {
     m_contact = contact;
-    m_ofNewContact = IsUnsavedNewContact(contact);
+    m_add = AddOfUnsavedNewContact(contact);
 }
 
 void frmPhoneCall::StartCallClock() {
@@ -165,16 +165,20 @@ void frmPhoneCall::cmdDone_Click() {
     QPointer<frmPhoneCall> self(this);
     // A contact that Add made has no name until its card saves it: the call goes into its history with
     // that save, under the saved name, and is dropped with the contact when the card closes without
-    // saving. The call may outlast the card: it then goes under the name saved, or nowhere.
-    if (IsUnsavedNewContact(contact)) {
+    // saving. The call may outlast the card: it then goes under the name saved, or nowhere, though a
+    // later Add may have handed out the same ID.
+    QString savedID;
+    const AddOutcome outcome = m_add ? OutcomeOfAdd(m_add, &savedID) : AddOutcome::Saved;
+    if (!m_add) {
+        LogPhoneCallToDiary(contact, notes, callLength, number);
+    } else if (outcome == AddOutcome::CardOpen) {
         const QDateTime ended = platform::clock().now();
         HoldNoteOfNewContact([notes, callLength, number, ended](const ContactRecord& saved) {
             LogPhoneCallToDiary(saved, notes, callLength, number, ended);
         });
-    } else if (!m_ofNewContact) {
-        LogPhoneCallToDiary(contact, notes, callLength, number);
-    } else if (const int saved = ContactIndexOfID(contact.ID)) {
-        LogPhoneCallToDiary(std::as_const(gContacts)[saved], notes, callLength, number);
+    } else if (outcome == AddOutcome::Saved) {
+        if (const int saved = ContactIndexOfID(savedID))
+            LogPhoneCallToDiary(std::as_const(gContacts)[saved], notes, callLength, number);
     }
     // Closed meanwhile all the same (its close box): it is gone or going, and closes only once.
     if (self && !m_unloading) unload();

@@ -61,8 +61,8 @@ private:
     void unload();
 
     ContactRecord m_contact;
-    // The contact was one that Add made and its card had not saved yet when the call began.
-    bool m_ofNewContact = false;
+    // The Add whose card had not saved the contact yet when the call began, else 0.
+    quint64 m_add = 0;
     bool m_unloading = false;
 };
 

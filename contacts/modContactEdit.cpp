@@ -6,6 +6,7 @@
 #include "modContacts.h"
 #include "modLog.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -46,8 +47,13 @@ using HeldNote = std::function<void(const ContactRecord& saved)>;
 struct UnsavedNewContact {
     bool shown = false;
     QString id;
+    quint64 add = 0;
     std::vector<HeldNote> notes;
 } s_unsavedNew;
+
+// Every Add is numbered; the IDs of the contacts that those whose card saved added, by number.
+quint64 s_lastAdd = 0;
+std::map<quint64, QString> s_savedAdds;
 
 } // namespace
 
@@ -76,7 +82,8 @@ bool AddNewContact() {
     // Until the card saves the new contact, nothing of it marks the table changed (a note written for it
     // waits too), so the changed flag stays as it was unless the card changes another contact, one of a
     // group it moved to.
-    s_unsavedNew = {true, contact.ID, {}};
+    const quint64 add = ++s_lastAdd;
+    s_unsavedNew = {true, contact.ID, add, {}};
     const bool closedBySave = gContactCardHook.showModal();
     std::vector<HeldNote> held = std::move(s_unsavedNew.notes);
     s_unsavedNew = {};
@@ -85,6 +92,7 @@ bool AddNewContact() {
     // Moved to a member of a group, the card saves into that contact, not into the new one.
     if (closedBySave && stillThere && gCurrentIndex == added) {
         gContactsChanged = true;
+        s_savedAdds[add] = contact.ID;
         writeAuditLine(QStringLiteral("Added contact ") + gCurrentContact.KnownAs);
         for (const HeldNote& write : held)
             write(std::as_const(gContacts)[added]);
@@ -111,6 +119,18 @@ bool IsUnsavedNewContact(const ContactRecord& contact) {
 
 void HoldNoteOfNewContact(HeldNote write) {
     if (s_unsavedNew.shown && write) s_unsavedNew.notes.push_back(std::move(write));
+}
+
+quint64 AddOfUnsavedNewContact(const ContactRecord& contact) {
+    return IsUnsavedNewContact(contact) ? s_unsavedNew.add : 0;
+}
+
+AddOutcome OutcomeOfAdd(quint64 add, QString* savedID) {
+    if (s_unsavedNew.shown && s_unsavedNew.add == add) return AddOutcome::CardOpen;
+    const auto saved = s_savedAdds.find(add);
+    if (saved == s_savedAdds.end()) return AddOutcome::NotSaved;
+    if (savedID) *savedID = saved->second;
+    return AddOutcome::Saved;
 }
 
 bool DeleteContact(int index) {

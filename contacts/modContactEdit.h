@@ -37,6 +37,14 @@ bool AddNewContact();
 bool IsUnsavedNewContact(const ContactRecord& contact);
 void HoldNoteOfNewContact(std::function<void(const ContactRecord& saved)> write);
 
+// A window that outlasts the card (the phone call) tells its Add by number, not by the contact's ID:
+// a card closed without saving leaves its ID to the next Add. AddOfUnsavedNewContact gives the number
+// of the Add whose card shows the contact unsaved, else 0; OutcomeOfAdd tells whether that Add's card
+// is still open, saved the contact (savedID then names it) or closed without saving it.
+enum class AddOutcome { CardOpen, Saved, NotSaved };
+quint64 AddOfUnsavedNewContact(const ContactRecord& contact);
+AddOutcome OutcomeOfAdd(quint64 add, QString* savedID = nullptr);
+
 // Appends the contact at index to the deleted-contacts archive, writes the audit line and removes it
 // from the table; the contact before it becomes current. An index outside 1 to gNumContacts, or an
 // archive that cannot take the contact (the user is told why), changes nothing and gives false.

@@ -113,6 +113,8 @@ bool LineReader::fill() {
     const qsizetype keep = m_buffer.size() - m_pos;
     if (m_pos > 0) {
         std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(keep));
+        m_crAt = m_crAt >= m_pos ? m_crAt - m_pos : -1;
+        m_crSearchedTo = std::max<qsizetype>(m_crSearchedTo - m_pos, 0);
         m_pos = 0;
     }
     m_buffer.resize(keep + kReadChunk);
@@ -133,16 +135,38 @@ QByteArrayView LineReader::take(qsizetype end, qsizetype next) {
     return line;
 }
 
+qsizetype LineReader::nextCr(qsizetype from) {
+    // Searches start ever further on, so a CR found at or after from is the first one there.
+    if (m_crAt >= from) return m_crAt;
+    const qsizetype start = std::max(from, m_crSearchedTo);
+    const qsizetype n = m_buffer.size();
+    if (start >= n) return -1;
+    const void* hit = std::memchr(m_buffer.constData() + start, '\r', size_t(n - start));
+    if (!hit) {
+        m_examined += n - start;
+        m_crAt = -1;
+        m_crSearchedTo = n;
+        return -1;
+    }
+    m_crAt = static_cast<const char*>(hit) - m_buffer.constData();
+    m_examined += m_crAt + 1 - start;
+    m_crSearchedTo = m_crAt + 1;
+    return m_crAt;
+}
+
 bool LineReader::readLineView(QByteArrayView& line) {
     if (m_error) return false;
     qsizetype scan = m_pos;
     for (;;) {
         const char* const data = m_buffer.constData();
         const qsizetype n = m_buffer.size();
-        const auto find = [data](char c, qsizetype from, qsizetype to) -> qsizetype {
+        // Each search stops at the line's end, so a line costs about its own length.
+        const auto find = [this, data](char c, qsizetype from, qsizetype to) -> qsizetype {
             if (from >= to) return -1;
             const void* hit = std::memchr(data + from, c, size_t(to - from));
-            return hit ? static_cast<const char*>(hit) - data : -1;
+            const qsizetype at = hit ? static_cast<const char*>(hit) - data : -1;
+            m_examined += (hit ? at + 1 : to) - from;
+            return at;
         };
         if (m_mode == Mode::Lf) {
             const qsizetype lf = find('\n', scan, n);
@@ -153,7 +177,7 @@ bool LineReader::readLineView(QByteArrayView& line) {
             }
             scan = n;
         } else {
-            const qsizetype cr = find('\r', scan, n);
+            const qsizetype cr = nextCr(scan);
             if (m_mode == Mode::Unknown || m_mode == Mode::Any) {
                 const qsizetype lf = find('\n', scan, cr < 0 ? n : cr);
                 if (lf >= 0) {

@@ -42,11 +42,16 @@ public:
     bool readLineView(QByteArrayView& line);
     bool error() const { return m_error; }
     bool lfOnly() const { return m_mode == Mode::Lf; }
+    // Bytes looked at in search of line ends so far: about the input's size, whatever its line ends.
+    qint64 bytesExamined() const { return m_examined; }
 
 private:
     bool fill();
     // Takes bytes [m_pos, end) as the line and goes on at next.
     QByteArrayView take(qsizetype end, qsizetype next);
+    // The first CR at or after from, or -1. A file with LF ends may hold no CR at all, so a CR found
+    // ahead, or the end of the bytes known to hold none, is kept: no byte is searched twice.
+    qsizetype nextCr(qsizetype from);
     enum class Mode { Unknown, CrLf, Lf, Any };
     QIODevice* m_device;
     QByteArray m_buffer;
@@ -54,6 +59,9 @@ private:
     bool m_eof = false;
     bool m_error = false;
     Mode m_mode = Mode::Unknown;
+    qsizetype m_crAt = -1;         // the last CR found, or -1
+    qsizetype m_crSearchedTo = 0;  // bytes before this were searched for a CR
+    qint64 m_examined = 0;
 };
 
 // Splits a whole file's content into lines by the rule given.

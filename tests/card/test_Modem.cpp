@@ -587,8 +587,10 @@ protected:
     }
 
     // Types the name and a work number, dials it, talks on the handset and saves the call's notes;
-    // the card is closed by close, before the call ends or after.
-    void callThenClose(QPushButton* frmContactCard::*close, bool doneAfterClose = false) {
+    // the card is closed by close, before the call ends or after; between runs after the card closed
+    // and before the call's notes are saved.
+    void callThenClose(QPushButton* frmContactCard::*close, bool doneAfterClose = false,
+                       const std::function<void(frmPhoneCall*)>& between = {}) {
         using tovik::test::userClick;
         QPointer<frmPhoneCall> call;
         const auto done = [&] {
@@ -630,7 +632,8 @@ protected:
             // The call window stays open after the card.
             ASSERT_NE(call, nullptr);
             EXPECT_TRUE(call->isVisible());
-            done();
+            if (between) between(call);
+            if (call && call->isVisible()) done();
         }
     }
 
@@ -693,5 +696,40 @@ TEST_F(CallFromANewContactsCard, EndedAfterTheCardClosedIsLoggedOnlyForASavedCon
             EXPECT_TRUE(QDir(path(QStringLiteral("diary"))).entryList(QDir::Files).isEmpty())
                 << diary().toStdString();
         }
+    }
+}
+
+// The call of a contact whose card was cancelled stays the call of no one, though the next Add hands
+// out the same ID: saved after that contact's save, or while its card is open, it goes into no history.
+TEST_F(CallFromANewContactsCard, OfACancelledCardGoesToNoLaterContactOfTheSameID) {
+    for (const bool whileTheNextCardIsOpen : {false, true}) {
+        SCOPED_TRACE(whileTheNextCardIsOpen ? "saved while the next card is open" : "saved after the next Add");
+        QString ninasID;
+        callThenClose(&frmContactCard::cmdCancel, true, [&](frmPhoneCall* call) {
+            ninasID = call->callContact().ID;
+            tovik::test::onNextModal([&](QWidget* modal) {
+                auto* card = qobject_cast<frmContactCard*>(modal);
+                ASSERT_NE(card, nullptr);
+                card->txtKnownAs->selectAll();
+                QTest::keyClicks(card->txtKnownAs, QStringLiteral("Bob Other"));
+                if (whileTheNextCardIsOpen) {
+                    call->txtDetails->selectAll();
+                    QTest::keyClicks(call->txtDetails, QStringLiteral("Wants a quote"));
+                    tovik::test::userClick(call->cmdDone);
+                }
+                tovik::test::userClick(card->cmdSave);
+            });
+            ASSERT_TRUE(AddNewContact());
+            ASSERT_EQ(gNumContacts, 2);
+            EXPECT_EQ(gContacts[2].KnownAs, QStringLiteral("Bob Other"));
+            EXPECT_EQ(gContacts[2].ID, ninasID) << "the fixture should give the next Add the same ID";
+        });
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(frmPhoneCall::instance(), nullptr);
+        EXPECT_TRUE(QDir(path(QStringLiteral("diary"))).entryList(QDir::Files).isEmpty()) << diary().toStdString();
+        // Set back for the next round: the table holds Acme alone again.
+        makeTable({{"Acme", "Ann", ""}}, 1);
+        QFile::remove(path(QStringLiteral("audit.log")));
+        QFile::remove(path(QStringLiteral("diary/D202603.dat")));
     }
 }

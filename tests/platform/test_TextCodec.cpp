@@ -95,6 +95,43 @@ TEST(LineReader, LineEndRules) {
     }
 }
 
+TEST(LineReader, FindingLineEndsCostsAboutTheInputsSize) {
+    // A contacts file is held whole and a Linux tool may leave it without a single CR: each line end
+    // must be found by looking at about that line, not at the rest of the file.
+    struct Ends {
+        const char* name;
+        QByteArray end;
+    };
+    const std::vector<Ends> ends = {{"crlf", "\r\n"}, {"lf", "\n"}, {"cr", "\r"}, {"lf, then crlf", "\n"}};
+    for (const auto& e : ends) {
+        for (const int lines : {2000, 20000}) {
+            QByteArray content;
+            for (int i = 0; i < lines; ++i) {
+                content += QByteArray("C20261215") + QByteArray::number(i).rightJustified(4, '0') + '\x1f' +
+                           "Some One\x1f\x1f\x1f";
+                content += std::string_view(e.name) == "lf, then crlf" && i == lines - 1 ? "\r\n" : e.end;
+            }
+            for (const auto mode : {LineReader::LineEnds::Any, LineReader::LineEnds::AsTheFirst}) {
+                const char* modeName = mode == LineReader::LineEnds::Any ? "any" : "as the first";
+                LineReader whole(content, mode);
+                QBuffer device(&content);
+                device.open(QIODevice::ReadOnly);
+                LineReader chunked(&device, mode);
+                for (LineReader* reader : {&whole, &chunked}) {
+                    QByteArrayView line;
+                    int read = 0;
+                    while (reader->readLineView(line))
+                        ++read;
+                    EXPECT_EQ(read, lines) << e.name << ", " << modeName;
+                    EXPECT_LE(reader->bytesExamined(), 2 * content.size())
+                        << e.name << ", " << modeName << ", " << lines << " lines, "
+                        << (reader == &whole ? "held whole" : "read in chunks");
+                }
+            }
+        }
+    }
+}
+
 TEST(LineReader, CrLfSplitAcrossReadChunks) {
     // A CR at the very end of one 64 KiB chunk whose LF starts the next must stay one line end.
     QByteArray content(65535, 'x');
