@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include <optional>
+#include <utility>
 
 #include "Platform.h"
 #include "TextCodec.h"
@@ -12,14 +13,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -190,8 +194,15 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connect(mnuContactSelectNone, &QAction::triggered, this, [this]() { mnuContactSelectNone_Click(); });
     connect(mnuContactEditGroup, &QAction::triggered, this, [this]() { EditSelectedGroup(); });
     connect(mnuHelpAbout, &QAction::triggered, this, [this]() { mnuHelpAbout_Click(); });
-    connect(lvGroups, &QTreeWidget::itemClicked, this, [this]() { lvGroups_Click(); });
-    connect(lvFormLetter, &QTreeWidget::itemClicked, this, [this]() { lvFormLetter_Click(); });
+    connectChoiceList(lvGroups, &frmMain::lvGroups_Click);
+    connectChoiceList(lvFormLetter, &frmMain::lvFormLetter_Click);
+    // The design texts are no message; whatever else is written into the fields is.
+    connect(txtSubject, &QLineEdit::textChanged, this, [this]() {
+        if (!m_settingMessage) m_subjectWritten = true;
+    });
+    connect(txtDetails, &QTextEdit::textChanged, this, [this]() {
+        if (!m_settingMessage) m_bodyWritten = true;
+    });
     connect(lvContacts, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (!m_settingTicks && column == 0) lvContacts_ItemCheck(item);
     });
@@ -218,6 +229,33 @@ void frmMain::setPanelText(int number, const QString& text) {
     sbPanels[number - 1]->setText(text);
     // A reason after an error can be longer than the panel: the whole text is read by pointing at it.
     sbPanels[number - 1]->setToolTip(text);
+}
+
+bool frmMain::hasMessage() const {
+    return m_subjectWritten && m_bodyWritten;
+}
+
+void frmMain::connectChoiceList(QTreeWidget* list, void (frmMain::*choose)()) {
+    // Arrow keys, Home, End and typed initials move the highlight without a click.
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list, choose]() {
+        if (!m_restoringHighlight && !list->selectedItems().isEmpty()) (this->*choose)();
+    });
+    // A click that changed the highlight has chosen already; one on the chosen item reads it again.
+    connect(list, &QTreeWidget::itemClicked, this, [this, choose](QTreeWidgetItem* item) {
+        if (item && item == std::exchange(m_pressedOnChosen, nullptr)) (this->*choose)();
+    });
+    list->viewport()->installEventFilter(this);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (QTreeWidget* list : {lvGroups, lvFormLetter}) {
+            if (watched != list->viewport()) continue;
+            QTreeWidgetItem* item = list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            m_pressedOnChosen = item && item->isSelected() ? item : nullptr;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::refreshClock() {
@@ -418,16 +456,33 @@ void frmMain::lvFormLetter_Click() {
     const QList<QTreeWidgetItem*> selected = lvFormLetter->selectedItems();
     QTreeWidgetItem* item = selected.isEmpty() ? lvFormLetter->currentItem() : selected.first();
     if (!item) return;
-    txtSubject->setText(item->text(0));
     QString fileName = item->text(0);
     if (!fileName.endsWith(QLatin1String(".TXT"), Qt::CaseInsensitive)) fileName += QStringLiteral(".txt");
     const QString path = FindFileIgnoringCase(JoinPath(gLettersDir, QString()), fileName);
     QStringList lines;
-    if (readTextFile(path, lines)) txtDetails->setPlainText(lines.join(QLatin1Char('\n')));
-    if (fileName.toUpper() == QLatin1String("_HOW TO USE THESE FORM LETTERS.TXT"))
+    QString error;
+    const bool read = readTextFile(path, lines, &error);
+    {
+        const QScopedValueRollback setting(m_settingMessage, true);
+        txtSubject->setText(item->text(0));
+        // The body shown belongs to another letter, or was typed for one: a letter that cannot be read
+        // leaves none, so that nothing else goes out under its name.
+        if (read)
+            txtDetails->setPlainText(lines.join(QLatin1Char('\n')));
+        else
+            txtDetails->clear();
+    }
+    m_subjectWritten = true;
+    m_bodyWritten = read;
+    m_instructionsChosen = fileName.toUpper() == QLatin1String("_HOW TO USE THESE FORM LETTERS.TXT");
+    if (m_instructionsChosen)
         cmdSendChecked->setEnabled(false);
     else if (cmdSignOff->isEnabled())
         cmdSendChecked->setEnabled(true);
+    if (!read)
+        platform::prompts().message(QStringLiteral("Cant read the letter '") +
+                                        QDir::toNativeSeparators(path) + QStringLiteral("': ") + error,
+                                    MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 void frmMain::mnuContactSelectAll_Click() {
@@ -485,6 +540,7 @@ void frmMain::EditSelectedGroup() {
     for (int i = 0; i < lvGroups->topLevelItemCount() && !listName.isEmpty(); ++i) {
         QTreeWidgetItem* item = lvGroups->topLevelItem(i);
         if (item->text(0) != listName) continue;
+        const QScopedValueRollback restoring(m_restoringHighlight, true);
         lvGroups->setCurrentItem(item);
         item->setSelected(true);
         break;

@@ -62,6 +62,11 @@ public:
     QStringList recipientTexts() const;
     QList<bool> recipientTicks() const;
     int checkedRecipientCount() const;
+    // True when the subject and the body are both a letter's or written in: never the window's own
+    // design texts, nor the empty body that a letter which cannot be read leaves.
+    bool hasMessage() const;
+    // True while the chosen letter is the instructions letter, which is never sent to a list.
+    bool instructionsLetterChosen() const { return m_instructionsChosen; }
 
     // --- Event handlers ---
     void Form_Load();
@@ -115,15 +120,25 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setAllTicks(bool ticked);
     void showSelectionMessage(int count, const QString& listName);
     void refreshClock();
+    // The highlighted item of a list of lists or letters is the one in use: a new highlight, by the
+    // mouse or the keys, runs choose; a click on the item already chosen runs it again.
+    void connectChoiceList(QTreeWidget* list, void (frmMain::*choose)());
 
     QTimer* m_clockTimer = nullptr;
     bool m_settingTicks = false; // ticks and items set by code are not the user's ItemCheck
     bool m_unloaded = false;
+    bool m_restoringHighlight = false;            // a highlight put back by code chooses nothing
+    QTreeWidgetItem* m_pressedOnChosen = nullptr; // the chosen item the mouse went down on, if any
+    bool m_settingMessage = false;                // subject and body set by the window's own code
+    bool m_subjectWritten = false;                // by a letter, the user or a caller
+    bool m_bodyWritten = false;
+    bool m_instructionsChosen = false;
 };
 
 } // namespace tovik

@@ -167,6 +167,16 @@ bool anySendRunning() {
     return gBulkSend || gSingleSend || TheMailService().isSending();
 }
 
+// True, after a box that says so, when the window holds no message: its own design texts, or a letter
+// that could not be read.
+bool refusedForNoMessage(const frmMain& window) {
+    if (window.hasMessage()) return false;
+    platform::prompts().message(QStringLiteral("There is no letter to send: choose one from the list of "
+                                               "letters, or type a subject and a message."),
+                                MsgButtons::OK, MsgIcon::Exclamation);
+    return true;
+}
+
 } // namespace
 
 QString RecipientAddress(const QString& line) {
@@ -193,7 +203,7 @@ void StopSending(bool programEnding) {
 }
 
 void MailSend(frmMain& window) {
-    if (anySendRunning()) return;
+    if (anySendRunning() || refusedForNoMessage(window)) return;
     MailMessage message;
     message.recipAddress = window.txtEmail->text();
     message.recipDisplayName = message.recipAddress;
@@ -210,7 +220,7 @@ void MailSend(frmMain& window) {
 }
 
 void MailSendChecked(frmMain& window) {
-    if (anySendRunning()) return;
+    if (anySendRunning() || refusedForNoMessage(window)) return;
     const QString subject = window.txtSubject->text();
     if (subject.trimmed().toUpper().endsWith(QLatin1String(".TXT"))) {
         platform::prompts().message(QStringLiteral("You left the .TXT extension on the subject line !!"));

@@ -41,7 +41,8 @@ void signOnEnded(frmMain* window, bool signedOn) {
         return;
     }
     window->cmdSend->setEnabled(true);
-    window->cmdSendChecked->setEnabled(true);
+    // The instructions letter stays off the lists, whether chosen before or after the sign-on.
+    window->cmdSendChecked->setEnabled(!window->instructionsLetterChosen());
     window->cmdConnect->setEnabled(false);
     window->cmdSignOff->setEnabled(true);
     window->setPanelText(1, QStringLiteral("Connected .... ? "));

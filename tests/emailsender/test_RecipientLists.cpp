@@ -18,13 +18,14 @@ protected:
         if (!m_window) m_window = std::make_unique<frmMain>();
         return *m_window;
     }
+    // Chooses as a user does, with a click on the item.
     void chooseList(const QString& name) {
-        select(window().lvGroups, name);
-        window().lvGroups_Click();
+        window().show();
+        userClickItem(window().lvGroups, name);
     }
     void chooseLetter(const QString& name) {
-        select(window().lvFormLetter, name);
-        window().lvFormLetter_Click();
+        window().show();
+        userClickItem(window().lvFormLetter, name);
     }
     void writeTenRecipients() {
         QByteArray list;
@@ -131,11 +132,17 @@ TEST_F(RecipientListsTest, ChoosingALetterSetsSubjectAndBody) {
     EXPECT_EQ(w.txtSubject->text(), "notes");
     EXPECT_EQ(w.txtDetails->toPlainText(), "plain");
 
-    // A letter that has gone: the subject changes, the body stays.
+    // A letter that has gone says so; its subject stands over no body, not over the last letter's.
     QFile::remove(path(QStringLiteral("letters/Product Update.TXT")));
+    prompts.answer(MsgAnswer::OK);
     chooseLetter(QStringLiteral("Product Update"));
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].text, "Cant read the letter '" +
+                                           path(QStringLiteral("letters/Product Update.txt")) +
+                                           "': No such file or directory");
     EXPECT_EQ(w.txtSubject->text(), "Product Update");
-    EXPECT_EQ(w.txtDetails->toPlainText(), "plain");
+    EXPECT_EQ(w.txtDetails->toPlainText(), "");
+    EXPECT_FALSE(w.hasMessage());
 }
 
 TEST_F(RecipientListsTest, TheInstructionsLetterCannotBeSentToTheList) {

@@ -318,6 +318,26 @@ TEST_F(GroupsEditorTest, RecipientsShownFollowTheirListWhenTheEditorChangedIt) {
     EXPECT_EQ(w.lvGroups->selectedItems().first()->text(0), QStringLiteral("Friends"));
 }
 
+TEST_F(GroupsEditorTest, AnEditorClosedWithoutChangesLeavesTheChosenListAndItsTicks) {
+    makeDir(QStringLiteral("letters"));
+    writeFile(QStringLiteral("Friends.emailList"), "Ann,ann@example.com\r\nBob,bob@example.com\r\n");
+    frmMain w;
+    w.show();
+    userClickItem(w.lvGroups, QStringLiteral("Friends"));
+    test::userClickCheckBox(w.lvContacts, w.lvContacts->model()->index(0, 0));
+    ASSERT_EQ(w.recipientTicks(), (QList<bool>{false, true}));
+    test::onNextModal([](QWidget* modal) {
+        auto* editor = qobject_cast<frmGroups*>(modal);
+        ASSERT_NE(editor, nullptr);
+        test::userClick(editor->CancelButton);
+    });
+    test::userChoose(&w, QStringLiteral("mnuContactEditGroup"));
+    // The highlight comes back on the list in use without choosing it anew.
+    ASSERT_EQ(w.lvGroups->selectedItems().size(), 1);
+    EXPECT_EQ(w.lvGroups->selectedItems().first()->text(0), QStringLiteral("Friends"));
+    EXPECT_EQ(w.recipientTicks(), (QList<bool>{false, true}));
+}
+
 TEST_F(GroupsEditorTest, AGroupThatCannotBeSavedKeepsTheEditorOpenWithItsEntries) {
     // A folder where the list file should go: the save fails.
     makeDir(QStringLiteral("Club.emailList"));
