@@ -142,32 +142,57 @@ qsizetype FittingLength(PrintTarget& target, QStringView text, double x, double 
     return low;
 }
 
-const QRegularExpression& PrintedLineBreak() {
-    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
-    return lineBreak;
+QStringList LinesInside(PrintTarget& target, QStringView text, double x, double right, double margin) {
+    const auto onlyTabs = [](QStringView piece) {
+        for (const QChar c : piece)
+            if (c != QLatin1Char('\t')) return false;
+        return true;
+    };
+    QStringList out;
+    qsizetype from = 0;
+    for (;;) {
+        // A line ends at a CR, an LF or a CR LF.
+        qsizetype end = from;
+        while (end < text.size() && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+            ++end;
+        const QStringView line = text.mid(from, end - from);
+        QString current; // the last line of this one, which the loop ends on
+        double lineX = out.isEmpty() ? x : margin;
+        qsizetype at = 0;
+        for (;;) {
+            const QStringView rest = line.mid(at);
+            const qsizetype n = rest.isEmpty() ? 0 : FittingLength(target, rest, lineX, right);
+            // A tab measures to the page's next stop, which may lie past a narrow room: tabs that
+            // show nothing before a break show nothing at all.
+            if (n > 0 && onlyTabs(rest.left(n))) {
+                at += n;
+                continue;
+            }
+            current = rest.left(n).toString();
+            at += n;
+            // Blanks and tabs where the line breaks stand for the break.
+            qsizetype next = at;
+            while (next < line.size() && (line[next] == QLatin1Char(' ') || line[next] == QLatin1Char('\t')))
+                ++next;
+            if (next == line.size()) break;
+            out << current;
+            lineX = margin;
+            at = next;
+        }
+        out << current;
+        if (end == text.size()) break;
+        from = end + 1;
+        if (text[end] == QLatin1Char('\r') && from < text.size() && text[from] == QLatin1Char('\n')) ++from;
+    }
+    return out;
 }
 
 bool PrintInside(PrintTarget& target, const QString& text, double x, double right, double margin) {
-    const QStringList lines =
-        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(PrintedLineBreak());
+    const QStringList lines = LinesInside(target, text, x, right, margin);
     for (qsizetype l = 0; l < lines.size(); ++l) {
-        if (l > 0) {
-            if (!target.PrintLine()) return false;
-            x = 0;
-        }
-        const QStringView line = lines[l];
-        qsizetype at = 0;
-        for (;;) {
-            const qsizetype n = line.size() > at ? FittingLength(target, line.mid(at), x, right) : 0;
-            target.setCurrentX(x);
-            if (at + n == line.size()) {
-                if (!target.Print(line.mid(at).toString())) return false;
-                break;
-            }
-            if (!target.PrintLine(line.mid(at, n).toString())) return false;
-            at += n;
-            x = margin;
-        }
+        if (l > 0 && !target.PrintLine()) return false;
+        target.setCurrentX(l == 0 ? x : margin);
+        if (!target.Print(lines[l])) return false;
     }
     return true;
 }

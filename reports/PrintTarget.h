@@ -7,8 +7,8 @@
 #pragma once
 
 #include <QFont>
-#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVector>
 #include <memory>
@@ -160,12 +160,16 @@ bool FitsBetween(double width, double x, double right);
 // a piece is printed even where not one fits. Measures only about what fits, however long the text.
 qsizetype FittingLength(PrintTarget& target, QStringView text, double x, double right);
 
-// A CR or an LF, each of which the target starts a new line at.
-const QRegularExpression& PrintedLineBreak();
+// The lines text takes when its first line starts at x and the others at margin, with nothing past
+// right: a new line at each line break, and a line too long for its room broken where the room ends
+// (as FittingLength breaks it). Blanks and tabs where a line is broken stand for the break: those
+// that would start the part broken off are left out, as are tabs with no room left for the next
+// character after them. A text without characters takes one empty line. Measures only about what
+// fits on each line.
+QStringList LinesInside(PrintTarget& target, QStringView text, double x, double right, double margin);
 
-// Prints text from x on the current line, staying on the line, with nothing past right: a line break
-// in the text goes on at the left edge, as the target does, and a line too long for the room left is
-// broken where the room ends (after a blank where it can) and goes on at margin on the next line.
+// Prints text from x on the current line, staying on the line, with nothing past right: its lines, as
+// LinesInside gives them, after the first each start at margin on a line of their own.
 // False when the target refused the text.
 bool PrintInside(PrintTarget& target, const QString& text, double x, double right, double margin);
 

@@ -33,12 +33,6 @@ std::optional<int> wholeNumber(const QString& text) {
     return static_cast<int>(std::nearbyint(value));
 }
 
-// The text up to its first line break.
-QString firstLine(const QString& text) {
-    const qsizetype end = text.indexOf(PrintedLineBreak());
-    return end < 0 ? text : text.left(end);
-}
-
 QString withLeadingBlank(int n) {
     return n >= 0 ? QStringLiteral(" %1").arg(n) : QString::number(n);
 }
@@ -74,35 +68,29 @@ bool PrintLines(const QStringList& row, int columnCount, PrintTarget& target, in
         return failWith({kErrSubscript, QStringLiteral("Subscript out of range")});
     const double step = std::nearbyint(width / columnCount);
 
-    // A cell that would run into the next cell printed on the row, or pass the right edge, goes on a
-    // line of its own under the row, ending at the edge, so that no text covers another, the page cuts
-    // nothing and the cell stays near its column. Decided from the last cell back, as a cell only
-    // needs room up to the next one that stays; a blank's width keeps cells apart.
+    // Each cell keeps to its own column, a blank's width short of the next one (the last ends at the
+    // right edge): it is wrapped there on as many lines as it takes, and the row is as tall as its
+    // tallest cell, so no text covers another or stands where a reader would take it for another
+    // column's.
     const double gap = target.TextWidth(QStringLiteral(" "));
-    QVector<bool> onRow(columnCount + 1, true);
-    double limit = width;
-    for (int i = columnCount; i >= 1; --i) {
-        const double x = margin + (i - 1) * step;
-        const QString first = firstLine(row.value(i));
-        if (first.isEmpty()) continue;
-        onRow[i] = FitsBetween(target.TextEnd(first, x) - x, x, limit);
-        if (onRow[i]) limit = x - gap;
-    }
-    QStringList below;
+    QVector<double> left(columnCount + 1);
+    QVector<QStringList> lines(columnCount + 1);
+    qsizetype height = 1;
     for (int i = 1; i <= columnCount; ++i) {
+        left[i] = margin + (i - 1) * step;
+        const double right = i < columnCount ? std::max(left[i], left[i] + step - gap) : width;
         const QString cell = row.value(i);
-        if (!onRow[i]) {
-            below.append(cell);
-            continue;
-        }
-        if (!PrintInside(target, cell, margin + (i - 1) * step, width, margin))
-            return failWith(printerError(target));
+        if (cell.isEmpty()) continue;
+        lines[i] = LinesInside(target, cell, left[i], right, left[i]);
+        height = std::max(height, lines[i].size());
     }
-    if (!target.PrintLine()) return failWith(printerError(target));
-    for (const QString& cell : below) {
-        const double x = std::max(margin, width - target.TextWidth(firstLine(cell)));
-        if (!PrintInside(target, cell, x, width, margin) || !target.PrintLine())
-            return failWith(printerError(target));
+    for (qsizetype line = 0; line < height; ++line) {
+        for (int i = 1; i <= columnCount; ++i) {
+            if (line >= lines[i].size() || lines[i][line].isEmpty()) continue;
+            target.setCurrentX(left[i]);
+            if (!target.Print(lines[i][line])) return failWith(printerError(target));
+        }
+        if (!target.PrintLine()) return failWith(printerError(target));
     }
     return true;
 }

@@ -27,12 +27,12 @@ struct PrintError {
 // The "Error during printing" box: the error's number and description and the hint about the printer.
 void ShowPrintError(const PrintError& error);
 
-// Prints cells 1 to columnCount of row on one line: black, not bold or italic, in fontName ("Arial"
-// when empty) at fontSize (9 when below 1). Cell i starts at a twentieth of the width plus (i - 1)
-// column steps; a long cell runs into the next. A cell that would pass the right edge from its column
-// goes whole on a line of its own under the row, ending at the edge; one wider than the page from the
-// margin is broken at the edge and goes on at the margin. Clears gCancelFlag. False, with the reason
-// in error, when nothing could be printed (no columns, or the target refused the text).
+// Prints cells 1 to columnCount of row: black, not bold or italic, in fontName ("Arial" when empty)
+// at fontSize (9 when below 1). Column i starts at a twentieth of the width plus (i - 1) column steps
+// and ends a blank's width before the next one (the last at the right edge); each cell is wrapped
+// inside its column (LinesInside), a line break in it included, and the row takes as many lines as
+// its tallest cell. Clears gCancelFlag. False, with the reason in error, when nothing could be
+// printed (no columns, or the target refused the text).
 bool PrintLines(const QStringList& row, int columnCount, PrintTarget& target, int fontSize,
                 const QString& fontName, PrintError* error = nullptr);
 

@@ -33,8 +33,8 @@ QString trimBlanks(const QString& text) {
 
 const QString kSixBlanks = QStringLiteral("      ");
 
-// Prints text from x on, staying on the line; what would pass the right edge goes on at margin on the
-// next lines, as the page would cut it.
+// Prints text from x on, staying on the line; its later lines, after a line break or where it would
+// pass the right edge, which would cut it, go on at margin.
 void printInsidePage(PrintTarget& target, const QString& text, double x, double margin) {
     PrintInside(target, text, x, target.ScaleWidth(), margin);
 }

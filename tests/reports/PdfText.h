@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tovik::test {
 
 class PdfText {
@@ -45,6 +48,36 @@ public:
     QStringList visibleWords() const { return words(true); }
     // The words drawn, on the page or not.
     QStringList allWords() const { return words(false); }
+
+    // A word with the place it covers: from the left edge of its first glyph to the right edge of its
+    // last, on its baseline.
+    struct Word {
+        QString text;
+        int page = 0;
+        double left = 0, right = 0, baseline = 0;
+    };
+    // The words drawn, in the order drawn, each with its place; a run of text drawn on its own or a
+    // glyph on another baseline starts a new word.
+    QVector<Word> placedWords() const {
+        QVector<Word> out;
+        bool open = false;
+        for (const Glyph& g : m_glyphs) {
+            if (g.runStart || g.text.trimmed().isEmpty()) {
+                open = false;
+                continue;
+            }
+            if (open && (out.back().page != g.page || std::abs(out.back().baseline - g.baseline) > 0.01))
+                open = false;
+            if (!open) {
+                out.append({QString(), g.page, g.left, g.right, g.baseline});
+                open = true;
+            }
+            out.back().text += g.text;
+            out.back().left = std::min(out.back().left, g.left);
+            out.back().right = std::max(out.back().right, g.right);
+        }
+        return out;
+    }
 
 private:
     struct Matrix {

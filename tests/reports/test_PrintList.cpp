@@ -1,11 +1,12 @@
 // Printing of the contact list: column places, the title, column titles, rows and footer, and the
 // failures that end the printout with the error box.
+#include "PdfText.h"
 #include "PrintTestSupport.h"
 #include "frmPrintPreview.h"
 #include "modPrintList.h"
 
 #include <QPointer>
-
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -27,6 +28,63 @@ protected:
             model.appendRow(items);
         }
     }
+    // Where the columns of a row of count cells lie on a target width wide: column i from a twentieth
+    // of the width plus (i - 1) steps up to where the next starts, the last up to the right edge.
+    struct Column {
+        double left = 0, right = 0;
+    };
+    static QVector<Column> columnsOf(double width, int count) {
+        width = std::nearbyint(width);
+        const double step = std::nearbyint(width / count);
+        QVector<Column> columns;
+        for (int i = 0; i < count; ++i)
+            columns.append({width / 20 + i * step, i + 1 < count ? width / 20 + (i + 1) * step : width});
+        return columns;
+    }
+
+    // Sorts the pieces printed in the columns into them, in the order printed: each starts at its
+    // column's left edge and ends, measured as drawn, inside it. Pieces left of the first column (the
+    // title and the footer) are left out.
+    static QVector<QVector<PrintedText>> piecesByColumn(PrintTarget& target, const QVector<Column>& columns) {
+        QVector<QVector<PrintedText>> out(columns.size());
+        QStringList astray;
+        for (const PrintedText& p : target.printed()) {
+            if (p.text.isEmpty() || p.x < columns.front().left - 0.5) continue;
+            useFontOf(target, p);
+            const double end = target.TextEnd(p.text, p.x);
+            qsizetype c = 0;
+            while (c < columns.size() && std::abs(columns[c].left - p.x) > 0.5)
+                ++c;
+            if (c == columns.size() || end > columns[c].right + 0.5) {
+                astray << QStringLiteral("\"%1\" from %2 to %3").arg(p.text).arg(p.x).arg(end);
+                continue;
+            }
+            out[c] << p;
+        }
+        EXPECT_TRUE(astray.isEmpty()) << astray.size() << " texts leave their column, as\n"
+                                      << astray.mid(0, 3).join('\n').toStdString();
+        return out;
+    }
+
+    // The matching contacts with the columns users show most, holding long names, companies, addresses
+    // and web sites, comments of several lines and a word wider than its column.
+    static QStringList wideListTitles() {
+        return {"Name", "Company", "Phone", "Email", "Website", "LastDate", "id", "Balance", "Comments"};
+    }
+    static QList<QStringList> wideListRows() {
+        return {
+            {"Bartholomew Fitzgerald-Worthington", "Northern Paper and Stationery Cooperative",
+             "+44 20 7946 0958", "accounts.receivable@paperworks.example.com",
+             "https://www.paperworks.example.com/contact/sales", "2026-12-15 10:30", "C202612150001",
+             "-$1,250.00", "Call back on Monday\r\nAsk for the order book\r\nSend the price list"},
+            {"Alice", "Acme", "555 1234", "a@acme.test", "", "2026-03-01", "C202603010002", "10.00", "Short"},
+            {"Sam Hilltop", "Hilltop Printing", "555 9876", "sam@hilltop.test", "www.hilltop.test", "",
+             "C202603010003", "", QString("Papermaking").repeated(5)},
+            {"Zed", "", "", "", "", "2026-01-02", "C202601020004", "0.00",
+             "Prefers a call on Saturdays before ten\nand no calls in August"},
+        };
+    }
+
     void expectErrorBox(const QString& errorPart) {
         ASSERT_EQ(prompts.records.size(), 1u);
         const PromptRecord& box = prompts.records.front();
@@ -60,11 +118,12 @@ TEST_F(PrintList, ColumnsStartAtTheMarginAndEvenSteps) {
     EXPECT_DOUBLE_EQ(odd.printed()[1].x, 10001.0 / 20 + 5000);
 }
 
-// A cell that would run into the next cell of its row, or pass the right edge of the page from its
-// column, goes whole on a line of its own under the row, ending at the edge; one wider than the page
-// from the margin is broken there and goes on at the margin. A cell may run over an empty one. The
-// other cells keep their columns, no text covers another, and nothing passes the edge.
-TEST_F(PrintList, CellsThatWouldPassTheRightEdgeGoOnUnderTheRow) {
+// Every cell is printed inside its own column: wrapped after blanks (a word wider than its column broken
+// inside it) on as many lines as it needs, a line break in it included, each line from the column's
+// left edge and ending before the next column starts, the last at the right edge, even where the next
+// cell is empty. The row is as tall as its tallest cell, every cell starts on the row's first line,
+// nothing covers anything, and every character but the tabs a break stands for is printed, in order.
+TEST_F(PrintList, CellsWrapInsideTheirColumns) {
     const QString address = "accounts.receivable@paperworks.example.com";
     const QString remark =
         "Prefers a call on Saturdays before ten; ask for the order book and the price list";
@@ -75,18 +134,25 @@ TEST_F(PrintList, CellsThatWouldPassTheRightEdgeGoOnUnderTheRow) {
         tabbed += QStringLiteral("\ttabword%1").arg(i, 3, 10, QChar('0'));
     struct Case {
         const char* what;
-        QStringList cells; // cells 1 to n
-        QString rowLine;   // the row's own line
-        QString below;     // what follows under it, joined
-        int linesBelow;    // 0: more than one
+        QStringList cells;             // cells 1 to n
+        int minLines;                  // the row takes at least this many lines
+        QStringList secondColumn = {}; // when given, the lines of cell 2
     } cases[] = {
-        {"last cell", {"Paperworks", "555 1234", address}, "Paperworks|555 1234", address, 1},
-        {"middle cell", {"Ann", remark, "555 1234"}, "Ann|555 1234", remark, 1},
-        {"wider than the page", {huge, "555 1234"}, "555 1234", huge, 0},
-        {"two cells", {"Bob", remark, address}, "Bob", remark + address, 2},
-        {"into the next cell", {"Alice", longCell, "555 1234"}, "Alice|555 1234", longCell, 1},
-        {"over an empty cell", {"Alice", longCell, "", "", "555"}, "Alice|" + longCell + "|555", "", 0},
-        {"tabs", {"Ann", tabbed}, "Ann", tabbed, 0},
+        {"short cells", {"Alice", "555 1234", "a@x.test"}, 1, {"555 1234"}},
+        {"address without a blank, last column", {"Paperworks", "555 1234", address}, 2},
+        {"remark in the middle", {"Ann", remark, "555 1234"}, 2},
+        {"wider than the page", {huge, "555 1234"}, 3},
+        {"two long cells", {"Bob", remark, address}, 2},
+        {"long cell before empty ones", {"Alice", longCell, "", "", "555"}, 2},
+        {"line breaks",
+         {"Alice", "Line one\r\nLine two\rLine three\nfour", "555"},
+         4,
+         {"Line one", "Line two", "Line three", "four"}},
+        {"word wider than its column", {"Ann", QString("Papermaking").repeated(6), "555"}, 2},
+        {"tabs", {"Ann", tabbed}, 2},
+        {"tabs in a narrow column",
+         {"Ann", "Items:\r\n\t\t\t\tstationery\tink", "555", "", "", "", "", "x"},
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,36 +161,45 @@ TEST_F(PrintList, CellsThatWouldPassTheRightEdgeGoOnUnderTheRow) {
         for (qsizetype i = 0; i < c.cells.size(); ++i)
             row[i + 1] = c.cells[i];
         ASSERT_TRUE(PrintLines(row, int(c.cells.size()), page, 10, "DejaVu Sans"));
-
-        const QStringList lines = printedLines(page.printed());
-        ASSERT_GE(lines.size(), c.below.isEmpty() ? 1 : 2);
-        EXPECT_EQ(lines[0], c.rowLine);
-        EXPECT_EQ(lines.mid(1).join(QString()), c.below) << "the whole cell is printed";
-        if (c.linesBelow > 0)
-            EXPECT_EQ(lines.size() - 1, c.linesBelow);
-        else if (!c.below.isEmpty())
-            EXPECT_GT(lines.size() - 1, 1);
         EXPECT_EQ(page.CurrentX(), 0) << "the row ends its last line";
+
+        const QVector<QVector<PrintedText>> columns =
+            piecesByColumn(page, columnsOf(12000, int(c.cells.size())));
+        const double firstLine = page.printed().front().y;
+        qsizetype tallest = 0;
+        for (qsizetype i = 0; i < c.cells.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("cell %1").arg(i + 1).toStdString());
+            const QVector<PrintedText>& pieces = columns[i];
+            QString joined;
+            for (qsizetype k = 0; k < pieces.size(); ++k) {
+                joined += pieces[k].text;
+                EXPECT_FALSE(pieces[k].text.trimmed().isEmpty()) << "a line that shows nothing";
+                if (k > 0) {
+                    EXPECT_GT(pieces[k].y, pieces[k - 1].y) << "one piece a line";
+                }
+            }
+            EXPECT_EQ(joined.remove(QRegularExpression(QStringLiteral("\\s"))),
+                      QString(c.cells[i]).remove(QRegularExpression(QStringLiteral("\\s"))));
+            if (pieces.isEmpty()) continue;
+            EXPECT_EQ(pieces.front().y, firstLine) << "starts on the row's first line";
+            tallest = std::max(tallest, pieces.size());
+        }
+        EXPECT_EQ(printedLines(page.printed()).size(), tallest) << "as tall as its tallest cell";
+        EXPECT_GE(tallest, c.minLines);
+        if (!c.secondColumn.isEmpty()) {
+            QStringList lines;
+            for (const PrintedText& p : columns[1])
+                lines << p.text;
+            EXPECT_EQ(lines, c.secondColumn);
+        }
         expectWithinWidth(page, 12000);
         expectNoOverlaps(page);
-        if (c.below.isEmpty()) continue;
-        if (c.linesBelow > 0) {
-            const PrintedText last = page.printed()[page.printed().size() - 2];
-            page.setFontName(last.fontName);
-            page.setFontSize(last.fontSize);
-            EXPECT_NEAR(last.x + page.TextWidth(last.text), 12000, 0.5) << "it ends at the edge";
-        } else {
-            for (const PrintedText& p : page.printed())
-                if (!p.text.isEmpty() && p.y > page.printed().front().y) {
-                    EXPECT_EQ(p.x, 600) << "from the margin";
-                }
-        }
     }
 }
 
 // The list on the printer, as a PDF: a long contacts file path, four columns with the e-mail addresses
 // last, and rows enough for three pages. Every text lies inside the printable area of its page, every
-// address is printed whole on one line, and the footer counts the contacts, not the lines.
+// address is printed whole in its column, and the footer counts the contacts, not the lines.
 TEST_F(PrintList, EmailColumnOnThePrinterStaysInsideThePage) {
     gDataFile = path("customer records/2026/shared with the sales office/contacts of the paper "
                      "and stationery trade.lis");
@@ -146,8 +221,10 @@ TEST_F(PrintList, EmailColumnOnThePrinterStaysInsideThePage) {
 
     const QVector<PrintedText> printed = printer.printed();
     expectInsidePages(printer);
-    for (const QString& address : addresses)
-        pieceWithText(printed, address);
+    QString emailColumn;
+    for (const PrintedText& p : piecesByColumn(printer, columnsOf(printer.ScaleWidth(), 4))[3])
+        emailColumn += p.text;
+    EXPECT_EQ(emailColumn, "Email" + addresses.join(QString()));
     const QStringList lines = printedLines(printed);
     const QString title = "    Selected Contacts from " + gDataFile;
     ASSERT_GT(lines.indexOf(""), 1) << "the long title takes more than one line";
@@ -161,21 +238,109 @@ TEST_F(PrintList, EmailColumnOnThePrinterStaysInsideThePage) {
     EXPECT_EQ(readFile("list.pdf").count("/Type /Page\n"), pages) << "the PDF holds every page printed on";
 }
 
+// The list on paper, read back from the PDF file: every word of every cell, the column titles
+// included, lies within its own column, each line of a cell starts at the column's left edge, each
+// row starts on one line below the last line of the row before, and no word covers another.
+TEST_F(PrintList, EveryWordOnPaperLiesInItsColumn) {
+    QStandardItemModel model;
+    fill(model, wideListTitles(), wideListRows());
+    PdfPrinter printer;
+    printer.setOutputFile(path("list.pdf"));
+    PrintContactList(printer, true, &model);
+    expectInsidePages(printer);
+    const double leftOfPage = printer.LeftMargin();
+    const QVector<Column> columns = columnsOf(printer.ScaleWidth(), int(wideListTitles().size()));
+    printer.EndDoc();
+
+    const PdfText pdf(readFile("list.pdf"));
+    const QVector<PdfText::Word> words = pdf.placedWords();
+    qsizetype from = 0, to = words.size();
+    while (from < words.size() && words[from].text != "Name")
+        ++from;
+    while (to > from && words[to - 1].text != "Printed")
+        --to;
+    ASSERT_LT(from, to - 1) << "the PDF is read back";
+
+    // Every word in the column it lies in, in the order drawn.
+    QVector<QVector<PdfText::Word>> inColumn(columns.size());
+    QStringList astray;
+    for (qsizetype w = from; w < to - 1; ++w) {
+        const PdfText::Word& word = words[w];
+        qsizetype c = 0;
+        while (c < columns.size() && !(word.left >= (leftOfPage + columns[c].left) / 20 - 0.5 &&
+                                       word.right <= (leftOfPage + columns[c].right) / 20 + 0.5))
+            ++c;
+        if (c == columns.size())
+            astray << QStringLiteral("%1 from %2 to %3 pt").arg(word.text).arg(word.left).arg(word.right);
+        else
+            inColumn[c] << word;
+    }
+    EXPECT_TRUE(astray.isEmpty()) << astray.size() << " words in no column, as\n"
+                                  << astray.mid(0, 3).join('\n').toStdString();
+
+    // Each column holds its title and its cells, in order; each cell's words are cut off by length.
+    const QList<QStringList> rows = QList<QStringList>{wideListTitles()} + wideListRows();
+    struct Place {
+        int page = 0;
+        double baseline = 0;
+    };
+    QVector<Place> rowStart(rows.size());
+    QVector<Place> rowEnd(rows.size()); // its lowest line
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        SCOPED_TRACE(rows[0][c].toStdString());
+        qsizetype w = 0;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QString cell = QString(rows[r][c]).remove(QRegularExpression(QStringLiteral("\\s")));
+            QString read;
+            QVector<PdfText::Word> cellWords;
+            while (read.size() < cell.size() && w < inColumn[c].size()) {
+                cellWords << inColumn[c][w];
+                read += inColumn[c][w++].text;
+            }
+            EXPECT_EQ(read, cell) << "row " << r;
+            if (cellWords.isEmpty()) continue;
+            double lineBaseline = -1;
+            for (const PdfText::Word& word : cellWords) {
+                if (word.baseline != lineBaseline) {
+                    EXPECT_NEAR(word.left, (leftOfPage + columns[c].left) / 20, 0.5)
+                        << "a line of the cell starts at its column: " << word.text.toStdString();
+                    lineBaseline = word.baseline;
+                }
+                Place& end = rowEnd[r];
+                if (end.page == 0 || word.page > end.page ||
+                    (word.page == end.page && word.baseline < end.baseline))
+                    end = {word.page, word.baseline};
+            }
+            if (rowStart[r].page == 0) rowStart[r] = {cellWords.front().page, cellWords.front().baseline};
+            EXPECT_EQ(cellWords.front().page, rowStart[r].page) << "row " << r;
+            EXPECT_NEAR(cellWords.front().baseline, rowStart[r].baseline, 0.01)
+                << "row " << r << " starts on one line";
+        }
+        EXPECT_EQ(w, inColumn[c].size()) << "nothing else in the column";
+    }
+    for (qsizetype r = 1; r < rows.size(); ++r)
+        EXPECT_TRUE(
+            rowStart[r].page > rowEnd[r - 1].page ||
+            (rowStart[r].page == rowEnd[r - 1].page && rowStart[r].baseline < rowEnd[r - 1].baseline - 5))
+            << "row " << r << " starts below the row before";
+    EXPECT_LT(rowEnd[1].baseline, rowStart[1].baseline - 5) << "the first contact takes several lines";
+
+    QStringList overlaps;
+    for (qsizetype i = from; i < to; ++i)
+        for (qsizetype j = i + 1; j < to; ++j)
+            if (words[i].page == words[j].page && std::abs(words[i].baseline - words[j].baseline) < 0.5 &&
+                words[i].left < words[j].right - 0.01 && words[j].left < words[i].right - 0.01)
+                overlaps << words[i].text + " and " + words[j].text;
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.size() << " words cover others, as "
+                                    << overlaps.mid(0, 3).join(", ").toStdString();
+}
+
 // The preview, sized as the Reports menu sizes it, beside the paper: the same lines with every text at
-// the same place, no text covering another on either, and nothing drawn in the window past the paper's
-// right edge.
+// the same place, every cell inside its column and no text covering another on either, and nothing
+// drawn in the window past the paper's right edge.
 TEST_F(PrintList, PreviewShowsTheListAsPaperDoes) {
     QStandardItemModel model;
-    QList<QStringList> rows;
-    for (int i = 1; i <= 6; ++i)
-        rows << QStringList{"Paperworks Ltd",
-                            QStringLiteral("sales.department%1@paperworks.example.com").arg(i),
-                            "www.paperworks.example.com",
-                            "2026-12-15 10:30",
-                            QStringLiteral("C20261215000%1").arg(i),
-                            "-$1,250.00",
-                            i % 2 ? "Call back" : "Prefers a call on Saturdays before ten"};
-    fill(model, {"Company", "Email", "Website", "LastDate", "id", "Balance", "Comments"}, rows);
+    fill(model, wideListTitles(), wideListRows());
     PdfPrinter printer;
     printer.setOutputFile(path("list.pdf"));
     PrintContactList(printer, true, &model);
@@ -187,14 +352,19 @@ TEST_F(PrintList, PreviewShowsTheListAsPaperDoes) {
     PrintContactList(*preview, true, &model);
 
     expectSameLayout(preview->printed(), printer.printed());
-    const QStringList lines = printedLines(printer.printed());
-    const qsizetype row = lines.indexOf("Paperworks Ltd|2026-12-15 10:30|-$1,250.00|Call back");
-    ASSERT_GE(row, 0);
-    EXPECT_EQ(lines.mid(row + 1, 3), QStringList({"sales.department1@paperworks.example.com",
-                                                  "www.paperworks.example.com", "C202612150001"}))
-        << "the cells that would run into the next go under their row";
+    const QVector<Column> columns = columnsOf(printer.ScaleWidth(), int(wideListTitles().size()));
     for (PrintTarget* target :
          {static_cast<PrintTarget*>(&printer), static_cast<PrintTarget*>(preview.data())}) {
+        const QVector<QVector<PrintedText>> inColumns = piecesByColumn(*target, columns);
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            QString expected = wideListTitles()[c], printed;
+            for (const QStringList& row : wideListRows())
+                expected += row[c];
+            for (const PrintedText& p : inColumns[c])
+                printed += p.text;
+            EXPECT_EQ(printed.remove(QRegularExpression(QStringLiteral("\\s"))),
+                      expected.remove(QRegularExpression(QStringLiteral("\\s"))));
+        }
         expectNoOverlaps(*target);
         expectWithinWidth(*target, printer.ScaleWidth());
     }
@@ -206,7 +376,7 @@ TEST_F(PrintList, PreviewShowsTheListAsPaperDoes) {
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             if (qGray(shot.pixel(x, y)) < 160) inkRight = std::max(inkRight, x);
-    EXPECT_GT(inkRight, edge - 40) << "the addresses under their rows end near the edge";
+    EXPECT_GT(inkRight, edge - 40) << "the word wider than the last column is broken near the edge";
     EXPECT_LE(inkRight, edge + 1) << "drawn past the paper's right edge";
     delete preview;
 }

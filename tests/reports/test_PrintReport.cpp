@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <functional>
 
@@ -167,6 +168,7 @@ TEST_F(PrintReport, PlacesSizesAndStyles) {
         EXPECT_EQ(pieceWithText(p, s.label).fontSize, s.size) << s.label.toStdString();
     EXPECT_EQ(pieceWithText(p, "Springfield").x, 2400) << "values start at a fifth of the width";
     EXPECT_EQ(pieceWithText(p, "Springfield").fontSize, 9);
+    EXPECT_EQ(pieceWithText(p, "Line two").x, 2400) << "every line of a value starts at its column";
 }
 
 // Groups stand side by side; a group starts a new line once the position has passed four fifths of
@@ -338,7 +340,8 @@ TEST_F(PrintReport, LongValuesGoOnInTheirColumnInsideThePage) {
         const double valueX = target.ScaleWidth() / 5;
         struct Column {
             QString label, next, value;
-        } columns[] = {{"      Interests", "      Comments", c.Interests},
+        } columns[] = {{"      Notes", "      Phone", c.homeNotes},
+                       {"      Interests", "      Comments", c.Interests},
                        {"      Comments", "      History Details", comment},
                        {"      Notes on Last Meeting", "      Balance", c.LastProductID}};
         for (const Column& col : columns) {
@@ -384,6 +387,84 @@ TEST_F(PrintReport, LongValuesGoOnInTheirColumnInsideThePage) {
         SCOPED_TRACE("preview");
         expectWholeInsideThePage(*preview);
     }
+    delete preview;
+}
+
+// Values of several lines, whichever line break they hold, on paper, read back from the PDF file: every
+// line of a value starts at the value column, a fifth of the width in, and a flag's later lines under
+// its text; no word covers another anywhere in the report, and the preview lays it out alike.
+TEST_F(PrintReport, EveryLineOfAValueStartsAtItsColumnOnPaper) {
+    ContactRecord c = alice();
+    c.Comments = "Comment one\r\nComment two goes on\r\nComment three, " +
+                 QString("which runs on past the edge of the paper ").repeated(4).trimmed();
+    c.workNotes = "Deliveries at the back\rNot on Sundays";
+    c.homeNotes = "Gate code 1234\nRing twice";
+    c.LastProductID = "Agreed on samples\r\nPrice list to follow";
+    c.NextProductID = "Bring the autumn catalogue\r\nand the order forms";
+    c.Has3BeenSentAQuote = " Sent by post\r\nand by e-mail";
+    PdfPrinter printer;
+    printer.setOutputFile(path("report.pdf"));
+    PrintContactDetails(c, printer);
+    const double leftOfPage = printer.LeftMargin();
+    const double valueX = (leftOfPage + printer.ScaleWidth() / 5) / 20;
+    printer.setFontName("Arial");
+    printer.setFontSize(9);
+    const double flagX = (leftOfPage + printer.TextWidth("      Has Been Sent Quote ")) / 20;
+    const QVector<PrintedText> onPaper = printer.printed();
+    printer.EndDoc();
+
+    const PdfText pdf(readFile("report.pdf"));
+    const QVector<PdfText::Word> words = pdf.placedWords();
+    ASSERT_FALSE(words.isEmpty()) << "the PDF is read back";
+    struct Value {
+        QString text;
+        double linesAt; // where every line starts, in points from the page's left edge
+        bool firstToo;  // the first line too
+    } values[] = {{c.Comments, valueX, true},      {c.workNotes, valueX, true},
+                  {c.homeNotes, valueX, true},     {c.LastProductID, valueX, true},
+                  {c.NextProductID, valueX, true}, {c.Has3BeenSentAQuote, flagX, false}};
+    for (const Value& v : values) {
+        SCOPED_TRACE(v.text.toStdString());
+        const QStringList tokens = v.text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        qsizetype at = 0;
+        for (; at + tokens.size() <= words.size(); ++at) {
+            qsizetype k = 0;
+            while (k < tokens.size() && words[at + k].text == tokens[k])
+                ++k;
+            if (k == tokens.size()) break;
+        }
+        ASSERT_LE(at + tokens.size(), words.size()) << "every word printed, in order";
+        double lineBaseline = words[at].baseline;
+        int lines = 1;
+        for (qsizetype k = 0; k < tokens.size(); ++k) {
+            const PdfText::Word& word = words[at + k];
+            EXPECT_GE(word.left, v.linesAt - 0.5) << word.text.toStdString() << " left of the column";
+            if (word.baseline == lineBaseline) continue;
+            ++lines;
+            lineBaseline = word.baseline;
+            EXPECT_NEAR(word.left, v.linesAt, 0.5) << "a line starts at " << word.text.toStdString();
+        }
+        if (v.firstToo) {
+            EXPECT_NEAR(words[at].left, v.linesAt, 0.5) << "the first line";
+        }
+        EXPECT_GE(lines, 2);
+    }
+
+    QStringList overlaps;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        for (qsizetype j = i + 1; j < words.size(); ++j)
+            if (words[i].page == words[j].page && std::abs(words[i].baseline - words[j].baseline) < 0.5 &&
+                words[i].left < words[j].right - 0.01 && words[j].left < words[i].right - 0.01)
+                overlaps << words[i].text + " and " + words[j].text;
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.size() << " words cover others, as "
+                                    << overlaps.mid(0, 3).join(", ").toStdString();
+
+    QPointer<frmPrintPreview> preview = new frmPrintPreview;
+    preview->setWidthTwips(Printer().PageWidth());
+    preview->show();
+    PrintContactDetails(c, *preview);
+    expectSameLayout(preview->printed(), onPaper);
+    EXPECT_DOUBLE_EQ(pieceWithText(preview->printed(), "Ring twice").x, preview->ScaleWidth() / 5);
     delete preview;
 }
 
