@@ -565,7 +565,8 @@ void frmContactCard::Form_Load() {
     LoadFormPosition(this, gIniFile, true);
     ApplyDisplaySettings(this);
     boldNames();
-    LoadGroups(gGroupsFile, lstGroups);
+    // The pseudo items choose what the main window lists; they are no groups a contact joins.
+    LoadGroups(gGroupsFile, lstGroups, GroupItems::GroupsOnly);
     // The list is as the file is until control goes back to the user; a show in this same turn of
     // the event loop (Edit loads the card and shows it) need not read the file again.
     m_groupsJustLoaded = true;
@@ -596,7 +597,7 @@ int frmContactCard::showModal() {
 
 void frmContactCard::reloadGroupList() {
     // A file that cannot be read leaves the list as it was; the ticks are the contact's all the same.
-    LoadGroups(gGroupsFile, lstGroups);
+    LoadGroups(gGroupsFile, lstGroups, GroupItems::GroupsOnly);
     const int shown = shownContactIndex();
     if (shown >= 1) CheckContactGroups(lstGroups, std::as_const(gContacts)[shown]);
 }

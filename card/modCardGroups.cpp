@@ -31,14 +31,17 @@ template <typename T> T* mainControl(QWidget* main, const char* name) {
 
 } // namespace
 
-void ShowGroupMembers(const QString& group, QListWidget* members, QLabel* heading) {
+void ShowGroupMembers(const QString& item, QListWidget* members, QLabel* heading) {
+    // The groups file may hold blanks after a name; the group is the trimmed name.
+    const QString group = item.trimmed();
     ListGroupMembers(group, members);
     if (!heading) return;
     heading->setText(padded(members ? members->count() : 0) + QStringLiteral(" Contacts in ") + group);
     heading->repaint();
 }
 
-int ShowGroupAsSearchResults(const QString& group) {
+int ShowGroupAsSearchResults(const QString& item) {
+    const QString group = item.trimmed();
     QWidget* main = gCardMainWindowHook ? gCardMainWindowHook() : nullptr;
     auto* frame = mainControl<QWidget>(main, "frameSearchResults");
     auto* label = mainControl<QLabel>(main, "lblSearchResults");

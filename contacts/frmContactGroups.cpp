@@ -105,6 +105,12 @@ void frmContactGroups::cmdAddGroup_Click() {
             return;
         }
     }
+    // The pseudo names are never saved as groups, so one added here would vanish at OK.
+    if (IsPseudoGroupName(*answer)) {
+        platform::prompts().message(QStringLiteral("You cant have a group named ") + answer->trimmed(),
+                                    MsgButtons::OK, MsgIcon::None, kAddingGroup);
+        return;
+    }
 
     auto* item = new QTreeWidgetItem(lstGroups, QStringList{*answer});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -134,10 +140,12 @@ void frmContactGroups::cmdOK_Click() {
         reject();
         return;
     }
-    // The pseudo items are written too; the loader skips them.
+    // The pseudo items are no groups: the file holds the group names only.
     QStringList names;
-    for (int row = 0; row < lstGroups->topLevelItemCount(); ++row)
-        names.append(lstGroups->topLevelItem(row)->text(0));
+    for (int row = 0; row < lstGroups->topLevelItemCount(); ++row) {
+        const QString name = lstGroups->topLevelItem(row)->text(0);
+        if (!IsPseudoGroupName(name)) names.append(name);
+    }
     QString error;
     if (!writeTextFile(gGroupsFile, names, &error)) {
         // Staying open keeps the user's changes, which the old file does not hold.

@@ -39,7 +39,7 @@ bool readGroupsFile(const QString& groupsFile) {
         LineReader reader(&file);
         QString line;
         while (reader.readLine(line)) {
-            if (line.isEmpty() || line == kAllGroupsItem || line == kSearchResultsItem) continue;
+            if (line.isEmpty() || IsPseudoGroupName(line)) continue;
             GroupRecord group;
             group.Name = line;
             gGroups.append(group);
@@ -66,9 +66,12 @@ bool searchResultsShown() {
 }
 
 // The item texts that LoadGroups puts into a group list.
-QStringList groupListItems() {
-    QStringList items{kAllGroupsItem};
-    if (searchResultsShown()) items.append(kSearchResultsItem);
+QStringList groupListItems(GroupItems offered) {
+    QStringList items;
+    if (offered == GroupItems::WithPseudoItems) {
+        items.append(kAllGroupsItem);
+        if (searchResultsShown()) items.append(kSearchResultsItem);
+    }
     for (int i = 0; i < gNumGroups; ++i)
         if (!gGroups[i].Name.trimmed().isEmpty()) items.append(gGroups[i].Name);
     return items;
@@ -133,21 +136,20 @@ void addCheckableItem(QListWidget* list, const QString& text) {
     item->setCheckState(Qt::Unchecked);
 }
 
-template <typename List> bool loadGroupsInto(const QString& groupsFile, List* list) {
+template <typename List> bool loadGroupsInto(const QString& groupsFile, List* list, GroupItems offered) {
     if (!readGroupsFile(groupsFile)) return false;
     if (!list) return true;
     list->clear();
-    for (const QString& text : groupListItems())
+    for (const QString& text : groupListItems(offered))
         addCheckableItem(list, text);
     return true;
 }
 
 template <typename List> void checkGroups(List* list, const ContactRecord& contact) {
     if (!list) return;
-    const QStringList names = SplitGroupList(contact.IsCustomer);
     for (int row = 0; row < itemCount(list); ++row) {
         auto* item = itemAt(list, row);
-        setTicked(item, names.contains(itemText(item)));
+        setTicked(item, GroupListNamesGroup(contact.IsCustomer, itemText(item)));
     }
 }
 
@@ -157,11 +159,13 @@ template <typename List> void collectGroups(List* list, ContactRecord& contact) 
     QStringList shown;
     for (int row = 0; row < itemCount(list); ++row) {
         auto* item = itemAt(list, row);
-        shown.append(itemText(item));
-        if (isTicked(item)) groupList += itemText(item) + QLatin1Char(';');
+        const QString name = itemText(item).trimmed();
+        shown.append(name);
+        if (isTicked(item)) groupList += name + QLatin1Char(';');
     }
     for (const QString& name : SplitGroupList(contact.IsCustomer))
-        if (!name.trimmed().isEmpty() && !shown.contains(name)) groupList += name + QLatin1Char(';');
+        if (!name.trimmed().isEmpty() && !shown.contains(name.trimmed()))
+            groupList += name + QLatin1Char(';');
     contact.IsCustomer = groupList;
 }
 
@@ -172,23 +176,34 @@ QStringList SplitGroupList(const QString& groupList) {
     return groupList.split(separator, Qt::SkipEmptyParts);
 }
 
+bool IsPseudoGroupName(const QString& name) {
+    const QString trimmed = name.trimmed();
+    return trimmed == kAllGroupsItem || trimmed == kSearchResultsItem;
+}
+
 bool GroupListContainsAnyCase(const QString& groupList, const QString& groupName) {
-    return groupList.contains(groupName, Qt::CaseInsensitive);
+    const QString wanted = groupName.trimmed();
+    return !wanted.isEmpty() && groupList.contains(wanted, Qt::CaseInsensitive);
 }
 
 bool GroupListContainsSameCase(const QString& groupList, const QString& groupName) {
-    return groupList.contains(groupName, Qt::CaseSensitive);
+    const QString wanted = groupName.trimmed();
+    return !wanted.isEmpty() && groupList.contains(wanted, Qt::CaseSensitive);
 }
 
 bool GroupListNamesGroup(const QString& groupList, const QString& groupName) {
-    return !groupName.isEmpty() && SplitGroupList(groupList).contains(groupName);
+    const QString wanted = groupName.trimmed();
+    if (wanted.isEmpty()) return false;
+    for (const QString& name : SplitGroupList(groupList))
+        if (name.trimmed() == wanted) return true;
+    return false;
 }
 
-bool LoadGroups(const QString& groupsFile, QTreeWidget* list) {
-    return loadGroupsInto(groupsFile, list);
+bool LoadGroups(const QString& groupsFile, QTreeWidget* list, GroupItems items) {
+    return loadGroupsInto(groupsFile, list, items);
 }
-bool LoadGroups(const QString& groupsFile, QListWidget* list) {
-    return loadGroupsInto(groupsFile, list);
+bool LoadGroups(const QString& groupsFile, QListWidget* list, GroupItems items) {
+    return loadGroupsInto(groupsFile, list, items);
 }
 
 int ShowGroupDetails(const QString& groupName, QListWidget* members, QLineEdit* nameBox,

@@ -227,8 +227,9 @@ void CreateGroupEmailLists(bool silent) {
     // Groups that should have had a list and got none, each with the reason.
     QString noList;
     for (int g = 0; g < gNumGroups && g < gGroups.size(); ++g) {
-        const QString name = gGroups.at(g).Name;
-        if (name.trimmed().isEmpty()) continue;
+        // A name a text editor left with blanks around it is the group of the trimmed name.
+        const QString name = gGroups.at(g).Name.trimmed();
+        if (name.isEmpty()) continue;
         if (!isPlainFileName(name)) {
             LogMessage(QStringLiteral("CreateGroupEmailLists : skipped the group '") + name +
                            QStringLiteral("', whose name cannot be a file name in the program folder"),

@@ -725,7 +725,7 @@ void frmMainContacts::ShowSelectedGroup() {
         caption = QStringLiteral("  Search Results - ") + gLastSearchText;
         FillContactList(lvContacts, txtSearch->toPlainText(), kSearchResultsMode);
     } else {
-        caption = QStringLiteral("   List of Contacts for ") + group;
+        caption = QStringLiteral("   List of Contacts for ") + group.trimmed();
         FillContactList(lvContacts, group, QString());
     }
     lblHeadingGroup->setText(caption);

@@ -179,8 +179,8 @@ QString GetFieldData(const ContactRecord& record, const QString& name) {
 }
 
 bool ContactInGroup(const ContactRecord& record, const QString& group) {
-    if (group.isEmpty()) return true;
-    return record.IsCustomer.toUpper().contains(group.toUpper());
+    if (group.trimmed().isEmpty()) return true;
+    return record.IsCustomer.toUpper().contains(group.trimmed().toUpper());
 }
 
 void ApplyContactField(ContactFieldTarget& target, const ContactRecord& record, const QString& mode,
@@ -285,7 +285,9 @@ void FillContactList(ContactListView* list, const QString& group, const QString&
     for (size_t k = 0; k < chosen.size(); ++k)
         if (chosen[k]) shownFields.push_back(kFields[k].source);
     model->reserveRows(last, qsizetype(last) * qsizetype(32 + 16 * shownFields.size()));
-    const QString groupUpper = group.toUpper();
+    // A group name with blanks around it, as a text editor may leave it in the groups file, lists the
+    // members of the trimmed name.
+    const QString groupUpper = group.trimmed().toUpper();
     ContactTable::Fields row;
     std::vector<ContactField> read{cfID, cfKnownAs};
     for (const FieldSource& source : shownFields) {
@@ -308,8 +310,9 @@ void FillContactList(ContactListView* list, const QString& group, const QString&
     std::string& text = model->textBuffer();
     for (int i = 1; i <= last; ++i) {
         gContacts.fields(i, row);
-        const bool shown = searchResults ? row.equals(cfIsSearchResult, u"Y")
-                                         : group.isEmpty() || row.text(cfIsCustomer).toUpper().contains(groupUpper);
+        const bool shown =
+            searchResults ? row.equals(cfIsSearchResult, u"Y")
+                          : groupUpper.isEmpty() || row.text(cfIsCustomer).toUpper().contains(groupUpper);
         if (!shown) continue;
         model->startRow(i);
         row.appendUtf8(cfID, text);

@@ -147,8 +147,8 @@ void UpdateStatusBar(frmMainContacts* w) {
     const int count = w->lvContacts->contactModel()->rowCount();
     if (group > 1)
         w->setPanelText(1, QLatin1Char(' ') + PaddedNumber(i) + QStringLiteral(" of ") + PaddedNumber(count) +
-                               QStringLiteral("  in ' ") + w->lstGroups->topLevelItem(group - 1)->text(0) +
-                               QLatin1Char('\''));
+                               QStringLiteral("  in ' ") +
+                               w->lstGroups->topLevelItem(group - 1)->text(0).trimmed() + QLatin1Char('\''));
     else
         w->setPanelText(1, QStringLiteral("Record ") + PaddedNumber(i) + QStringLiteral(" of ") +
                                PaddedNumber(count));

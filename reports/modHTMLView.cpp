@@ -30,6 +30,96 @@ bool isWebScheme(const QString& scheme) {
            scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
+bool isSlash(QChar c) {
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+// A web address after its "scheme://", cut as a browser cuts it.
+struct WebAddressParts {
+    QString authority; // up to the first of / \ ? #
+    QString host;      // the authority without "user@" and ":port"
+    QString port;      // "" when none is given
+    QString path;      // up to the first ? or #, each "\" made "/"
+    QString rest;      // the query and the fragment, as typed
+};
+
+WebAddressParts splitWebAddress(const QString& text) {
+    WebAddressParts parts;
+    qsizetype end = 0;
+    while (end < text.size() && !isSlash(text[end]) && text[end] != QLatin1Char('?') &&
+           text[end] != QLatin1Char('#'))
+        ++end;
+    parts.authority = text.left(end);
+    qsizetype pathEnd = end;
+    while (pathEnd < text.size() && text[pathEnd] != QLatin1Char('?') && text[pathEnd] != QLatin1Char('#'))
+        ++pathEnd;
+    parts.path = text.mid(end, pathEnd - end);
+    parts.path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    parts.rest = text.mid(pathEnd);
+
+    const QString hostAndPort = parts.authority.mid(parts.authority.lastIndexOf(QLatin1Char('@')) + 1);
+    // A bracketed IPv6 address holds colons of its own.
+    const qsizetype from =
+        hostAndPort.startsWith(QLatin1Char('[')) ? hostAndPort.indexOf(QLatin1Char(']')) : 0;
+    const qsizetype colon = hostAndPort.indexOf(QLatin1Char(':'), std::max<qsizetype>(from, 0));
+    parts.host = colon < 0 ? hostAndPort : hostAndPort.left(colon);
+    if (colon >= 0) parts.port = hostAndPort.mid(colon + 1);
+    return parts;
+}
+
+bool isAsciiHexDigit(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// The first character of a web site name as typed that no web site name holds, or -1. Letters beyond
+// ASCII are left to the name's ASCII form, a percent-encoded character to its decoding.
+qsizetype badHostCharacter(const QString& host) {
+    for (qsizetype i = 0; i < host.size(); ++i) {
+        const char16_t c = host[i].unicode();
+        if (c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_')
+            continue;
+        if (c == '%' && i + 2 < host.size() && isAsciiHexDigit(host[i + 1]) && isAsciiHexDigit(host[i + 2])) {
+            i += 2;
+            continue;
+        }
+        return i;
+    }
+    return -1;
+}
+
+// Why Qt refused the address, in terms of what the user typed: Qt's own words name the characters it
+// percent-encoded first, a '%' the user never typed.
+QString invalidReason(const QUrl& url, const WebAddressParts& typed) {
+    if (!typed.host.isEmpty()) {
+        QUrl probe(QStringLiteral("http://example.com"));
+        probe.setHost(typed.host, QUrl::TolerantMode);
+        if (!probe.isValid()) {
+            const qsizetype bad = typed.host.startsWith(QLatin1Char('[')) ? -1 : badHostCharacter(typed.host);
+            if (bad < 0) return QLatin1Char('\'') + typed.host + QStringLiteral("' is not a web site name");
+            const QChar c = typed.host[bad];
+            const QString shown =
+                c.unicode() < 0x20 || c.unicode() == 0x7f
+                    ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()
+                    : QLatin1Char('\'') + c + QLatin1Char('\'');
+            return QStringLiteral("a web site name cannot hold ") + shown;
+        }
+        bool number = true;
+        for (QChar c : typed.port)
+            number = number && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        bool fits = false;
+        if (number) fits = typed.port.toLongLong(&fits) <= 65535 && fits;
+        if (!typed.port.isEmpty() && !fits)
+            return QStringLiteral("the port '") + typed.port +
+                   QStringLiteral("' is not a number from 0 to 65535");
+    }
+    // Qt's reason names what is wrong; what follows it repeats the address.
+    const QString reason = url.errorString();
+    return reason.left(reason.indexOf(QLatin1String("; source was")));
+}
+
 } // namespace
 
 QString HTMLEscape(const QString& text) {
@@ -82,22 +172,37 @@ QString FormatHTMLRow(const QString& label, const QString& value, const QString&
 }
 
 WebAddress CheckWebAddress(const QString& address) {
-    const QString text = address.trimmed();
+    // As a browser's address bar does, tabs and line breaks are dropped wherever they stand.
+    QString text = address.trimmed();
+    text.remove(QLatin1Char('\t'));
+    text.remove(QLatin1Char('\n'));
+    text.remove(QLatin1Char('\r'));
     if (text.isEmpty()) return {QUrl(), QStringLiteral("The web address is empty")};
-    // A scheme other than http(s) is refused; "host:8080/path" is a port, not a scheme.
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d+(/|$))"));
+    // A scheme other than http(s) is refused; "host:8080/path", "host:8080?query" and "host:8080#top"
+    // are ports, not schemes.
+    static const QRegularExpression scheme(
+        QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d+([/\\\\?#]|$))"));
     const QRegularExpressionMatch m = scheme.match(text);
     if (m.hasMatch() && !isWebScheme(m.captured(1)))
         return {QUrl(), QStringLiteral("Only http and https web addresses can be visited")};
-    // As a browser's address bar does, characters an address cannot hold raw (blanks, quotes, < > { }
-    // | \ ^ `, a stray %, letters beyond ASCII) are taken as text and percent-encoded when it opens.
-    const QUrl url(m.hasMatch() ? text : QStringLiteral("http://") + text, QUrl::TolerantMode);
-    if (!url.isValid()) {
-        // Qt's reason names what is wrong (the host name, the port); what follows it repeats the address.
-        const QString reason = url.errorString();
-        return {QUrl(), QStringLiteral("The web address is not valid: ") +
-                            reason.left(reason.indexOf(QLatin1String("; source was")))};
+
+    // A browser reads "\" as "/" in a web address: the web site ends at the first of / \ ? #, so
+    // "bank.example\@phish.example" names bank.example, not phish.example; in the path it is "/".
+    QString normalized = text;
+    WebAddressParts typed;
+    const QString rest = m.hasMatch() ? text.mid(m.capturedLength(0)) : text;
+    const bool slashes = rest.size() >= 2 && isSlash(rest[0]) && isSlash(rest[1]);
+    if (!m.hasMatch() || slashes) {
+        typed = splitWebAddress(m.hasMatch() ? rest.mid(2) : rest);
+        if (typed.host.isEmpty()) return {QUrl(), QStringLiteral("The web address names no web site")};
+        normalized = (m.hasMatch() ? m.captured(0) : QStringLiteral("http:")) + QStringLiteral("//") +
+                     typed.authority + typed.path + typed.rest;
     }
+    // Characters an address cannot hold raw (blanks, quotes, < > { } | ^ `, a stray %, letters beyond
+    // ASCII) are taken as text and percent-encoded when it opens.
+    const QUrl url(normalized, QUrl::TolerantMode);
+    if (!url.isValid())
+        return {QUrl(), QStringLiteral("The web address is not valid: ") + invalidReason(url, typed)};
     if (url.host().isEmpty()) return {QUrl(), QStringLiteral("The web address names no web site")};
     return {url, QString()};
 }

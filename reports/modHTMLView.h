@@ -23,10 +23,12 @@ int HTMLFontSizeDigit(const QString& fontSize);
 // Contact text as HTML text or attribute value: & < > " and ' become character references.
 QString HTMLEscape(const QString& text);
 
-// A web address as it may open: http(s) only (http:// is added when it has no scheme), with what an
-// address cannot hold raw percent-encoded, as a browser's address bar takes it. A refused address has
-// an empty url and the reason, for the user: "Only http and https web addresses can be visited", "The
-// web address names no web site", "The web address is not valid: " and what is wrong.
+// A web address as it may open: http(s) only (http:// is added when it has no scheme), read as a
+// browser's address bar reads it: tabs and line breaks dropped, "\" taken as "/" before the query, the
+// web site ending at the first of / \ ? #, and what an address cannot hold raw percent-encoded. A
+// refused address has an empty url and the reason, for the user, in terms of what was typed: "Only
+// http and https web addresses can be visited", "The web address names no web site", "The web address
+// is not valid: " and what is wrong.
 struct WebAddress {
     QUrl url;
     QString refusal;

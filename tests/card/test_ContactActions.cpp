@@ -83,14 +83,28 @@ TEST_F(ContactActionsTest, WebsitesOpenOnlyAsWebAddresses) {
         {"email", "", "http://email", ""},
         // What an address cannot hold raw is percent-encoded, as a browser's address bar does.
         {"http://example.com/a?b=1&c=<2>", "", "http://example.com/a?b=1&c=%3C2%3E", ""},
-        {"acme.example/a b\\c", "", "http://acme.example/a%20b%5Cc", ""},
+        {"acme.example/a b\\c", "", "http://acme.example/a%20b/c", ""},
+        // A browser reads "\" as "/": the web site ends there, whatever an "@" behind it says.
+        {"www.bank.example\\@phish.example/login", "", "http://www.bank.example/@phish.example/login", ""},
+        // A port may end at the query or the fragment; tabs are dropped, as a browser drops them.
+        {"example.com:8080?page=1", "", "http://example.com:8080?page=1", ""},
+        {"example.com:8080#top", "", "http://example.com:8080#top", ""},
+        {"www.acme\t.example", "", "http://www.acme.example", ""},
+        // A refusal names what the user typed.
+        {"\\\\server\\share", "", "", "The web address names no web site: '\\\\server\\share'"},
+        {"exa|mple.exa\tmple", "", "",
+         "The web address is not valid: a web site name cannot hold '|': 'exa|mple.exa\tmple'"},
+        {"http://acme.example:80x/", "", "",
+         "The web address is not valid: the port '80x' is not a number from 0 to 65535: "
+         "'http://acme.example:80x/'"},
         {"file:///etc/passwd", "", "",
          "Only http and https web addresses can be visited: 'file:///etc/passwd'"},
         {"javascript:alert(1)", "", "",
          "Only http and https web addresses can be visited: 'javascript:alert(1)'"},
         {"http://exa mple.example/", "", "",
-         "The web address is not valid: Invalid hostname (contains invalid characters): "
-         "'http://exa mple.example/'"},
+         "The web address is not valid: a web site name cannot hold ' ': 'http://exa mple.example/'"},
+        {"http://a..b/", "", "",
+         "The web address is not valid: 'a..b' is not a web site name: 'http://a..b/'"},
         {"http:///shop", "", "", "The web address names no web site: 'http:///shop'"},
     };
     writeFile(QStringLiteral("email"), "#!/bin/sh\n");

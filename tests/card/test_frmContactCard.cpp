@@ -87,10 +87,10 @@ TEST_F(CardTest, HookGivesOneLoadedInstanceFilledFromTheWorkingCopy) {
     auto& card = *qobject_cast<frmContactCard*>(first);
     EXPECT_EQ(card.txtKnownAs->text(), QStringLiteral("Bolt edited"));
     EXPECT_EQ(card.windowTitle(), QStringLiteral("Record 2 of  2"));
-    // The group list holds the pseudo group and the groups file, in file order.
-    EXPECT_EQ(offeredGroups(card),
-              (QStringList{QStringLiteral("<All Groups>"), QStringLiteral("Customers"),
-                           QStringLiteral("Customers West"), QStringLiteral("Suppliers")}));
+    // The group list holds the groups of the groups file, in file order: no pseudo item, which is no
+    // group a contact can join.
+    EXPECT_EQ(offeredGroups(card), (QStringList{QStringLiteral("Customers"), QStringLiteral("Customers West"),
+                                                QStringLiteral("Suppliers")}));
 }
 
 TEST_F(CardTest, NewContactCardShowsTheNewRecordAlsoAfterTheCardWasReachedHidden) {
@@ -541,14 +541,42 @@ TEST_F(CardGroupsTest, DoubleClickingAGroupFillsTheMainWindowsResults) {
     EXPECT_EQ(gContacts[1].IsSearchResult, QString());
 }
 
+// A text editor left blanks after names in the groups file: the Groups tab ticks the contact's groups,
+// lists their members and shows them in the main window by the trimmed names, and Save stores those.
+TEST_F(CardGroupsTest, GroupNamesWithTrailingBlanksAreTheGroupsOfTheTrimmedNames) {
+    writeFile(QStringLiteral("Groups.txt"), "Customers   \r\nCustomers West\r\nSuppliers \t\r\n");
+    showCard([this](frmContactCard& card) { // Bolt: Suppliers
+        EXPECT_EQ(offeredGroups(card),
+                  (QStringList{QStringLiteral("Customers   "), QStringLiteral("Customers West"),
+                               QStringLiteral("[x] Suppliers \t")}));
+        clickGroupsTab(card);
+        const QRect suppliers =
+            card.lstGroups->visualItemRect(groupItem(card, QStringLiteral("Suppliers \t")));
+        QTest::mouseClick(card.lstGroups->viewport(), Qt::LeftButton, {}, suppliers.center());
+        QStringList members;
+        for (int i = 0; i < card.lstOtherContactsInGroup->count(); ++i)
+            members << card.lstOtherContactsInGroup->item(i)->text();
+        EXPECT_EQ(members, (QStringList{QStringLiteral("Joanne"), QStringLiteral("Bolt")}));
+        EXPECT_EQ(card.lblHeading_27->text(), QStringLiteral(" 2 Contacts in Suppliers"));
+        QTest::mouseDClick(card.lstGroups->viewport(), Qt::LeftButton, {}, suppliers.center());
+        EXPECT_EQ(main.lblSearchResults->text(), QStringLiteral(" 2 of  2 in group 'Suppliers'"));
+        EXPECT_EQ(main.cmbSearchResults->count(), 2);
+
+        clickGroupTick(card, QStringLiteral("Customers   "));
+        test::userClick(card.cmdSave);
+    });
+    EXPECT_EQ(gContacts[4].IsCustomer, QStringLiteral("Customers;Suppliers;"));
+}
+
 TEST_F(CardGroupsTest, DoubleClickingAnEmptyGroupSaysSoAndHidesTheResults) {
+    writeFile(QStringLiteral("Groups.txt"), "Customers\r\nGolf Club\r\n");
     frmContactCard& card = frmContactCard::instance();
     main.frameSearchResults->setVisible(true);
     prompts.answer(MsgAnswer::OK);
-    card.lstGroups->setCurrentItem(groupItem(card, QStringLiteral("<All Groups>")));
+    card.lstGroups->setCurrentItem(groupItem(card, QStringLiteral("Golf Club")));
     card.lstGroups_DblClick();
     ASSERT_EQ(prompts.records.size(), 1u);
-    EXPECT_EQ(prompts.records[0].text, QStringLiteral("No contacts in the group <All Groups>"));
+    EXPECT_EQ(prompts.records[0].text, QStringLiteral("No contacts in the group Golf Club"));
     EXPECT_EQ(prompts.records[0].buttons, MsgButtons::OK);
     EXPECT_FALSE(main.frameSearchResults->isVisibleTo(main.window.get()));
     EXPECT_EQ(StatusPanelText(main.window.get(), 2), QStringLiteral(" "));
@@ -623,7 +651,7 @@ TEST_F(CardGroupsTest, EditGroupsReloadsTheListAndDropsUnsavedTicks) {
     writeFile(QStringLiteral("Groups.txt"), "Customers\r\nSuppliers\r\nFriends\r\n");
     onNextModal([](QWidget* modal) { modal->close(); });
     card.cmdEditGroup_Click();
-    EXPECT_EQ(card.lstGroups->topLevelItemCount(), 4);
+    EXPECT_EQ(card.lstGroups->topLevelItemCount(), 3);
     EXPECT_EQ(groupItem(card, QStringLiteral("Customers"))->checkState(0), Qt::Unchecked);
     EXPECT_EQ(groupItem(card, QStringLiteral("Suppliers"))->checkState(0), Qt::Checked);
     EXPECT_EQ(groupItem(card, QStringLiteral("Friends"))->checkState(0), Qt::Unchecked);
@@ -686,8 +714,7 @@ TEST_F(CardGroupsTest, ACardLoadedEarlierOffersTheGroupsFileAsItIsWhenShown) {
             clickGroupTick(card, QStringLiteral("Customers"));
             test::userClick(card.cmdSave);
         });
-        EXPECT_EQ(offered, (QStringList{QStringLiteral("<All Groups>"), QStringLiteral("<Search Results>"),
-                                        QStringLiteral("Customers"), QStringLiteral("[x] Friends")}));
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("Customers"), QStringLiteral("[x] Friends")}));
         EXPECT_EQ(gContacts[4].IsCustomer, QStringLiteral("Customers;Friends;"));
         ASSERT_NE(frmContactCard::existing(), nullptr);
         EXPECT_TRUE(frmContactCard::existing()->isHidden());
@@ -708,9 +735,8 @@ TEST_F(CardGroupsTest, EditGroupsTicksTheContactTheCardShowsAfterTheMainWindowMo
     onNextModal(
         [](QWidget* modal) { test::userClick(test::control<QPushButton>(modal, QStringLiteral("cmdOK"))); });
     test::userClick(card.cmdEditGroup);
-    EXPECT_EQ(offeredGroups(card),
-              (QStringList{QStringLiteral("<All Groups>"), QStringLiteral("Customers"),
-                           QStringLiteral("Customers West"), QStringLiteral("[x] Suppliers")}));
+    EXPECT_EQ(offeredGroups(card), (QStringList{QStringLiteral("Customers"), QStringLiteral("Customers West"),
+                                                QStringLiteral("[x] Suppliers")}));
     test::userClick(card.cmdSave);
     EXPECT_EQ(gContacts[1].IsCustomer, QStringLiteral("Suppliers;"));
     EXPECT_EQ(gContacts[3], before[3]);

@@ -173,7 +173,7 @@ TEST_F(ExportTest, SearchResultListThatCannotBeWrittenGivesNoPath) {
 
 TEST_F(ExportTest, GroupListsFollowTheGroupNames) {
     for (const char* name :
-         {"Friends", "Old Friends", "friends", " ", "../evil", "NoAddr", "Club\\Golf", "Blocked"})
+         {"Friends", "Old Friends", "friends", "Work   ", " ", "../evil", "NoAddr", "Club\\Golf", "Blocked"})
         gGroups.append(GroupRecord{QString(), QString::fromUtf8(name), QString()});
     gNumGroups = int(gGroups.size());
     setTable({
@@ -196,6 +196,8 @@ TEST_F(ExportTest, GroupListsFollowTheGroupNames) {
     EXPECT_EQ(readFile("Friends.emailList"), "One,1@x.com\r\nTwo,2@x.com\r\n");
     EXPECT_EQ(readFile("Old Friends.emailList"), "Two,2@x.com\r\n");
     EXPECT_EQ(readFile("friends.emailList"), "Three,3@x.com\r\n");
+    // A name a text editor left with blanks is the group of the trimmed name.
+    EXPECT_EQ(readFile("Work.emailList"), "Two,2@x.com\r\n");
     EXPECT_FALSE(fileExists("NoAddr.emailList")); // members without addresses: the old list goes
     EXPECT_FALSE(QFile::exists(path("../evil.emailList")));
     EXPECT_TRUE(logLines("TOVIK.log").filter("'../evil'").size() == 1);
@@ -213,11 +215,12 @@ TEST_F(ExportTest, GroupListsFollowTheGroupNames) {
                                        "the emailing program 'EMAIL.EXE' \r\n\r\nDo you want to continue?");
     EXPECT_EQ(prompts.records[1].title, "Done making Email Lists - launch Email program ?");
     EXPECT_EQ(prompts.records[1].text,
-              "Finished creating  3 email lists\r\n\r\n"
+              "Finished creating  4 email lists\r\n\r\n"
               "Creating Email Lists on Sun, 15-Mar-2026 10:30:00\r\n\r\n"
               "Extracted  2 emails from  3 contacts in the group Friends\r\n"
               "Extracted  1 emails from  1 contacts in the group Old Friends\r\n"
               "Extracted  1 emails from  1 contacts in the group friends\r\n"
+              "Extracted  1 emails from  1 contacts in the group Work\r\n"
               "\r\n"
               "No list for the group ../evil: its name cannot be a file name in the program folder\r\n"
               "No list for the group Club\\Golf: its name cannot be a file name in the program folder\r\n"

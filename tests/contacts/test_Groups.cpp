@@ -100,7 +100,11 @@ TEST_F(GroupsTest, MembershipRules) {
         {"Friends", "Friends", true, true, true},              // no separator at all
         {"Friends,Customers,", "Customers", true, true, true}, // comma list
         {"Friends,Customers;", "Customers;", true, true, false},
-        {"All Websites,Suppliers, All Email Addresses", "All Email Addresses", true, true, false},
+        // Names compare trimmed on both sides: blanks after a comma, or after a name in the groups file.
+        {"All Websites,Suppliers, All Email Addresses", "All Email Addresses", true, true, true},
+        {"Friends;", "Friends   ", true, true, true},
+        {"Best Friends;", " Friends\t", true, true, false},
+        {"Friends ;Leads;", "Friends", true, true, true},
         {"Leads;", "Lead", true, true, false},
         {"", "Friends", false, false, false},
     };
@@ -177,9 +181,23 @@ template <typename List> void checkLoadGroups(const QString& file) {
 }
 
 TEST_F(GroupsTest, LoadGroupsSkipsEmptyLinesAndPseudoNames) {
-    writeFile("Groups.txt", "<All Groups>\r\nFriends\r\n\r\n<Search Results>\r\n   \r\n");
+    writeFile("Groups.txt", "<All Groups>\r\nFriends\r\n\r\n<Search Results>\r\n   \r\n<All Groups>  \r\n");
     checkLoadGroups<QTreeWidget>(path("Groups.txt"));
     checkLoadGroups<QListWidget>(path("Groups.txt"));
+}
+
+// A list of groups a contact can join offers no pseudo item, search results shown or not.
+TEST_F(GroupsTest, GroupsToJoinAreTheGroupsOnly) {
+    writeFile("Groups.txt", "<All Groups>\r\nFriends\r\n<Search Results> \r\nLeads\r\n");
+    for (const bool results : {false, true}) {
+        gSearchResultsShown = [results] { return results; };
+        QTreeWidget tree;
+        LoadGroups(path("Groups.txt"), &tree, GroupItems::GroupsOnly);
+        EXPECT_EQ(texts(&tree), (QStringList{"Friends", "Leads"}));
+        QListWidget list;
+        LoadGroups(path("Groups.txt"), &list, GroupItems::GroupsOnly);
+        EXPECT_EQ(texts(&list), (QStringList{"Friends", "Leads"}));
+    }
 }
 
 // Names added with "echo Name >> Groups.txt", or a line changed by sed, are groups of their own.
@@ -322,7 +340,7 @@ template <typename List> void checkTickAndCollect() {
 
     c.IsCustomer = "Leads,Friend, Customers";
     CheckContactGroups(list.get(), c);
-    EXPECT_EQ(ticked(list.get()), QStringList{"Leads"});
+    EXPECT_EQ(ticked(list.get()), (QStringList{"Customers", "Leads"}));
 
     // Names the list does not show stay members; the pseudo item is collected like any other.
     c.IsCustomer = "Friend;Leads;Old Customers";
@@ -348,6 +366,15 @@ template <typename List> void checkTickAndCollect() {
     CheckContactGroups(fresh.get(), ContactRecord{});
     CollectCheckedGroups(fresh.get(), c);
     EXPECT_EQ(c.IsCustomer, "");
+
+    // A name a text editor left with blanks in the groups file is the contact's group by its trimmed
+    // name: ticked, and collected trimmed, once.
+    std::unique_ptr<List> blanks(groupList<List>({"Friends   ", " Leads"}));
+    c.IsCustomer = "Friends;Leads ;";
+    CheckContactGroups(blanks.get(), c);
+    EXPECT_EQ(ticked(blanks.get()), (QStringList{"Friends   ", " Leads"}));
+    CollectCheckedGroups(blanks.get(), c);
+    EXPECT_EQ(c.IsCustomer, "Friends;Leads;");
 }
 
 TEST_F(GroupsTest, TickAndCollectTheContactsGroupsInAListView) {

@@ -126,7 +126,10 @@ TEST_F(GroupEditorTest, AddRefusesSeparatorsAndSlashes) {
     } cases[] = {{"a,b", "You cant have a group name containing commas"},
                  {"a;b", "You cant have a group name containing semicolons"},
                  {"../b", "You cant have a group name containing slashes"},
-                 {"a\\b", "You cant have a group name containing backslashes"}};
+                 {"a\\b", "You cant have a group name containing backslashes"},
+                 // No group can take the name of a pseudo item, which is never saved.
+                 {"<All Groups>", "You cant have a group named <All Groups>"},
+                 {" <Search Results> ", "You cant have a group named <Search Results>"}};
     for (const auto& c : cases) {
         prompts.records.clear();
         prompts.answerInput(QString::fromLatin1(c.name));
@@ -164,9 +167,14 @@ TEST_F(GroupEditorTest, DeleteAsksOnlyWhenTheClickedGroupHasMembers) {
     EXPECT_EQ(gContacts[2].IsCustomer, "Best Friends;Customers;");
 }
 
-TEST_F(GroupEditorTest, OkWritesEveryItemAndTheLoaderSkipsThePseudoNames) {
+// The pseudo items are no groups: OK writes the group names only, also over a file an older editor
+// wrote them into.
+TEST_F(GroupEditorTest, OkWritesTheGroupNamesOnly) {
+    writeFile("Groups.txt", QByteArray("<All Groups>\r\n<Search Results>\r\n") + kFile);
     gSearchResultsShown = [] { return true; };
     LoadGroups(gGroupsFile, groups);
+    ASSERT_EQ(groupTexts(),
+              (QStringList{"<All Groups>", "<Search Results>", "Friends", "Customers", "Leads"}));
     clickGroup("Leads");
     click(editor.get(), "cmdDeleteGroup");
     clickGroup("Customers");
@@ -177,7 +185,7 @@ TEST_F(GroupEditorTest, OkWritesEveryItemAndTheLoaderSkipsThePseudoNames) {
 
     EXPECT_EQ(editor->result(), QDialog::Accepted);
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(readFile("Groups.txt"), "<All Groups>\r\n<Search Results>\r\nFriends\r\n");
+    EXPECT_EQ(readFile("Groups.txt"), "Friends\r\n");
     QTreeWidget reloaded;
     LoadGroups(gGroupsFile, &reloaded);
     EXPECT_EQ(gNumGroups, 1);
@@ -196,7 +204,7 @@ TEST_F(GroupEditorTest, GroupsAppendedByALinuxToolAreKeptOneALine) {
     addGroup("Golf Club");
     click(editor.get(), "cmdOK");
     EXPECT_EQ(readFile("Groups.txt"),
-              "<All Groups>\r\nFriends\r\nCustomers\r\nLeads\r\nProspects\r\nVolunteers\r\nGolf Club\r\n");
+              "Friends\r\nCustomers\r\nLeads\r\nProspects\r\nVolunteers\r\nGolf Club\r\n");
 }
 
 TEST_F(GroupEditorTest, ClosingTheWindowDiscardsTheChanges) {
@@ -262,7 +270,7 @@ TEST_F(GroupEditorTest, ShownModallyOkClosesIt) {
         click(w, "cmdOK");
     });
     EXPECT_EQ(editor->exec(), QDialog::Accepted);
-    EXPECT_EQ(readFile("Groups.txt"), "<All Groups>\r\nFriends\r\nCustomers\r\nLeads\r\n");
+    EXPECT_EQ(readFile("Groups.txt"), "Friends\r\nCustomers\r\nLeads\r\n");
 }
 
 } // namespace

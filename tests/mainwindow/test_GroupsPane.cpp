@@ -4,6 +4,7 @@
 #include "modGroupsPane.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -83,6 +84,31 @@ TEST_F(GroupsPane, HeadingsForAllContactsSearchResultsAndAGroup) {
     w.mnuGroupsShowAll->trigger();
     EXPECT_EQ(selectedGroup(), kAllGroupsItem);
     EXPECT_EQ(column(0).size(), 5);
+}
+
+// A text editor left blanks after the names in the groups file: a click on the group lists its members
+// under its trimmed name, and its e-mail list is written under that name.
+TEST_F(GroupsPane, GroupNamesWithTrailingBlanksListTheirMembers) {
+    writeFile(QStringLiteral("Groups.txt"), "Friends   \r\nLeads \t\r\n");
+    gContacts[1].workEmail = QStringLiteral("zed@zeta.example");
+    frmMainContacts& w = openWindow();
+    w.show();
+    QApplication::processEvents();
+    const QList<QTreeWidgetItem*> friends =
+        w.lstGroups->findItems(QStringLiteral("Friends   "), Qt::MatchExactly);
+    ASSERT_EQ(friends.size(), 1);
+    QTest::mouseClick(w.lstGroups->viewport(), Qt::LeftButton, {},
+                      w.lstGroups->visualItemRect(friends[0]).center());
+    EXPECT_EQ(column(0), QStringList({"Zed", "Bob", "Dee"}));
+    expectHeading(QStringLiteral("   List of Contacts for Friends"));
+    EXPECT_EQ(w.panelText(1), QStringLiteral("  1 of  3  in ' Friends'"));
+
+    prompts.answer(MsgAnswer::Yes);
+    prompts.answer(MsgAnswer::No);
+    tovik::test::userChoose(w.mnuGroupExportEmails);
+    EXPECT_EQ(readFile(QStringLiteral("Friends.emailList")), "Zed,zed@zeta.example\r\n");
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_TRUE(prompts.records[1].text.contains(QStringLiteral("contacts in the group Friends\r\n")));
 }
 
 TEST_F(GroupsPane, RightButtonPopsUpTheGroupsMenu) {

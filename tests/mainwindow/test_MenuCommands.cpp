@@ -1132,6 +1132,8 @@ TEST_F(MenuCommands, TheCardAfterANoteOffersTheGroupsAsEditedSince) {
     const QStringList inFile =
         QString::fromUtf8(readFile(QStringLiteral("Groups.txt"))).split(QStringLiteral("\r\n"));
     EXPECT_TRUE(inFile.contains(QStringLiteral("NewG")) && !inFile.contains(QStringLiteral("Leads")));
+    // The pseudo items are no groups: the file holds none.
+    EXPECT_EQ(inFile.filter(QStringLiteral("<")), QStringList());
 
     // Edit, Groups tab: NewG is there and ticked, Leads is not.
     QStringList offered;
@@ -1151,13 +1153,13 @@ TEST_F(MenuCommands, TheCardAfterANoteOffersTheGroupsAsEditedSince) {
         tovik::test::userClick(card->cmdSave);
     });
     tovik::test::userClick(w.cmdEdit);
-    // As the main window's group list offers them.
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("<All Groups>"), QStringLiteral("<Search Results>"),
-                                    QStringLiteral("Friends"), QStringLiteral("NewG")}));
+    // The groups the main window's group list offers, without its pseudo items: no groups to join.
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Friends"), QStringLiteral("NewG")}));
     QStringList mainWindowOffers;
     for (int i = 0; i < w.lstGroups->topLevelItemCount(); ++i)
         mainWindowOffers.append(w.lstGroups->topLevelItem(i)->text(0));
-    EXPECT_EQ(offered, mainWindowOffers);
+    EXPECT_EQ(mainWindowOffers, (QStringList{kAllGroupsItem, kSearchResultsItem, QStringLiteral("Friends"),
+                                             QStringLiteral("NewG")}));
     EXPECT_EQ(gContacts[5].IsCustomer, QStringLiteral("NewG;Best Friends;"));
     EXPECT_EQ(gCurrentContact.IsCustomer, QStringLiteral("NewG;Best Friends;"));
 }

@@ -112,27 +112,41 @@ TEST_F(HTMLView, OnlyWebAndMailAddressesBecomeLinks) {
         const char* address;
         const char* url; // "" when no link may be made
     };
-    const Case web[] = {{"www.acme.example", "http://www.acme.example"},
-                        {"https://acme.example/a?b=1", "https://acme.example/a?b=1"},
-                        {"HTTP://Acme.example", "http://acme.example"},
-                        {"acme.example:8080/shop", "http://acme.example:8080/shop"},
-                        // What an address cannot hold raw is percent-encoded, as a browser's address bar
-                        // does; non-ASCII names go as their ASCII form.
-                        {"http://example.com/a?b=1&c=<2>", "http://example.com/a?b=1&c=%3C2%3E"},
-                        {"www.acme.example/a b", "http://www.acme.example/a%20b"},
-                        {"acme.example/\"{x}|\\^`#<y>", "http://acme.example/%22%7Bx%7D%7C%5C%5E%60#%3Cy%3E"},
-                        {"acme.example/100%", "http://acme.example/100%25"},
-                        {"acme.example/a%20b", "http://acme.example/a%20b"},
-                        {"b\xc3\xbc"
-                         "cher.example/\xc3\xa4",
-                         "http://xn--bcher-kva.example/%C3%A4"},
-                        {"javascript:alert(1)", ""},
-                        {"file:///etc/passwd", ""},
-                        {"ftp://acme.example", ""},
-                        {"http://exa mple.example", ""},
-                        {"http://acme.example:99999/", ""},
-                        {"http://", ""},
-                        {"", ""}};
+    const Case web[] = {
+        {"www.acme.example", "http://www.acme.example"},
+        {"https://acme.example/a?b=1", "https://acme.example/a?b=1"},
+        {"HTTP://Acme.example", "http://acme.example"},
+        {"acme.example:8080/shop", "http://acme.example:8080/shop"},
+        // What an address cannot hold raw is percent-encoded, as a browser's address bar does; non-ASCII
+        // names go as their ASCII form.
+        {"http://example.com/a?b=1&c=<2>", "http://example.com/a?b=1&c=%3C2%3E"},
+        {"www.acme.example/a b", "http://www.acme.example/a%20b"},
+        {"acme.example/\"{x}|\\^`#<y>", "http://acme.example/%22%7Bx%7D%7C/%5E%60#%3Cy%3E"},
+        // As in a browser, "\" is "/" up to the query: the web site ends at the first of / \ ? #, whatever
+        // an "@" behind it says.
+        {"www.bank.example\\@phish.example/login", "http://www.bank.example/@phish.example/login"},
+        {"user@acme.example\\x", "http://user@acme.example/x"},
+        {"http:\\\\www.acme.example\\shop\\a.html", "http://www.acme.example/shop/a.html"},
+        {"acme.example/a?q=b\\c#d\\e", "http://acme.example/a?q=b%5Cc#d%5Ce"},
+        {"\\\\server\\share", ""},
+        // A port may end at the query or the fragment.
+        {"example.com:8080?page=1", "http://example.com:8080?page=1"},
+        {"example.com:8080#top", "http://example.com:8080#top"},
+        // Tabs and line breaks are dropped wherever they stand.
+        {"www.acme\t.example/a\tb\r\n", "http://www.acme.example/ab"},
+        {"exa|mple.example", ""},
+        {"acme.example/100%", "http://acme.example/100%25"},
+        {"acme.example/a%20b", "http://acme.example/a%20b"},
+        {"b\xc3\xbc"
+         "cher.example/\xc3\xa4",
+         "http://xn--bcher-kva.example/%C3%A4"},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"ftp://acme.example", ""},
+        {"http://exa mple.example", ""},
+        {"http://acme.example:99999/", ""},
+        {"http://", ""},
+        {"", ""}};
     for (const Case& c : web)
         EXPECT_EQ(SafeWebUrl(QString::fromUtf8(c.address)).toString(QUrl::FullyEncoded),
                   QString::fromLatin1(c.url))
