@@ -1,5 +1,6 @@
 #include "modGroupsPane.h"
 
+#include "ContactListModel.h"
 #include "frmContactGroups.h"
 #include "frmMainContacts.h"
 #include "modContactEdit.h"
@@ -8,6 +9,7 @@
 #include "modExport.h"
 #include "modFind.h"
 #include "modFirstRun.h"
+#include "modMainWindow.h"
 #include "modRecordBinding.h"
 
 #include <QAction>
@@ -58,7 +60,7 @@ QWidget* contactCard() {
 } // namespace
 
 void lstGroups_Click(frmMainContacts& w) {
-    w.ShowSelectedGroup();
+    ShowSelectedGroupAtCurrent(&w);
 }
 
 void lstGroups_ColumnClick(frmMainContacts& w) {
@@ -69,19 +71,21 @@ void lstGroups_MouseDown(frmMainContacts& w, Qt::MouseButton button, const QPoin
     if (button == Qt::RightButton) w.mnuGroups->popup(globalPos);
 }
 
-void lvContactDetails_DblClick(frmMainContacts&) {
+void lvContactDetails_DblClick(frmMainContacts& w) {
     if (gCurrentIndex == 0 && gNumContacts == 0) return;
     gShowingContact = true;
     QWidget* card = contactCard();
     if (card && gCurrentIndex >= 0 && gCurrentIndex < gContacts.size())
         DisplayContact(card, gContacts[gCurrentIndex]);
-    if (gContactCardHook.showModal) gContactCardHook.showModal();
+    const bool saved = gContactCardHook.showModal && gContactCardHook.showModal();
     gShowingContact = false;
+    // What was saved shows in the list and the details at once.
+    if (saved) ShowContactAfterCard(&w, true);
 }
 
 void mnuGroupsShowAll_Click(frmMainContacts& w) {
     SelectGroupItem(w, 1);
-    w.ShowSelectedGroup();
+    ShowSelectedGroupAtCurrent(&w);
     if (QTreeWidgetItem* first = w.lstGroups->topLevelItem(0)) w.lstGroups->scrollToItem(first);
 }
 
@@ -106,6 +110,9 @@ void mnuGroupExportEmails_Click(frmMainContacts&) {
 void ConnectGroupsPaneCommands(frmMainContacts& w) {
     QObject::connect(w.lstGroups, &QTreeWidget::itemClicked, &w,
                      [&w](QTreeWidgetItem*, int) { lstGroups_Click(w); });
+    // A key that moves the highlight chooses the group as a click does.
+    if (auto* keys = qobject_cast<GroupListView*>(w.lstGroups))
+        QObject::connect(keys, &GroupListView::itemChosen, &w, [&w]() { lstGroups_Click(w); });
     w.lstGroups->header()->setSectionsClickable(true);
     QObject::connect(w.lstGroups->header(), &QHeaderView::sectionClicked, &w,
                      [&w](int) { lstGroups_ColumnClick(w); });

@@ -122,11 +122,52 @@ void ShowCurrentContactDetails(frmMainContacts* w, bool inWebView) {
     }
 }
 
+namespace {
+
+// Highlights the current contact's row; otherwise the first row is current as after a click on it.
+// False when the click has refreshed the window already.
+bool highlightCurrentContact(frmMainContacts* w) {
+    ContactListView* list = w->lvContacts;
+    // The fill selects the first row, which is seldom the current contact's.
+    if (gCurrentIndex >= 1 && list->selectTableRow(gCurrentIndex)) return true;
+    if (list->contactModel()->rowCount() < 1) return true;
+    list->selectRow(0, true);
+    w->ClickContactOnList();
+    return false;
+}
+
+} // namespace
+
+void ShowCurrentContactInList(frmMainContacts* w) {
+    if (!w) return;
+    if (highlightCurrentContact(w)) RefreshMainWindow(w);
+}
+
+void ShowSelectedGroupAtCurrent(frmMainContacts* w) {
+    if (!w) return;
+    w->ShowSelectedGroup();
+    ShowCurrentContactInList(w);
+}
+
+void ShowContactAfterCard(frmMainContacts* w, bool saved) {
+    if (!w) return;
+    if (!saved) return w->ClickContactOnList();
+    // The details show the table's copy, which the card saved into.
+    LoadCurrentContact();
+    ShowSelectedGroupAtCurrent(w);
+}
+
+void ListAllContactsAtCurrent(frmMainContacts* w) {
+    if (!w) return;
+    // The headings and the status bar name what the list shows: every contact.
+    if (QTreeWidgetItem* all = w->lstGroups->topLevelItem(0)) w->lstGroups->setCurrentItem(all);
+    w->ShowSelectedGroup();
+    if (highlightCurrentContact(w)) UpdateStatusBar(w);
+}
+
 void ShowAllContactsAtCurrent(frmMainContacts* w) {
     if (!w) return;
-    FillContactList(w->lvContacts, QString(), QString());
-    // The fill selects the first row, which is seldom the current contact's.
-    w->lvContacts->selectTableRow(gCurrentIndex);
+    ListAllContactsAtCurrent(w);
     RefreshMainWindow(w);
 }
 
@@ -141,10 +182,11 @@ void UpdateStatusBar(frmMainContacts* w) {
     // A value that cannot be had stops the update; later panels keep their texts.
     const int group = selectedGroupIndex(w->lstGroups);
     if (group < 1) return;
-    const int row = w->lvContacts->selectedRow();
-    if (row < 0) return;
-    const int i = row + 1;
     const int count = w->lvContacts->contactModel()->rowCount();
+    const int row = w->lvContacts->selectedRow();
+    // An empty list (a group without members) highlights nothing: position 0 of 0 rows.
+    if (row < 0 && count > 0) return;
+    const int i = row + 1;
     if (group > 1)
         w->setPanelText(1, QLatin1Char(' ') + PaddedNumber(i) + QStringLiteral(" of ") + PaddedNumber(count) +
                                QStringLiteral("  in ' ") + w->lstGroups->topLevelItem(group - 1)->text(0) +

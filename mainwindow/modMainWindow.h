@@ -28,8 +28,22 @@ void UpdateStatusBar(frmMainContacts* window);
 void ShowTablePosition(frmMainContacts* window);
 // Shows gCurrentContact in the detail view that is shown; the web view only when inWebView.
 void ShowCurrentContactDetails(frmMainContacts* window, bool inWebView = true);
-// After a load: lists every contact with the current contact's row selected, then refreshes, so
-// that the list, the details, the heading and the status bar all name the current contact.
+// After a refill of the contact list: the current contact's row is highlighted and the window
+// refreshed, so that the row, the details, the heading, the status bar and the browse frame name one
+// contact, the one the commands act on. Where the list has no row of it, its first row becomes current
+// as a click on it would make it; an empty list highlights nothing.
+void ShowCurrentContactInList(frmMainContacts* window);
+// Refills the list with what the selected group item names, then ShowCurrentContactInList.
+void ShowSelectedGroupAtCurrent(frmMainContacts* window);
+// After the contact card closed: saved, the list shows the saved values with the current contact's
+// row highlighted (ShowSelectedGroupAtCurrent); closed otherwise, the highlighted row's contact is
+// shown again, as the table holds it.
+void ShowContactAfterCard(frmMainContacts* window, bool saved);
+// "<All Groups>" is chosen and every contact listed under its headings, at the current contact's row
+// (a list without it at its first row, as above); no refresh.
+void ListAllContactsAtCurrent(frmMainContacts* window);
+// After a load: ListAllContactsAtCurrent, then the refresh, so that every place names the current
+// contact.
 void ShowAllContactsAtCurrent(frmMainContacts* window);
 
 // Move the current index (with a beep at either end), then load and show the contact.

@@ -100,9 +100,9 @@ void cmdEdit_Click(frmMainContacts& w) {
     gShowingContact = true;
     if (QWidget* card = gContactCardHook.instance ? gContactCardHook.instance() : nullptr)
         DisplayContact(card, gContacts[gCurrentIndex]);
-    if (gContactCardHook.showModal) gContactCardHook.showModal();
+    const bool saved = gContactCardHook.showModal && gContactCardHook.showModal();
     gShowingContact = false;
-    w.ClickContactOnList();
+    ShowContactAfterCard(&w, saved);
 }
 
 void cmdDelete_Click(frmMainContacts& w) {
@@ -157,6 +157,13 @@ void cmdViewHistory_Click(frmMainContacts&) {
 }
 
 void cmdAddNote_Click(frmMainContacts&) {
+    // A note needs a contact to belong to: without one the dialog would take a note nothing keeps.
+    if (!currentIndexNamesContact()) {
+        platform::prompts().message(QStringLiteral("There is no current contact to add a note for."),
+                                    MsgButtons::OK, MsgIcon::Information,
+                                    QStringLiteral("Adding Note for Contact to History"));
+        return;
+    }
     frmContactAddNote::showModal();
 }
 

@@ -60,7 +60,8 @@ TEST_F(GroupsPane, HeadingsForAllContactsSearchResultsAndAGroup) {
     clickGroup(QStringLiteral("Friends"));
     expectHeading(QStringLiteral("   List of Contacts for Friends"));
     EXPECT_EQ(column(0), QStringList({"Zed", "Bob", "Dee"}));
-    EXPECT_EQ(w.panelText(1), QStringLiteral("  1 of  3  in ' Friends'"));
+    // Dee, the current contact, is a member: her row is highlighted.
+    EXPECT_EQ(w.panelText(1), QStringLiteral("  3 of  3  in ' Friends'"));
 
     clickGroup(kAllGroupsItem);
     expectHeading(QStringLiteral("  Displaying All Contacts  "));
