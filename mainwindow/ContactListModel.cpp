@@ -281,6 +281,12 @@ void ContactListView::selectFirstRow() {
 }
 
 bool ContactListView::selectTableRow(int tableIndex) {
+    // A list of every contact in table order has it at its own place.
+    const int own = tableIndex - 1;
+    if (own >= 0 && own < m_model->rowCount() && m_model->rowTableIndex(own) == tableIndex) {
+        selectRow(own, true);
+        return true;
+    }
     for (int r = 0; r < m_model->rowCount(); ++r) {
         if (m_model->rowTableIndex(r) == tableIndex) {
             selectRow(r, true);

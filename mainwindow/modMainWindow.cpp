@@ -37,6 +37,31 @@ void selectGroupIndex(QTreeWidget* groups, int index) {
     if (QTreeWidgetItem* item = groups->topLevelItem(index - 1)) groups->setCurrentItem(item);
 }
 
+// Selects the current contact's row by program, unless it is selected already; none when the list
+// has no row of it.
+void highlightCurrentRow(ContactListView* list) {
+    const int row = list->selectedRow();
+    if (row >= 0 && gCurrentIndex >= 1 && list->contactModel()->rowTableIndex(row) == gCurrentIndex) return;
+    list->selectTableRow(gCurrentIndex);
+}
+
+// The item named name nearest to the 1-based position it had; none when no item has the name.
+QTreeWidgetItem* sameGroupItem(QTreeWidget* groups, int position, const QString& name) {
+    if (position < 1) return nullptr;
+    QTreeWidgetItem* nearest = nullptr;
+    int distance = 0;
+    for (int i = 0; i < groups->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = groups->topLevelItem(i);
+        if (item->text(0) != name) continue;
+        const int d = std::abs(i + 1 - position);
+        if (!nearest || d < distance) {
+            nearest = item;
+            distance = d;
+        }
+    }
+    return nearest;
+}
+
 // Rounds halves to the even neighbour.
 int roundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
@@ -63,6 +88,8 @@ void LoadCurrentContact() {
 void RefreshMainWindow(frmMainContacts* w) {
     if (!w) return;
     const int rememberedGroup = selectedGroupIndex(w->lstGroups);
+    const QString rememberedName = rememberedGroup >= 1 ? w->lstGroups->topLevelItem(rememberedGroup - 1)->text(0)
+                                                        : QString();
     gLoadingContact = true;
 
     QString caption = QStringLiteral("TOVIK - ") + gDataFile;
@@ -71,6 +98,9 @@ void RefreshMainWindow(frmMainContacts* w) {
 
     ShowCurrentContactDetails(w);
 
+    // The list highlights the contact shown, also after a move through the table; one the list does
+    // not show highlights no row.
+    highlightCurrentRow(w->lvContacts);
     UpdateStatusBar(w);
 
     const bool any = gNumContacts >= 1;
@@ -81,7 +111,11 @@ void RefreshMainWindow(frmMainContacts* w) {
     w->lblContactHeading->setText(GetContactDisplayName(gCurrentContact));
 
     LoadGroups(gGroupsFile, w->lstGroups);
-    if (rememberedGroup < 1)
+    // The group shown stays highlighted by its name: "<Search Results>" comes and goes before the
+    // groups, so its old position may be another group's now.
+    if (QTreeWidgetItem* same = sameGroupItem(w->lstGroups, rememberedGroup, rememberedName))
+        w->lstGroups->setCurrentItem(same);
+    else if (rememberedGroup < 1)
         selectGroupIndex(w->lstGroups, w->cmbSearchResults->isHidden() ? 1 : 2);
     else
         selectGroupIndex(w->lstGroups, rememberedGroup);
@@ -183,10 +217,9 @@ void UpdateStatusBar(frmMainContacts* w) {
     const int group = selectedGroupIndex(w->lstGroups);
     if (group < 1) return;
     const int count = w->lvContacts->contactModel()->rowCount();
-    const int row = w->lvContacts->selectedRow();
-    // An empty list (a group without members) highlights nothing: position 0 of 0 rows.
-    if (row < 0 && count > 0) return;
-    const int i = row + 1;
+    // With no row highlighted (an empty list, a current contact the list does not show) the position
+    // is 0, where the panel kept an old one.
+    const int i = w->lvContacts->selectedRow() + 1;
     if (group > 1)
         w->setPanelText(1, QLatin1Char(' ') + PaddedNumber(i) + QStringLiteral(" of ") + PaddedNumber(count) +
                                QStringLiteral("  in ' ") + w->lstGroups->topLevelItem(group - 1)->text(0) +

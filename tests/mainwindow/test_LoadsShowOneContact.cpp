@@ -53,6 +53,8 @@ enum class Load {
     NewWithoutSamples,
     RenameOnTheCardInAGroup,
     RenameOnTheCardFromTheDetails,
+    MoveWithTheBrowseButtons,
+    RowClickedAfterTheSearchResultsWent,
 };
 
 struct LoadCase {
@@ -340,6 +342,23 @@ TEST_P(LoadShowsOneContact, EveryPlaceNamesTheSameContactAndTheFile) {
         saveOnTheCardAs(QStringLiteral("Mapfinder Renamed"));
         tovik::test::userDoubleClick(w->lvContactDetails);
         break;
+    case Load::MoveWithTheBrowseButtons:
+        tovik::test::userClick(w->cmdPrev);
+        break;
+    case Load::RowClickedAfterTheSearchResultsWent: {
+        // "<Search Results>" stands above the groups while a search has results, and goes after one
+        // without.
+        find(*w, QStringLiteral("Acorn"));
+        clickGroup(*w, QStringLiteral("Friends"));
+        prompts.answerInput(QStringLiteral("zzzz"));
+        prompts.answer(MsgAnswer::OK); // "Nothing found for ZZZZ"
+        tovik::test::userClick(w->cmdFind[4]);
+        ContactListModel* model = w->lvContacts->contactModel();
+        ASSERT_EQ(model->cellText(1, 0), QStringLiteral("Alice"));
+        QTest::mouseClick(w->lvContacts->viewport(), Qt::LeftButton, {},
+                          w->lvContacts->visualRect(model->index(1, 0)).center());
+        break;
+    }
     }
     if (GetParam().current) EXPECT_EQ(gCurrentContact.KnownAs, QString::fromUtf8(GetParam().current));
     const Load load = GetParam().load;
@@ -373,6 +392,10 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, LoadShowsOneContact,
                                            LoadCase{"a rename saved on the card in a group",
                                                     Load::RenameOnTheCardInAGroup, "Sam Renamed"},
                                            LoadCase{"a rename saved on the card opened from the details",
-                                                    Load::RenameOnTheCardFromTheDetails, "Mapfinder Renamed"}));
+                                                    Load::RenameOnTheCardFromTheDetails, "Mapfinder Renamed"},
+                                           LoadCase{"a move with the browse buttons", Load::MoveWithTheBrowseButtons,
+                                                    "Greenleaf Nursery"},
+                                           LoadCase{"a row clicked after the search results went",
+                                                    Load::RowClickedAfterTheSearchResultsWent, "Alice"}));
 
 } // namespace
