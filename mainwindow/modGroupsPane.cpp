@@ -37,6 +37,9 @@ public:
         if (event->type() == QEvent::MouseButtonPress && watched == m_groups) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             lstGroups_MouseDown(m_window, mouse->button(), mouse->globalPosition().toPoint());
+            // The right button only opens the menu: the group it is over is not chosen, so it is not
+            // highlighted either; the highlight stays on the group shown.
+            if (mouse->button() == Qt::RightButton) return true;
         } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_details) {
             lvContactDetails_DblClick(m_window);
         }

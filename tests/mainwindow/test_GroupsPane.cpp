@@ -96,6 +96,16 @@ TEST_F(GroupsPane, RightButtonPopsUpTheGroupsMenu) {
     w.mnuGroups->hide();
     // No button stays down for the tests that follow.
     QTest::mouseRelease(w.lstGroups->viewport(), Qt::RightButton, {}, QPoint(4, 4));
+
+    // Over another group the right button chooses nothing: the group shown stays highlighted.
+    const QPoint friends =
+        w.lstGroups->visualItemRect(w.lstGroups->findItems(QStringLiteral("Friends"), Qt::MatchExactly)[0]).center();
+    QTest::mousePress(w.lstGroups->viewport(), Qt::RightButton, {}, friends);
+    EXPECT_TRUE(w.mnuGroups->isVisible());
+    w.mnuGroups->hide();
+    QTest::mouseRelease(w.lstGroups->viewport(), Qt::RightButton, {}, friends);
+    EXPECT_EQ(selectedGroup(), kAllGroupsItem);
+    EXPECT_EQ(column(0).size(), 5);
 }
 
 TEST_F(GroupsPane, GroupsMenuCommands) {
