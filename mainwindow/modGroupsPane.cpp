@@ -93,11 +93,22 @@ void mnuGroupsShowAll_Click(frmMainContacts& w) {
 }
 
 void mnuGroupsEdit_Click(frmMainContacts& w) {
+    const QList<QTreeWidgetItem*> selected = w.lstGroups->selectedItems();
+    const int shownAt = selected.isEmpty() ? 0 : w.lstGroups->indexOfTopLevelItem(selected.first()) + 1;
+    const QString shown = selected.isEmpty() ? QString() : selected.first()->text(0);
     {
         frmContactGroups editor(&w);
         editor.exec();
     }
     LoadGroups(gGroupsFile, w.lstGroups);
+    // The group the list shows stays highlighted; one the editor deleted is shown no more, and every
+    // contact is, as a refresh would otherwise highlight a group the list does not show.
+    if (QTreeWidgetItem* same = SameGroupItem(w.lstGroups, shownAt, shown)) {
+        w.lstGroups->setCurrentItem(same);
+    } else if (shownAt >= 1) {
+        SelectGroupItem(w, 1);
+        ShowSelectedGroupAtCurrent(&w);
+    }
     if (gCurrentIndex >= 0 && gCurrentIndex < gContacts.size())
         CheckContactGroups(w.lstGroups, gContacts[gCurrentIndex]);
 }

@@ -45,8 +45,9 @@ void highlightCurrentRow(ContactListView* list) {
     list->selectTableRow(gCurrentIndex);
 }
 
-// The item named name nearest to the 1-based position it had; none when no item has the name.
-QTreeWidgetItem* sameGroupItem(QTreeWidget* groups, int position, const QString& name) {
+} // namespace
+
+QTreeWidgetItem* SameGroupItem(QTreeWidget* groups, int position, const QString& name) {
     if (position < 1) return nullptr;
     QTreeWidgetItem* nearest = nullptr;
     int distance = 0;
@@ -61,6 +62,8 @@ QTreeWidgetItem* sameGroupItem(QTreeWidget* groups, int position, const QString&
     }
     return nearest;
 }
+
+namespace {
 
 // Rounds halves to the even neighbour.
 int roundHalfEven(double value) {
@@ -113,7 +116,7 @@ void RefreshMainWindow(frmMainContacts* w) {
     LoadGroups(gGroupsFile, w->lstGroups);
     // The group shown stays highlighted by its name: "<Search Results>" comes and goes before the
     // groups, so its old position may be another group's now.
-    if (QTreeWidgetItem* same = sameGroupItem(w->lstGroups, rememberedGroup, rememberedName))
+    if (QTreeWidgetItem* same = SameGroupItem(w->lstGroups, rememberedGroup, rememberedName))
         w->lstGroups->setCurrentItem(same);
     else if (rememberedGroup < 1)
         selectGroupIndex(w->lstGroups, w->cmbSearchResults->isHidden() ? 1 : 2);

@@ -5,6 +5,9 @@
 #include <QString>
 #include <functional>
 
+class QTreeWidget;
+class QTreeWidgetItem;
+
 namespace tovik {
 
 class frmMainContacts;
@@ -21,6 +24,9 @@ void LoadCurrentContact();
 // Shows gCurrentContact in the visible detail view and sets the caption, the status bar, the
 // buttons, the slider, the heading and the group list.
 void RefreshMainWindow(frmMainContacts* window);
+// The group item named name nearest to the 1-based position the group had before the list was
+// rebuilt; none when no item has the name (or position is below 1).
+QTreeWidgetItem* SameGroupItem(QTreeWidget* groups, int position, const QString& name);
 // The three status panels: the selected row of the contact list, the current contact, the file.
 void UpdateStatusBar(frmMainContacts* window);
 // The browse frame and the slider: shown while there are contacts, at the current contact's place in

@@ -127,8 +127,23 @@ TEST_F(GroupsPane, GroupsMenuCommands) {
     ASSERT_EQ(w.lstGroups->topLevelItemCount(), 5);
     EXPECT_EQ(w.lstGroups->topLevelItem(4)->text(0), QStringLiteral("Suppliers"));
     EXPECT_EQ(tickedGroups(), QStringList({"Friends", "Leads"}));
-    EXPECT_EQ(selectedGroup(), QString());
+    // The group shown stays highlighted, also after a refresh.
+    EXPECT_EQ(selectedGroup(), QStringLiteral("Leads"));
     EXPECT_EQ(column(0), rowsBefore);
+    RefreshMainWindow(&w);
+    EXPECT_EQ(selectedGroup(), QStringLiteral("Leads"));
+
+    // A group shown that the editor deletes is shown no more: every contact is, at the current one.
+    onNextModal([&](QWidget* editor) {
+        writeFile(QStringLiteral("Groups.txt"), "Friends\r\nSuppliers\r\n");
+        static_cast<QDialog*>(editor)->reject();
+    });
+    w.mnuGroupsEdit->trigger();
+    EXPECT_EQ(selectedGroup(), kAllGroupsItem);
+    EXPECT_EQ(w.lblHeadingGroup->text(), QStringLiteral("  Displaying All Contacts  "));
+    EXPECT_EQ(column(0).size(), 5);
+    EXPECT_EQ(w.lvContacts->contactModel()->rowTableIndex(w.lvContacts->selectedRow()), 3);
+    EXPECT_EQ(w.panelText(2), QStringLiteral("Viewing Bob"));
 
     // The report of groups without members, and the e-mail lists (declined here), each ask.
     prompts.answer(MsgAnswer::OK);
