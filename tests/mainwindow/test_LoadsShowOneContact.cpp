@@ -55,6 +55,7 @@ enum class Load {
     RenameOnTheCardFromTheDetails,
     MoveWithTheBrowseButtons,
     RowClickedAfterTheSearchResultsWent,
+    FindWithoutMatchesOverSearchResults,
 };
 
 struct LoadCase {
@@ -345,6 +346,16 @@ TEST_P(LoadShowsOneContact, EveryPlaceNamesTheSameContactAndTheFile) {
     case Load::MoveWithTheBrowseButtons:
         tovik::test::userClick(w->cmdPrev);
         break;
+    case Load::FindWithoutMatchesOverSearchResults: {
+        // The search results shown are marked so no more; the next click on a row refreshes.
+        find(*w, QStringLiteral("Acorn"));
+        prompts.answerInput(QStringLiteral("zzzz"));
+        prompts.answer(MsgAnswer::OK); // "Nothing found for ZZZZ"
+        tovik::test::userClick(w->cmdFind[4]);
+        const QModelIndex second = w->lvContacts->contactModel()->index(1, 0);
+        QTest::mouseClick(w->lvContacts->viewport(), Qt::LeftButton, {}, w->lvContacts->visualRect(second).center());
+        break;
+    }
     case Load::RowClickedAfterTheSearchResultsWent: {
         // "<Search Results>" stands above the groups while a search has results, and goes after one
         // without.
@@ -396,6 +407,9 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, LoadShowsOneContact,
                                            LoadCase{"a move with the browse buttons", Load::MoveWithTheBrowseButtons,
                                                     "Greenleaf Nursery"},
                                            LoadCase{"a row clicked after the search results went",
-                                                    Load::RowClickedAfterTheSearchResultsWent, "Alice"}));
+                                                    Load::RowClickedAfterTheSearchResultsWent, "Alice"},
+                                           LoadCase{"a row clicked after a Find without matches over search "
+                                                    "results",
+                                                    Load::FindWithoutMatchesOverSearchResults, "Findwell"}));
 
 } // namespace
