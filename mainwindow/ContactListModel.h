@@ -1,7 +1,7 @@
-// The model and view behind the main window's contact list lvContacts, and the view of its group list
-// lstGroups. A fill replaces all rows at
-// once, so large tables fill in linear time. The list keeps a sort state (on or off, column, order)
-// that survives refills, and after a fill its first row counts as the selected row.
+// The model and view behind the main window's contact list lvContacts, and the view of the group list
+// beside it. A fill replaces all rows at once, so large tables fill in linear time. The list keeps a
+// sort state (on or off, column, order) that survives refills, and after a fill its first row counts
+// as the selected row.
 //
 // The rows' texts are held as the fill made them, in one UTF-8 buffer per fill with the end of each
 // text: no container per row or per cell, and a row shows only what the list shows.

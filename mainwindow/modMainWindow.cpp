@@ -45,7 +45,28 @@ void highlightCurrentRow(ContactListView* list) {
     list->selectTableRow(gCurrentIndex);
 }
 
+// Highlights the current contact's row; otherwise the first row is current as after a click on it.
+// False when the click has refreshed the window already.
+bool highlightCurrentContact(frmMainContacts* w) {
+    ContactListView* list = w->lvContacts;
+    // The fill selects the first row, which is seldom the current contact's.
+    if (gCurrentIndex >= 1 && list->selectTableRow(gCurrentIndex)) return true;
+    if (list->contactModel()->rowCount() < 1) return true;
+    list->selectRow(0, true);
+    w->ClickContactOnList();
+    return false;
+}
+
+// Rounds halves to the even neighbour.
+int roundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
 } // namespace
+
+void Beep() {
+    platform::beep();
+}
 
 QTreeWidgetItem* SameGroupItem(QTreeWidget* groups, int position, const QString& name) {
     if (position < 1) return nullptr;
@@ -63,19 +84,6 @@ QTreeWidgetItem* SameGroupItem(QTreeWidget* groups, int position, const QString&
     return nearest;
 }
 
-namespace {
-
-// Rounds halves to the even neighbour.
-int roundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
-} // namespace
-
-void Beep() {
-    platform::beep();
-}
-
 QString PaddedNumber(int n) {
     return n >= 0 ? QLatin1Char(' ') + QString::number(n) : QString::number(n);
 }
@@ -91,8 +99,8 @@ void LoadCurrentContact() {
 void RefreshMainWindow(frmMainContacts* w) {
     if (!w) return;
     const int rememberedGroup = selectedGroupIndex(w->lstGroups);
-    const QString rememberedName = rememberedGroup >= 1 ? w->lstGroups->topLevelItem(rememberedGroup - 1)->text(0)
-                                                        : QString();
+    const QString rememberedName =
+        rememberedGroup >= 1 ? w->lstGroups->topLevelItem(rememberedGroup - 1)->text(0) : QString();
     gLoadingContact = true;
 
     QString caption = QStringLiteral("TOVIK - ") + gDataFile;
@@ -158,22 +166,6 @@ void ShowCurrentContactDetails(frmMainContacts* w, bool inWebView) {
         if (secondTwips >= 0) w->lvContactDetails->setColumnWidth(1, secondTwips / kTwipsPerPixel);
     }
 }
-
-namespace {
-
-// Highlights the current contact's row; otherwise the first row is current as after a click on it.
-// False when the click has refreshed the window already.
-bool highlightCurrentContact(frmMainContacts* w) {
-    ContactListView* list = w->lvContacts;
-    // The fill selects the first row, which is seldom the current contact's.
-    if (gCurrentIndex >= 1 && list->selectTableRow(gCurrentIndex)) return true;
-    if (list->contactModel()->rowCount() < 1) return true;
-    list->selectRow(0, true);
-    w->ClickContactOnList();
-    return false;
-}
-
-} // namespace
 
 void ShowCurrentContactInList(frmMainContacts* w) {
     if (!w) return;

@@ -79,11 +79,8 @@ void cmdAdd_Click(frmMainContacts& w) {
     if (!AddNewContact()) {
         // Nothing was added and the file stays as it was, so the window still shows the contact that
         // is current again; only a card that moved to a member of a group and saved it made that one
-        // current.
-        if (gCurrentIndex != currentBefore) {
-            w.lvContacts->selectTableRow(gCurrentIndex);
-            RefreshMainWindow(&w);
-        }
+        // current, and the list then shows what was saved.
+        if (gCurrentIndex != currentBefore) ShowContactAfterCard(&w, true);
         return;
     }
     BusyCursor busy;

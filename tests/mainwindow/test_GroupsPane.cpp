@@ -99,7 +99,8 @@ TEST_F(GroupsPane, RightButtonPopsUpTheGroupsMenu) {
 
     // Over another group the right button chooses nothing: the group shown stays highlighted.
     const QPoint friends =
-        w.lstGroups->visualItemRect(w.lstGroups->findItems(QStringLiteral("Friends"), Qt::MatchExactly)[0]).center();
+        w.lstGroups->visualItemRect(w.lstGroups->findItems(QStringLiteral("Friends"), Qt::MatchExactly)[0])
+            .center();
     QTest::mousePress(w.lstGroups->viewport(), Qt::RightButton, {}, friends);
     EXPECT_TRUE(w.mnuGroups->isVisible());
     w.mnuGroups->hide();

@@ -20,8 +20,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -47,6 +50,7 @@ enum class Load {
     GroupChosenByArrowKey,
     AddUnderASearch,
     AddInAGroup,
+    AddThenAGroupMemberSaved,
     DeleteUnderASearch,
     DeleteInAGroup,
     NewWithSamplesInAGroup,
@@ -78,7 +82,8 @@ protected:
         const QList<QTreeWidgetItem*> items = w.lstGroups->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name.toStdString();
         w.lstGroups->scrollToItem(items[0]);
-        QTest::mouseClick(w.lstGroups->viewport(), Qt::LeftButton, {}, w.lstGroups->visualItemRect(items[0]).center());
+        QTest::mouseClick(w.lstGroups->viewport(), Qt::LeftButton, {},
+                          w.lstGroups->visualItemRect(items[0]).center());
     }
     void find(frmMainContacts& w, const QString& text) {
         prompts.answerInput(text);
@@ -118,8 +123,9 @@ protected:
         int expectedRows = 0;
         for (int i = 1; i <= gNumContacts; ++i) {
             const ContactRecord c = gContacts[i];
-            if (group == kAllGroupsItem || (group == kSearchResultsItem ? c.IsSearchResult == QLatin1String("Y")
-                                                                          : ContactInGroup(c, group)))
+            if (group == kAllGroupsItem ||
+                (group == kSearchResultsItem ? c.IsSearchResult == QLatin1String("Y")
+                                             : ContactInGroup(c, group)))
                 ++expectedRows;
         }
         if (group == kAllGroupsItem)
@@ -130,14 +136,15 @@ protected:
             heading = QStringLiteral("   List of Contacts for ") + group;
         EXPECT_EQ(w.lblHeadingGroup->text(), heading) << "the heading of the list";
         EXPECT_EQ(w.Label2->text(), heading);
-        EXPECT_EQ(w.lvContacts->contactModel()->rowCount(), expectedRows) << "the rows of " << group.toStdString();
+        EXPECT_EQ(w.lvContacts->contactModel()->rowCount(), expectedRows)
+            << "the rows of " << group.toStdString();
         const int row = w.lvContacts->selectedRow();
         const QString position = PaddedNumber(row + 1) + QStringLiteral(" of ") +
                                  PaddedNumber(w.lvContacts->contactModel()->rowCount());
-        EXPECT_EQ(w.panelText(1), group == kAllGroupsItem
-                                      ? QStringLiteral("Record ") + position
-                                      : QLatin1Char(' ') + position + QStringLiteral("  in ' ") + group +
-                                            QLatin1Char('\''));
+        EXPECT_EQ(w.panelText(1),
+                  group == kAllGroupsItem
+                      ? QStringLiteral("Record ") + position
+                      : QLatin1Char(' ') + position + QStringLiteral("  in ' ") + group + QLatin1Char('\''));
     }
 
     // Every place that names the current contact names the contact at gCurrentIndex of the file, and
@@ -286,8 +293,9 @@ TEST_P(LoadShowsOneContact, EveryPlaceNamesTheSameContactAndTheFile) {
         tovik::test::userClickHeader(w->lvContacts->header(), 0);
         clickGroup(*w, QStringLiteral("Friends"));
         loaded = path(QStringLiteral("Other.lis"));
-        writeContactsFile(QStringLiteral("Other.lis"), {QStringLiteral("Twice Second"), QStringLiteral("Sorted Delta"),
-                                                        QStringLiteral("Alpha"), QStringLiteral("Twice First")});
+        writeContactsFile(QStringLiteral("Other.lis"),
+                          {QStringLiteral("Twice Second"), QStringLiteral("Sorted Delta"),
+                           QStringLiteral("Alpha"), QStringLiteral("Twice First")});
         prompts.answerFile(loaded);
         tovik::test::userChoose(w->mnuFile[1]);
         break;
@@ -312,6 +320,33 @@ TEST_P(LoadShowsOneContact, EveryPlaceNamesTheSameContactAndTheFile) {
         saveOnTheCardAs(QStringLiteral("Nina Newcomer"));
         tovik::test::userClick(w->cmdAdd);
         ASSERT_EQ(gNumContacts, 16);
+        break;
+    case Load::AddThenAGroupMemberSaved:
+        // The card of the new contact moves to Alice, a member of Friends, and saves her.
+        tovik::test::onNextModal([](QWidget* modal) {
+            auto* card = qobject_cast<frmContactCard*>(modal);
+            ASSERT_NE(card, nullptr);
+            QTabBar* tabs = card->tbsOptions->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center()); // "Groups"
+            const QList<QTreeWidgetItem*> friends =
+                card->lstGroups->findItems(QStringLiteral("Friends"), Qt::MatchExactly);
+            ASSERT_EQ(friends.size(), 1);
+            card->lstGroups->scrollToItem(friends[0]);
+            QTest::mouseClick(card->lstGroups->viewport(), Qt::LeftButton, {},
+                              card->lstGroups->visualItemRect(friends[0]).center());
+            const QList<QListWidgetItem*> alice =
+                card->lstOtherContactsInGroup->findItems(QStringLiteral("Alice"), Qt::MatchExactly);
+            ASSERT_EQ(alice.size(), 1);
+            const QPoint at = card->lstOtherContactsInGroup->visualItemRect(alice[0]).center();
+            QTest::mouseClick(card->lstOtherContactsInGroup->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(card->lstOtherContactsInGroup->viewport(), Qt::LeftButton, {}, at);
+            ASSERT_EQ(card->txtKnownAs->text(), QStringLiteral("Alice"));
+            card->txtKnownAs->selectAll();
+            QTest::keyClicks(card->txtKnownAs, QStringLiteral("Alice Saved"));
+            tovik::test::userClick(card->cmdSave);
+        });
+        tovik::test::userClick(w->cmdAdd);
+        ASSERT_EQ(gNumContacts, 15);
         break;
     case Load::DeleteUnderASearch:
     case Load::DeleteInAGroup:
@@ -353,7 +388,8 @@ TEST_P(LoadShowsOneContact, EveryPlaceNamesTheSameContactAndTheFile) {
         prompts.answer(MsgAnswer::OK); // "Nothing found for ZZZZ"
         tovik::test::userClick(w->cmdFind[4]);
         const QModelIndex second = w->lvContacts->contactModel()->index(1, 0);
-        QTest::mouseClick(w->lvContacts->viewport(), Qt::LeftButton, {}, w->lvContacts->visualRect(second).center());
+        QTest::mouseClick(w->lvContacts->viewport(), Qt::LeftButton, {},
+                          w->lvContacts->visualRect(second).center());
         break;
     }
     case Load::RowClickedAfterTheSearchResultsWent: {
@@ -373,43 +409,40 @@ TEST_P(LoadShowsOneContact, EveryPlaceNamesTheSameContactAndTheFile) {
     }
     if (GetParam().current) EXPECT_EQ(gCurrentContact.KnownAs, QString::fromUtf8(GetParam().current));
     const Load load = GetParam().load;
-    expectEveryPlaceNamesTheCurrentContact(*w, loaded, load == Load::AddUnderASearch || load == Load::AddInAGroup);
+    expectEveryPlaceNamesTheCurrentContact(*w, loaded,
+                                           load == Load::AddUnderASearch || load == Load::AddInAGroup);
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, LoadShowsOneContact,
-                         ::testing::Values(LoadCase{"start", Load::Start},
-                                           LoadCase{"File > Open over a sorted list", Load::OpenSortedList},
-                                           LoadCase{"Open button", Load::OpenButton},
-                                           LoadCase{"File > Open with the web view", Load::OpenIntoWebView},
-                                           LoadCase{"File > Import of a contacts file",
-                                                    Load::ImportContactsFile},
-                                           LoadCase{"File > Import of a CSV file", Load::ImportCsv},
-                                           LoadCase{"Delete", Load::Delete},
-                                           LoadCase{"File > Open over a sorted list in a group",
-                                                    Load::OpenSortedListInAGroup, "Twice First"},
-                                           LoadCase{"a group clicked that lacks the current contact",
-                                                    Load::GroupClickedWithoutTheContact, "Sam"},
-                                           LoadCase{"a group clicked that holds the current contact",
-                                                    Load::GroupClickedWithTheContact, "Mapfinder"},
-                                           LoadCase{"a group chosen by arrow key", Load::GroupChosenByArrowKey,
-                                                    "Sam"},
-                                           LoadCase{"Add under a search", Load::AddUnderASearch, "Nina Newcomer"},
-                                           LoadCase{"Add in a group", Load::AddInAGroup, "Nina Newcomer"},
-                                           LoadCase{"Delete under a search", Load::DeleteUnderASearch},
-                                           LoadCase{"Delete in a group", Load::DeleteInAGroup},
-                                           LoadCase{"File > New with samples in a group",
-                                                    Load::NewWithSamplesInAGroup},
-                                           LoadCase{"File > New without samples", Load::NewWithoutSamples},
-                                           LoadCase{"a rename saved on the card in a group",
-                                                    Load::RenameOnTheCardInAGroup, "Sam Renamed"},
-                                           LoadCase{"a rename saved on the card opened from the details",
-                                                    Load::RenameOnTheCardFromTheDetails, "Mapfinder Renamed"},
-                                           LoadCase{"a move with the browse buttons", Load::MoveWithTheBrowseButtons,
-                                                    "Greenleaf Nursery"},
-                                           LoadCase{"a row clicked after the search results went",
-                                                    Load::RowClickedAfterTheSearchResultsWent, "Alice"},
-                                           LoadCase{"a row clicked after a Find without matches over search "
-                                                    "results",
-                                                    Load::FindWithoutMatchesOverSearchResults, "Findwell"}));
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, LoadShowsOneContact,
+    ::testing::Values(
+        LoadCase{"start", Load::Start},
+        LoadCase{"File > Open over a sorted list", Load::OpenSortedList},
+        LoadCase{"Open button", Load::OpenButton},
+        LoadCase{"File > Open with the web view", Load::OpenIntoWebView},
+        LoadCase{"File > Import of a contacts file", Load::ImportContactsFile},
+        LoadCase{"File > Import of a CSV file", Load::ImportCsv},
+        LoadCase{"Delete", Load::Delete},
+        LoadCase{"File > Open over a sorted list in a group", Load::OpenSortedListInAGroup, "Twice First"},
+        LoadCase{"a group clicked that lacks the current contact", Load::GroupClickedWithoutTheContact,
+                 "Sam"},
+        LoadCase{"a group clicked that holds the current contact", Load::GroupClickedWithTheContact,
+                 "Mapfinder"},
+        LoadCase{"a group chosen by arrow key", Load::GroupChosenByArrowKey, "Sam"},
+        LoadCase{"Add under a search", Load::AddUnderASearch, "Nina Newcomer"},
+        LoadCase{"Add in a group", Load::AddInAGroup, "Nina Newcomer"},
+        LoadCase{"Add, then a group member saved on the card", Load::AddThenAGroupMemberSaved, "Alice Saved"},
+        LoadCase{"Delete under a search", Load::DeleteUnderASearch},
+        LoadCase{"Delete in a group", Load::DeleteInAGroup},
+        LoadCase{"File > New with samples in a group", Load::NewWithSamplesInAGroup},
+        LoadCase{"File > New without samples", Load::NewWithoutSamples},
+        LoadCase{"a rename saved on the card in a group", Load::RenameOnTheCardInAGroup, "Sam Renamed"},
+        LoadCase{"a rename saved on the card opened from the details", Load::RenameOnTheCardFromTheDetails,
+                 "Mapfinder Renamed"},
+        LoadCase{"a move with the browse buttons", Load::MoveWithTheBrowseButtons, "Greenleaf Nursery"},
+        LoadCase{"a row clicked after the search results went", Load::RowClickedAfterTheSearchResultsWent,
+                 "Alice"},
+        LoadCase{"a row clicked after a Find without matches over search results",
+                 Load::FindWithoutMatchesOverSearchResults, "Findwell"}));
 
 } // namespace
