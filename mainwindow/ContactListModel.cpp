@@ -280,14 +280,21 @@ void ContactListView::selectFirstRow() {
     selectRow(0, false);
 }
 
-void ContactListView::selectTableRow(int tableIndex) {
+bool ContactListView::selectTableRow(int tableIndex) {
+    // A list of every contact in table order has it at its own place.
+    const int own = tableIndex - 1;
+    if (own >= 0 && own < m_model->rowCount() && m_model->rowTableIndex(own) == tableIndex) {
+        selectRow(own, true);
+        return true;
+    }
     for (int r = 0; r < m_model->rowCount(); ++r) {
         if (m_model->rowTableIndex(r) == tableIndex) {
             selectRow(r, true);
-            return;
+            return true;
         }
     }
     clearSelection();
+    return false;
 }
 
 void ContactListView::keyPressEvent(QKeyEvent* event) {
@@ -295,6 +302,13 @@ void ContactListView::keyPressEvent(QKeyEvent* event) {
     const int before = selectedRow();
     QTreeView::keyPressEvent(event);
     if (selectedRow() != before && selectedRow() >= 0) emit itemClick();
+}
+
+void GroupListView::keyPressEvent(QKeyEvent* event) {
+    const int before = indexOfTopLevelItem(currentItem());
+    QTreeWidget::keyPressEvent(event);
+    const int after = indexOfTopLevelItem(currentItem());
+    if (after != before && after >= 0) emit itemChosen();
 }
 
 } // namespace tovik

@@ -1,6 +1,7 @@
-// The model and view behind the main window's contact list lvContacts. A fill replaces all rows at
-// once, so large tables fill in linear time. The list keeps a sort state (on or off, column, order)
-// that survives refills, and after a fill its first row counts as the selected row.
+// The model and view behind the main window's contact list lvContacts, and the view of the group list
+// beside it. A fill replaces all rows at once, so large tables fill in linear time. The list keeps a
+// sort state (on or off, column, order) that survives refills, and after a fill its first row counts
+// as the selected row.
 //
 // The rows' texts are held as the fill made them, in one UTF-8 buffer per fill with the end of each
 // text: no container per row or per cell, and a row shows only what the list shows.
@@ -11,6 +12,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <string>
 #include <vector>
 
@@ -119,8 +121,8 @@ public:
     // After a fill: the first row becomes the selected row.
     void selectFirstRow();
     // Selects by program, and scrolls into view, the row made from table element tableIndex; none
-    // when no row is.
-    void selectTableRow(int tableIndex);
+    // when no row is, and then false.
+    bool selectTableRow(int tableIndex);
 
 signals:
     void itemClick();
@@ -131,6 +133,21 @@ protected:
 
 private:
     ContactListModel* m_model;
+};
+
+// The group list lstGroups beside it. A key that moves the highlight (an arrow key, Home, End, a page
+// key, a letter) raises itemChosen, so that the group highlighted is the group shown, as after a click;
+// code that selects an item raises nothing.
+class GroupListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    using QTreeWidget::QTreeWidget;
+
+signals:
+    void itemChosen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace tovik

@@ -449,7 +449,7 @@ void frmMainContacts::createControls() {
     lblHeadingGroup->setObjectName(QStringLiteral("lblHeadingGroup"));
     lblHeadingGroup->setTextFormat(Qt::PlainText);
 
-    lstGroups = new QTreeWidget(central);
+    lstGroups = new GroupListView(central);
     lstGroups->setObjectName(QStringLiteral("lstGroups"));
     lstGroups->setHeaderLabels({QStringLiteral("Group Name")});
     lstGroups->setRootIsDecorated(false);

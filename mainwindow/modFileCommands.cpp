@@ -62,6 +62,12 @@ SaveAnswer askToSave(const QString& question) {
     return gContactsChanged ? SaveAnswer::SaveFailed : SaveAnswer::Saved;
 }
 
+// Every contact listed under the headings of "<All Groups>", the first row highlighted.
+void listEveryContact(frmMainContacts& w) {
+    if (QTreeWidgetItem* all = w.lstGroups->topLevelItem(0)) w.lstGroups->setCurrentItem(all);
+    w.ShowSelectedGroup();
+}
+
 } // namespace
 
 QString SplitterPositionText(float twips) {
@@ -162,19 +168,23 @@ void NewContactsFile(frmMainContacts& w) {
     if (samples) {
         LoadContactSettings();
         LoadContactsData();
-        w.ShowSelectedGroup();
-        FillContactList(w.lvContacts, QString(), QString());
+        // Every contact under the headings of "<All Groups>", the first of them current.
+        listEveryContact(w);
         w.ClickContactOnList();
     } else {
         w.lvContactDetails->clear();
         w.web->clear();
         w.txtDetails->clear();
         w.lblContactHeading->setText(QStringLiteral("NEW Database - click 'Add' to add new contacts"));
-        // The next fill of the list shows it again.
+        // The next fill of the list shows it again; the rows of the old table go now, as their
+        // contacts are gone.
+        w.lvContacts->contactModel()->clearRows();
         w.lvContacts->hide();
     }
     w.setWindowTitle(QStringLiteral("TOVIK - ") + gDataFile);
     UpdateStatusBar(&w);
+    // The browse frame counts the new table too: hidden without contacts, as after every load.
+    ShowTablePosition(&w);
 }
 
 void OpenContactsFile(frmMainContacts& w) {
@@ -219,12 +229,12 @@ void SaveContactsFile(frmMainContacts& w) {
         BusyCursor busy;
         saved = SaveContactsData();
     }
+    // Every contact, under the headings that say so; the highlighted row stays on the contact the
+    // details show.
+    ListAllContactsAtCurrent(&w);
     // A failed save has told the user; it is not reported as saved.
     if (saved) w.setPanelText(3, QStringLiteral(" Saved Database"));
     w.setWindowTitle(captionFor(gDataFile, gContactsChanged));
-    FillContactList(w.lvContacts, QString(), QString());
-    // The highlighted row stays on the contact the details show.
-    w.lvContacts->selectTableRow(gCurrentIndex);
 }
 
 void ShowWherePrinted(frmMainContacts& w) {
@@ -285,7 +295,7 @@ void mnuFile_Click(frmMainContacts& w, int index) {
         break;
     case 4:
         ImportContactsData();
-        FillContactList(w.lvContacts, QString(), QString());
+        listEveryContact(w);
         w.ClickContactOnList();
         break;
     case 5:

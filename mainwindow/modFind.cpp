@@ -3,6 +3,7 @@
 #include "ContactListModel.h"
 #include "Platform.h"
 #include "frmMainContacts.h"
+#include "modContactGroups.h"
 #include "modContacts.h"
 #include "modMainWindow.h"
 #include "modSearchState.h"
@@ -49,6 +50,7 @@ bool newSearch(frmMainContacts& w) {
     w.frameSearchResults->setVisible(false);
     w.cmbSearchResults->setVisible(false);
     platform::prompts().message(QStringLiteral("Nothing found for ") + text);
+    LeaveEmptySearchResults(w);
     w.setPanelText(2, QStringLiteral(" "));
     return false;
 }
@@ -93,6 +95,13 @@ void ShowSearchResultPosition(frmMainContacts& w) {
 
 void SelectGroupItem(frmMainContacts& w, int position) {
     if (QTreeWidgetItem* item = w.lstGroups->topLevelItem(position - 1)) w.lstGroups->setCurrentItem(item);
+}
+
+void LeaveEmptySearchResults(frmMainContacts& w) {
+    const QList<QTreeWidgetItem*> selected = w.lstGroups->selectedItems();
+    if (selected.isEmpty() || selected.first()->text(0) != kSearchResultsItem) return;
+    SelectGroupItem(w, 1);
+    ShowSelectedGroupAtCurrent(&w);
 }
 
 void cmdFind_Click(frmMainContacts& w, int index) {

@@ -24,5 +24,8 @@ void ShowSearchResultPosition(frmMainContacts& window);
 // Selects the item at the 1-based position of the group list (nothing when there is none); the
 // contact list is not refilled.
 void SelectGroupItem(frmMainContacts& window, int position);
+// After a search or a selection that found nothing: a list that shows "<Search Results>", whose
+// contacts are marked so no more, shows every contact instead, at the current one.
+void LeaveEmptySearchResults(frmMainContacts& window);
 
 } // namespace tovik

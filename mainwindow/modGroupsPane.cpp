@@ -1,5 +1,6 @@
 #include "modGroupsPane.h"
 
+#include "ContactListModel.h"
 #include "frmContactGroups.h"
 #include "frmMainContacts.h"
 #include "modContactEdit.h"
@@ -8,6 +9,7 @@
 #include "modExport.h"
 #include "modFind.h"
 #include "modFirstRun.h"
+#include "modMainWindow.h"
 #include "modRecordBinding.h"
 
 #include <QAction>
@@ -35,6 +37,9 @@ public:
         if (event->type() == QEvent::MouseButtonPress && watched == m_groups) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             lstGroups_MouseDown(m_window, mouse->button(), mouse->globalPosition().toPoint());
+            // The right button only opens the menu: the group it is over is not chosen, so it is not
+            // highlighted either; the highlight stays on the group shown.
+            if (mouse->button() == Qt::RightButton) return true;
         } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_details) {
             lvContactDetails_DblClick(m_window);
         }
@@ -58,7 +63,7 @@ QWidget* contactCard() {
 } // namespace
 
 void lstGroups_Click(frmMainContacts& w) {
-    w.ShowSelectedGroup();
+    ShowSelectedGroupAtCurrent(&w);
 }
 
 void lstGroups_ColumnClick(frmMainContacts& w) {
@@ -69,28 +74,41 @@ void lstGroups_MouseDown(frmMainContacts& w, Qt::MouseButton button, const QPoin
     if (button == Qt::RightButton) w.mnuGroups->popup(globalPos);
 }
 
-void lvContactDetails_DblClick(frmMainContacts&) {
+void lvContactDetails_DblClick(frmMainContacts& w) {
     if (gCurrentIndex == 0 && gNumContacts == 0) return;
     gShowingContact = true;
     QWidget* card = contactCard();
     if (card && gCurrentIndex >= 0 && gCurrentIndex < gContacts.size())
         DisplayContact(card, gContacts[gCurrentIndex]);
-    if (gContactCardHook.showModal) gContactCardHook.showModal();
+    const bool saved = gContactCardHook.showModal && gContactCardHook.showModal();
     gShowingContact = false;
+    // What was saved shows in the list and the details at once.
+    if (saved) ShowContactAfterCard(&w, true);
 }
 
 void mnuGroupsShowAll_Click(frmMainContacts& w) {
     SelectGroupItem(w, 1);
-    w.ShowSelectedGroup();
+    ShowSelectedGroupAtCurrent(&w);
     if (QTreeWidgetItem* first = w.lstGroups->topLevelItem(0)) w.lstGroups->scrollToItem(first);
 }
 
 void mnuGroupsEdit_Click(frmMainContacts& w) {
+    const QList<QTreeWidgetItem*> selected = w.lstGroups->selectedItems();
+    const int shownAt = selected.isEmpty() ? 0 : w.lstGroups->indexOfTopLevelItem(selected.first()) + 1;
+    const QString shown = selected.isEmpty() ? QString() : selected.first()->text(0);
     {
         frmContactGroups editor(&w);
         editor.exec();
     }
     LoadGroups(gGroupsFile, w.lstGroups);
+    // The group the list shows stays highlighted; one the editor deleted is shown no more, and every
+    // contact is, as a refresh would otherwise highlight a group the list does not show.
+    if (QTreeWidgetItem* same = SameGroupItem(w.lstGroups, shownAt, shown)) {
+        w.lstGroups->setCurrentItem(same);
+    } else if (shownAt >= 1) {
+        SelectGroupItem(w, 1);
+        ShowSelectedGroupAtCurrent(&w);
+    }
     if (gCurrentIndex >= 0 && gCurrentIndex < gContacts.size())
         CheckContactGroups(w.lstGroups, gContacts[gCurrentIndex]);
 }
@@ -106,6 +124,9 @@ void mnuGroupExportEmails_Click(frmMainContacts&) {
 void ConnectGroupsPaneCommands(frmMainContacts& w) {
     QObject::connect(w.lstGroups, &QTreeWidget::itemClicked, &w,
                      [&w](QTreeWidgetItem*, int) { lstGroups_Click(w); });
+    // A key that moves the highlight chooses the group as a click does.
+    if (auto* keys = qobject_cast<GroupListView*>(w.lstGroups))
+        QObject::connect(keys, &GroupListView::itemChosen, &w, [&w]() { lstGroups_Click(w); });
     w.lstGroups->header()->setSectionsClickable(true);
     QObject::connect(w.lstGroups->header(), &QHeaderView::sectionClicked, &w,
                      [&w](int) { lstGroups_ColumnClick(w); });

@@ -37,6 +37,26 @@ void selectGroupIndex(QTreeWidget* groups, int index) {
     if (QTreeWidgetItem* item = groups->topLevelItem(index - 1)) groups->setCurrentItem(item);
 }
 
+// Selects the current contact's row by program, unless it is selected already; none when the list
+// has no row of it.
+void highlightCurrentRow(ContactListView* list) {
+    const int row = list->selectedRow();
+    if (row >= 0 && gCurrentIndex >= 1 && list->contactModel()->rowTableIndex(row) == gCurrentIndex) return;
+    list->selectTableRow(gCurrentIndex);
+}
+
+// Highlights the current contact's row; otherwise the first row is current as after a click on it.
+// False when the click has refreshed the window already.
+bool highlightCurrentContact(frmMainContacts* w) {
+    ContactListView* list = w->lvContacts;
+    // The fill selects the first row, which is seldom the current contact's.
+    if (gCurrentIndex >= 1 && list->selectTableRow(gCurrentIndex)) return true;
+    if (list->contactModel()->rowCount() < 1) return true;
+    list->selectRow(0, true);
+    w->ClickContactOnList();
+    return false;
+}
+
 // Rounds halves to the even neighbour.
 int roundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
@@ -46,6 +66,22 @@ int roundHalfEven(double value) {
 
 void Beep() {
     platform::beep();
+}
+
+QTreeWidgetItem* SameGroupItem(QTreeWidget* groups, int position, const QString& name) {
+    if (position < 1) return nullptr;
+    QTreeWidgetItem* nearest = nullptr;
+    int distance = 0;
+    for (int i = 0; i < groups->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = groups->topLevelItem(i);
+        if (item->text(0) != name) continue;
+        const int d = std::abs(i + 1 - position);
+        if (!nearest || d < distance) {
+            nearest = item;
+            distance = d;
+        }
+    }
+    return nearest;
 }
 
 QString PaddedNumber(int n) {
@@ -63,6 +99,8 @@ void LoadCurrentContact() {
 void RefreshMainWindow(frmMainContacts* w) {
     if (!w) return;
     const int rememberedGroup = selectedGroupIndex(w->lstGroups);
+    const QString rememberedName =
+        rememberedGroup >= 1 ? w->lstGroups->topLevelItem(rememberedGroup - 1)->text(0) : QString();
     gLoadingContact = true;
 
     QString caption = QStringLiteral("TOVIK - ") + gDataFile;
@@ -71,6 +109,9 @@ void RefreshMainWindow(frmMainContacts* w) {
 
     ShowCurrentContactDetails(w);
 
+    // The list highlights the contact shown, also after a move through the table; one the list does
+    // not show highlights no row.
+    highlightCurrentRow(w->lvContacts);
     UpdateStatusBar(w);
 
     const bool any = gNumContacts >= 1;
@@ -81,7 +122,11 @@ void RefreshMainWindow(frmMainContacts* w) {
     w->lblContactHeading->setText(GetContactDisplayName(gCurrentContact));
 
     LoadGroups(gGroupsFile, w->lstGroups);
-    if (rememberedGroup < 1)
+    // The group shown stays highlighted by its name: "<Search Results>" comes and goes before the
+    // groups, so its old position may be another group's now.
+    if (QTreeWidgetItem* same = SameGroupItem(w->lstGroups, rememberedGroup, rememberedName))
+        w->lstGroups->setCurrentItem(same);
+    else if (rememberedGroup < 1)
         selectGroupIndex(w->lstGroups, w->cmbSearchResults->isHidden() ? 1 : 2);
     else
         selectGroupIndex(w->lstGroups, rememberedGroup);
@@ -122,11 +167,36 @@ void ShowCurrentContactDetails(frmMainContacts* w, bool inWebView) {
     }
 }
 
+void ShowCurrentContactInList(frmMainContacts* w) {
+    if (!w) return;
+    if (highlightCurrentContact(w)) RefreshMainWindow(w);
+}
+
+void ShowSelectedGroupAtCurrent(frmMainContacts* w) {
+    if (!w) return;
+    w->ShowSelectedGroup();
+    ShowCurrentContactInList(w);
+}
+
+void ShowContactAfterCard(frmMainContacts* w, bool saved) {
+    if (!w) return;
+    if (!saved) return w->ClickContactOnList();
+    // The details show the table's copy, which the card saved into.
+    LoadCurrentContact();
+    ShowSelectedGroupAtCurrent(w);
+}
+
+void ListAllContactsAtCurrent(frmMainContacts* w) {
+    if (!w) return;
+    // The headings and the status bar name what the list shows: every contact.
+    if (QTreeWidgetItem* all = w->lstGroups->topLevelItem(0)) w->lstGroups->setCurrentItem(all);
+    w->ShowSelectedGroup();
+    if (highlightCurrentContact(w)) UpdateStatusBar(w);
+}
+
 void ShowAllContactsAtCurrent(frmMainContacts* w) {
     if (!w) return;
-    FillContactList(w->lvContacts, QString(), QString());
-    // The fill selects the first row, which is seldom the current contact's.
-    w->lvContacts->selectTableRow(gCurrentIndex);
+    ListAllContactsAtCurrent(w);
     RefreshMainWindow(w);
 }
 
@@ -141,10 +211,10 @@ void UpdateStatusBar(frmMainContacts* w) {
     // A value that cannot be had stops the update; later panels keep their texts.
     const int group = selectedGroupIndex(w->lstGroups);
     if (group < 1) return;
-    const int row = w->lvContacts->selectedRow();
-    if (row < 0) return;
-    const int i = row + 1;
     const int count = w->lvContacts->contactModel()->rowCount();
+    // With no row highlighted (an empty list, a current contact the list does not show) the position
+    // is 0, where the panel kept an old one.
+    const int i = w->lvContacts->selectedRow() + 1;
     if (group > 1)
         w->setPanelText(1, QLatin1Char(' ') + PaddedNumber(i) + QStringLiteral(" of ") + PaddedNumber(count) +
                                QStringLiteral("  in ' ") +

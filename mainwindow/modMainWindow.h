@@ -5,6 +5,9 @@
 #include <QString>
 #include <functional>
 
+class QTreeWidget;
+class QTreeWidgetItem;
+
 namespace tovik {
 
 class frmMainContacts;
@@ -21,6 +24,9 @@ void LoadCurrentContact();
 // Shows gCurrentContact in the visible detail view and sets the caption, the status bar, the
 // buttons, the slider, the heading and the group list.
 void RefreshMainWindow(frmMainContacts* window);
+// The group item named name nearest to the 1-based position the group had before the list was
+// rebuilt; none when no item has the name (or position is below 1).
+QTreeWidgetItem* SameGroupItem(QTreeWidget* groups, int position, const QString& name);
 // The three status panels: the selected row of the contact list, the current contact, the file.
 void UpdateStatusBar(frmMainContacts* window);
 // The browse frame and the slider: shown while there are contacts, at the current contact's place in
@@ -28,8 +34,22 @@ void UpdateStatusBar(frmMainContacts* window);
 void ShowTablePosition(frmMainContacts* window);
 // Shows gCurrentContact in the detail view that is shown; the web view only when inWebView.
 void ShowCurrentContactDetails(frmMainContacts* window, bool inWebView = true);
-// After a load: lists every contact with the current contact's row selected, then refreshes, so
-// that the list, the details, the heading and the status bar all name the current contact.
+// After a refill of the contact list: the current contact's row is highlighted and the window
+// refreshed, so that the row, the details, the heading, the status bar and the browse frame name one
+// contact, the one the commands act on. Where the list has no row of it, its first row becomes current
+// as a click on it would make it; an empty list highlights nothing.
+void ShowCurrentContactInList(frmMainContacts* window);
+// Refills the list with what the selected group item names, then ShowCurrentContactInList.
+void ShowSelectedGroupAtCurrent(frmMainContacts* window);
+// After the contact card closed: saved, the list shows the saved values with the current contact's
+// row highlighted (ShowSelectedGroupAtCurrent); closed otherwise, the highlighted row's contact is
+// shown again, as the table holds it.
+void ShowContactAfterCard(frmMainContacts* window, bool saved);
+// "<All Groups>" is chosen and every contact listed under its headings, at the current contact's row
+// (a list without it at its first row, as above); no refresh.
+void ListAllContactsAtCurrent(frmMainContacts* window);
+// After a load: ListAllContactsAtCurrent, then the refresh, so that every place names the current
+// contact.
 void ShowAllContactsAtCurrent(frmMainContacts* window);
 
 // Move the current index (with a beep at either end), then load and show the contact.

@@ -79,11 +79,8 @@ void cmdAdd_Click(frmMainContacts& w) {
     if (!AddNewContact()) {
         // Nothing was added and the file stays as it was, so the window still shows the contact that
         // is current again; only a card that moved to a member of a group and saved it made that one
-        // current.
-        if (gCurrentIndex != currentBefore) {
-            w.lvContacts->selectTableRow(gCurrentIndex);
-            RefreshMainWindow(&w);
-        }
+        // current, and the list then shows what was saved.
+        if (gCurrentIndex != currentBefore) ShowContactAfterCard(&w, true);
         return;
     }
     BusyCursor busy;
@@ -100,9 +97,9 @@ void cmdEdit_Click(frmMainContacts& w) {
     gShowingContact = true;
     if (QWidget* card = gContactCardHook.instance ? gContactCardHook.instance() : nullptr)
         DisplayContact(card, gContacts[gCurrentIndex]);
-    if (gContactCardHook.showModal) gContactCardHook.showModal();
+    const bool saved = gContactCardHook.showModal && gContactCardHook.showModal();
     gShowingContact = false;
-    w.ClickContactOnList();
+    ShowContactAfterCard(&w, saved);
 }
 
 void cmdDelete_Click(frmMainContacts& w) {
@@ -157,6 +154,13 @@ void cmdViewHistory_Click(frmMainContacts&) {
 }
 
 void cmdAddNote_Click(frmMainContacts&) {
+    // A note needs a contact to belong to: without one the dialog would take a note nothing keeps.
+    if (!currentIndexNamesContact()) {
+        platform::prompts().message(QStringLiteral("There is no current contact to add a note for."),
+                                    MsgButtons::OK, MsgIcon::Information,
+                                    QStringLiteral("Adding Note for Contact to History"));
+        return;
+    }
     frmContactAddNote::showModal();
 }
 

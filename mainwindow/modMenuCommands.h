@@ -18,8 +18,8 @@ void ConnectMenuCommands(frmMainContacts& window);
 
 // A new contact on the card, then the table is saved.
 void cmdAdd_Click(frmMainContacts& window);
-// The table element at gCurrentIndex on the card, modally; then the selected row is shown again.
-// Nothing while gUpdatingList is set or when no contact is current.
+// The table element at gCurrentIndex on the card, modally; then ShowContactAfterCard. Nothing while
+// gUpdatingList is set or when no contact is current.
 void cmdEdit_Click(frmMainContacts& window);
 // Asks, then removes the current contact from the table and marks the table changed; the file is
 // not written. Nothing when no contact is current.
@@ -32,7 +32,7 @@ void cmdWeb_Click(frmMainContacts& window);
 void cmdEmail_Click(frmMainContacts& window);
 // Opens a new history window for the working copy.
 void cmdViewHistory_Click(frmMainContacts& window);
-// The add-note dialog, modally.
+// The add-note dialog, modally; without a current contact a box says there is none to note.
 void cmdAddNote_Click(frmMainContacts& window);
 // Reloads the page of the web view.
 void cmdRefresh_Click(frmMainContacts& window);

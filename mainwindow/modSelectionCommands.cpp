@@ -65,6 +65,7 @@ void showSelection(frmMainContacts& w, bool lookUpCurrent) {
     const int count = results->count();
     if (count == 0) {
         w.frameSearchResults->setVisible(false);
+        LeaveEmptySearchResults(w);
         w.setPanelText(2, QStringLiteral(" "));
         platform::prompts().message(QStringLiteral("Nothing found"));
         gFillingSearchResults = false;

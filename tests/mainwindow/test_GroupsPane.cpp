@@ -61,7 +61,8 @@ TEST_F(GroupsPane, HeadingsForAllContactsSearchResultsAndAGroup) {
     clickGroup(QStringLiteral("Friends"));
     expectHeading(QStringLiteral("   List of Contacts for Friends"));
     EXPECT_EQ(column(0), QStringList({"Zed", "Bob", "Dee"}));
-    EXPECT_EQ(w.panelText(1), QStringLiteral("  1 of  3  in ' Friends'"));
+    // Dee, the current contact, is a member: her row is highlighted.
+    EXPECT_EQ(w.panelText(1), QStringLiteral("  3 of  3  in ' Friends'"));
 
     clickGroup(kAllGroupsItem);
     expectHeading(QStringLiteral("  Displaying All Contacts  "));
@@ -121,6 +122,17 @@ TEST_F(GroupsPane, RightButtonPopsUpTheGroupsMenu) {
     w.mnuGroups->hide();
     // No button stays down for the tests that follow.
     QTest::mouseRelease(w.lstGroups->viewport(), Qt::RightButton, {}, QPoint(4, 4));
+
+    // Over another group the right button chooses nothing: the group shown stays highlighted.
+    const QPoint friends =
+        w.lstGroups->visualItemRect(w.lstGroups->findItems(QStringLiteral("Friends"), Qt::MatchExactly)[0])
+            .center();
+    QTest::mousePress(w.lstGroups->viewport(), Qt::RightButton, {}, friends);
+    EXPECT_TRUE(w.mnuGroups->isVisible());
+    w.mnuGroups->hide();
+    QTest::mouseRelease(w.lstGroups->viewport(), Qt::RightButton, {}, friends);
+    EXPECT_EQ(selectedGroup(), kAllGroupsItem);
+    EXPECT_EQ(column(0).size(), 5);
 }
 
 TEST_F(GroupsPane, GroupsMenuCommands) {
@@ -142,8 +154,23 @@ TEST_F(GroupsPane, GroupsMenuCommands) {
     ASSERT_EQ(w.lstGroups->topLevelItemCount(), 5);
     EXPECT_EQ(w.lstGroups->topLevelItem(4)->text(0), QStringLiteral("Suppliers"));
     EXPECT_EQ(tickedGroups(), QStringList({"Friends", "Leads"}));
-    EXPECT_EQ(selectedGroup(), QString());
+    // The group shown stays highlighted, also after a refresh.
+    EXPECT_EQ(selectedGroup(), QStringLiteral("Leads"));
     EXPECT_EQ(column(0), rowsBefore);
+    RefreshMainWindow(&w);
+    EXPECT_EQ(selectedGroup(), QStringLiteral("Leads"));
+
+    // A group shown that the editor deletes is shown no more: every contact is, at the current one.
+    onNextModal([&](QWidget* editor) {
+        writeFile(QStringLiteral("Groups.txt"), "Friends\r\nSuppliers\r\n");
+        static_cast<QDialog*>(editor)->reject();
+    });
+    w.mnuGroupsEdit->trigger();
+    EXPECT_EQ(selectedGroup(), kAllGroupsItem);
+    EXPECT_EQ(w.lblHeadingGroup->text(), QStringLiteral("  Displaying All Contacts  "));
+    EXPECT_EQ(column(0).size(), 5);
+    EXPECT_EQ(w.lvContacts->contactModel()->rowTableIndex(w.lvContacts->selectedRow()), 3);
+    EXPECT_EQ(w.panelText(2), QStringLiteral("Viewing Bob"));
 
     // The report of groups without members, and the e-mail lists (declined here), each ask.
     prompts.answer(MsgAnswer::OK);

@@ -511,8 +511,10 @@ TEST_F(MenuCommands, EditFillsTheCardFromTheTableAndShowsTheSelectedRowAfterward
     w.cmdEdit->click();
     EXPECT_EQ(shown, QStringList({"Bob showing"}));
     EXPECT_FALSE(gShowingContact);
-    // The selected row of the list is current again.
-    EXPECT_EQ(gCurrentContact.KnownAs, QStringLiteral("Dee"));
+    // Saved, the contact edited stays current, its row highlighted.
+    EXPECT_EQ(gCurrentIndex, 3);
+    EXPECT_EQ(w.lvContacts->contactModel()->rowTableIndex(w.lvContacts->selectedRow()), 3);
+    EXPECT_EQ(w.lblContactHeading->text(), QStringLiteral("Bob"));
 
     // A double click on the list edits too; nothing while the list is being filled or without a contact.
     QApplication::processEvents();

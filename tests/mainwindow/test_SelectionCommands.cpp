@@ -128,6 +128,18 @@ TEST_F(SelectionCommands, NothingFoundHidesTheBoxAndKeepsTheStatusText) {
     EXPECT_EQ(w.lblHeadingGroup->text(), heading);
     EXPECT_FALSE(gFillingSearchResults);
 
+    // Over the search results, whose marks it cleared, every contact is shown instead, at the current
+    // one.
+    w.mnuReportSelectAll->trigger();
+    ASSERT_EQ(selectedGroup(), kSearchResultsItem);
+    prompts.answer(MsgAnswer::OK);
+    w.mnuMoney[5]->trigger();
+    EXPECT_EQ(selectedGroup(), kAllGroupsItem);
+    EXPECT_EQ(w.lblHeadingGroup->text(), QStringLiteral("  Displaying All Contacts  "));
+    EXPECT_EQ(column(0).size(), 5);
+    EXPECT_EQ(w.lvContacts->contactModel()->rowTableIndex(w.lvContacts->selectedRow()), gCurrentIndex);
+    EXPECT_EQ(w.panelText(1), QStringLiteral("Record  1 of  5"));
+
     // The results drop-down acts normally afterwards.
     w.mnuReportSelectAll->trigger();
     w.cmbSearchResults->setCurrentIndex(1);

@@ -68,13 +68,22 @@ TEST_F(MainWindowTest, StatusBarInAGroupAndWithAnEmptyTable) {
     EXPECT_EQ(w.Label2->text(), w.lblHeadingGroup->text());
     EXPECT_EQ(w.lblHeadingGroup->toolTip(), w.lblHeadingGroup->text());
 
-    // A group without members leaves the panels as they were: no row can be selected.
+    // A move to a contact that the group lacks highlights no row, and the position says so.
+    gCurrentIndex = 2; // amy
+    LoadCurrentContact();
+    RefreshMainWindow(&w);
+    EXPECT_EQ(w.lvContacts->selectedRow(), -1);
+    EXPECT_EQ(w.panelText(1), QStringLiteral("  0 of  3  in ' Friends'"));
+    EXPECT_EQ(w.panelText(2), QStringLiteral("Viewing amy"));
+
+    // A group without members highlights no row: its position is 0 of 0 rows, not what the panel said
+    // before.
     writeFile(QStringLiteral("Groups.txt"), "Friends\r\nLeads\r\nNobody\r\n");
     LoadGroups(gGroupsFile, w.lstGroups);
     w.setPanelText(1, QStringLiteral("before"));
     selectGroup(5);
     EXPECT_EQ(w.lvContacts->contactModel()->rowCount(), 0);
-    EXPECT_EQ(w.panelText(1), QStringLiteral("before"));
+    EXPECT_EQ(w.panelText(1), QStringLiteral("  0 of  0  in ' Nobody'"));
 
     ResetContactTable();
     gDataFile = path(QStringLiteral("Empty.lis"));
