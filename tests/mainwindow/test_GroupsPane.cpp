@@ -102,7 +102,8 @@ TEST_F(GroupsPane, GroupNamesWithTrailingBlanksListTheirMembers) {
                       w.lstGroups->visualItemRect(friends[0]).center());
     EXPECT_EQ(column(0), QStringList({"Zed", "Bob", "Dee"}));
     expectHeading(QStringLiteral("   List of Contacts for Friends"));
-    EXPECT_EQ(w.panelText(1), QStringLiteral("  1 of  3  in ' Friends'"));
+    // Dee, the current contact, is a member: her row is highlighted.
+    EXPECT_EQ(w.panelText(1), QStringLiteral("  3 of  3  in ' Friends'"));
 
     prompts.answer(MsgAnswer::Yes);
     prompts.answer(MsgAnswer::No);
