@@ -10,6 +10,18 @@
 namespace tovik::test {
 namespace {
 
+// Presses Connect and fills in the login dialog.
+void pressConnectAndLogIn(frmMain* window, const QString& user, const QString& password) {
+    onNextModal([&](QWidget* modal) {
+        auto* login = qobject_cast<frmLogin*>(modal);
+        ASSERT_NE(login, nullptr);
+        login->txtUserName->setText(user);
+        login->txtPassword->setText(password);
+        userClick(login->cmdOK);
+    });
+    userClick(window->cmdConnect);
+}
+
 class EmailUserClicks : public MailWindowTest {};
 
 TEST_F(EmailUserClicks, ConnectAndSendToCheckedRecipientsArePressedInTheFirstRunWindow) {
@@ -25,14 +37,7 @@ TEST_F(EmailUserClicks, ConnectAndSendToCheckedRecipientsArePressedInTheFirstRun
         item->setCheckState(0, Qt::Checked);
     }
 
-    onNextModal([](QWidget* modal) {
-        auto* login = qobject_cast<frmLogin*>(modal);
-        ASSERT_NE(login, nullptr);
-        login->txtUserName->setText(kUser);
-        login->txtPassword->setText(kPassword);
-        userClick(login->cmdOK);
-    });
-    userClick(window->cmdConnect);
+    pressConnectAndLogIn(window, kUser, kPassword);
     ASSERT_TRUE(TheMailService().isSignedOn()) << TheMailService().lastError().toStdString();
 
     // The press reaches the bulk send, which first asks; No leaves it there.
@@ -72,14 +77,7 @@ protected:
 
     // Presses Connect and fills in the login dialog.
     void connectByMouse() {
-        onNextModal([](QWidget* modal) {
-            auto* login = qobject_cast<frmLogin*>(modal);
-            ASSERT_NE(login, nullptr);
-            login->txtUserName->setText(kUser);
-            login->txtPassword->setText(kPassword);
-            userClick(login->cmdOK);
-        });
-        userClick(window->cmdConnect);
+        pressConnectAndLogIn(window, kUser, kPassword);
         ASSERT_TRUE(TheMailService().isSignedOn()) << TheMailService().lastError().toStdString();
         // The window is the active one again once the dialog has gone, as on a desktop.
         window->activateWindow();
