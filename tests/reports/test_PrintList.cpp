@@ -222,7 +222,9 @@ TEST_F(PrintList, EmailColumnOnThePrinterStaysInsideThePage) {
     const QVector<PrintedText> printed = printer.printed();
     expectInsidePages(printer);
     QString emailColumn;
-    for (const PrintedText& p : piecesByColumn(printer, columnsOf(printer.ScaleWidth(), 4))[3])
+    // Held here: a loop over an element of the returned value would outlive that value.
+    const QVector<QVector<PrintedText>> columns = piecesByColumn(printer, columnsOf(printer.ScaleWidth(), 4));
+    for (const PrintedText& p : columns[3])
         emailColumn += p.text;
     EXPECT_EQ(emailColumn, "Email" + addresses.join(QString()));
     const QStringList lines = printedLines(printed);
