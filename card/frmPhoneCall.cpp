@@ -168,10 +168,9 @@ void frmPhoneCall::cmdDone_Click() {
     // saving. The call may outlast the card: it then goes under the name saved, or nowhere, though a
     // later Add may have handed out the same ID.
     QString savedID;
-    const AddOutcome outcome = m_add ? OutcomeOfAdd(m_add, &savedID) : AddOutcome::Saved;
     if (!m_add) {
         LogPhoneCallToDiary(contact, notes, callLength, number);
-    } else if (outcome == AddOutcome::CardOpen) {
+    } else if (const AddOutcome outcome = OutcomeOfAdd(m_add, &savedID); outcome == AddOutcome::CardOpen) {
         const QDateTime ended = platform::clock().now();
         HoldNoteOfNewContact([notes, callLength, number, ended](const ContactRecord& saved) {
             LogPhoneCallToDiary(saved, notes, callLength, number, ended);

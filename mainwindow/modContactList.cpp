@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "QtPlatform.h"
 #include "modConfig.h"
+#include "modContactGroups.h"
 #include "modContacts.h"
 #include "modDisplaySettings.h"
 
@@ -179,8 +180,7 @@ QString GetFieldData(const ContactRecord& record, const QString& name) {
 }
 
 bool ContactInGroup(const ContactRecord& record, const QString& group) {
-    if (group.trimmed().isEmpty()) return true;
-    return record.IsCustomer.toUpper().contains(group.trimmed().toUpper());
+    return group.trimmed().isEmpty() || GroupListContainsAnyCase(record.IsCustomer, group);
 }
 
 void ApplyContactField(ContactFieldTarget& target, const ContactRecord& record, const QString& mode,

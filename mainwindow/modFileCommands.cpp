@@ -62,12 +62,6 @@ SaveAnswer askToSave(const QString& question) {
     return gContactsChanged ? SaveAnswer::SaveFailed : SaveAnswer::Saved;
 }
 
-// Every contact listed under the headings of "<All Groups>", the first row highlighted.
-void listEveryContact(frmMainContacts& w) {
-    if (QTreeWidgetItem* all = w.lstGroups->topLevelItem(0)) w.lstGroups->setCurrentItem(all);
-    w.ShowSelectedGroup();
-}
-
 } // namespace
 
 QString SplitterPositionText(float twips) {
@@ -169,7 +163,7 @@ void NewContactsFile(frmMainContacts& w) {
         LoadContactSettings();
         LoadContactsData();
         // Every contact under the headings of "<All Groups>", the first of them current.
-        listEveryContact(w);
+        ListEveryContact(&w);
         w.ClickContactOnList();
     } else {
         w.lvContactDetails->clear();
@@ -295,7 +289,7 @@ void mnuFile_Click(frmMainContacts& w, int index) {
         break;
     case 4:
         ImportContactsData();
-        listEveryContact(w);
+        ListEveryContact(&w);
         w.ClickContactOnList();
         break;
     case 5:

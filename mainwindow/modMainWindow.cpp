@@ -186,11 +186,16 @@ void ShowContactAfterCard(frmMainContacts* w, bool saved) {
     ShowSelectedGroupAtCurrent(w);
 }
 
-void ListAllContactsAtCurrent(frmMainContacts* w) {
+void ListEveryContact(frmMainContacts* w) {
     if (!w) return;
     // The headings and the status bar name what the list shows: every contact.
     if (QTreeWidgetItem* all = w->lstGroups->topLevelItem(0)) w->lstGroups->setCurrentItem(all);
     w->ShowSelectedGroup();
+}
+
+void ListAllContactsAtCurrent(frmMainContacts* w) {
+    if (!w) return;
+    ListEveryContact(w);
     if (highlightCurrentContact(w)) UpdateStatusBar(w);
 }
 

@@ -45,7 +45,9 @@ void ShowSelectedGroupAtCurrent(frmMainContacts* window);
 // row highlighted (ShowSelectedGroupAtCurrent); closed otherwise, the highlighted row's contact is
 // shown again, as the table holds it.
 void ShowContactAfterCard(frmMainContacts* window, bool saved);
-// "<All Groups>" is chosen and every contact listed under its headings, at the current contact's row
+// "<All Groups>" is chosen and every contact listed under its headings, the first row highlighted.
+void ListEveryContact(frmMainContacts* window);
+// ListEveryContact, at the current contact's row
 // (a list without it at its first row, as above); no refresh.
 void ListAllContactsAtCurrent(frmMainContacts* window);
 // After a load: ListAllContactsAtCurrent, then the refresh, so that every place names the current
