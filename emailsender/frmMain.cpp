@@ -9,7 +9,6 @@
 #include "modConfig.h"
 #include "modControlHandling.h"
 #include "modEmail.h"
-#include "modString.h"
 
 #include <QApplication>
 #include <QCloseEvent>
