@@ -31,12 +31,12 @@ int FindListItemIndex(const QString& key, QWidget* list) {
     return 0;
 }
 
-void LoadFileToListBox(QWidget* list, const QString& path, int mode) {
-    if (path.isEmpty() || !list) return;
+bool LoadFileToListBox(QWidget* list, const QString& path, int mode, QString* errorText) {
+    if (path.isEmpty() || !list) return true;
     const QFileInfo info(path);
     if (!info.isFile() || info.isHidden()) {
         gLog.log(QStringLiteral("LoadFileToListBox : cant find ") + path, 3);
-        return;
+        return true;
     }
     auto* view = qobject_cast<QTreeWidget*>(list);
     auto* box = qobject_cast<QListWidget*>(list);
@@ -47,7 +47,7 @@ void LoadFileToListBox(QWidget* list, const QString& path, int mode) {
         if (combo) combo->clear();
     }
     QStringList lines;
-    if (!readTextFile(path, lines)) return;
+    if (!readTextFile(path, lines, errorText)) return false;
     for (QString line : lines) {
         if (line.isEmpty()) continue;
         if (box) {
@@ -62,6 +62,7 @@ void LoadFileToListBox(QWidget* list, const QString& path, int mode) {
             item->setCheckState(0, Qt::Checked);
         }
     }
+    return true;
 }
 
 } // namespace tovik

@@ -17,6 +17,9 @@ int FindListItemIndex(const QString& key, QWidget* list);
 // Fills the list from a text file, one item per non-empty line. Mode 1 adds to the items already
 // there; any other mode clears the list first. A list view gets ticked items with one trailing ","
 // cut. An empty path does nothing; a missing file is logged at level 3 and leaves the list alone.
-void LoadFileToListBox(QWidget* list, const QString& path, int mode = 0);
+// False when the file is there but cannot be read (errorText says why): the list is then cleared, or
+// left as it was in mode 1, as it would be for an empty file, so callers that must not take it for
+// one ask.
+bool LoadFileToListBox(QWidget* list, const QString& path, int mode = 0, QString* errorText = nullptr);
 
 } // namespace tovik

@@ -7,6 +7,7 @@
 #include "modControlListBox.h"
 #include "modEmail.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,9 +104,7 @@ QString frmGroups::GroupListPath(const QString& groupName) {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name.contains(QChar(0)) || name == QLatin1String(".") || name == QLatin1String(".."))
         return QString();
-    if (!name.endsWith(QLatin1String(".emailList"), Qt::CaseInsensitive))
-        name += QStringLiteral(".emailList");
-    return platform::programFile(name);
+    return ListFilePath(name);
 }
 
 void frmGroups::OpenList(const QString& listName) {
@@ -113,13 +112,16 @@ void frmGroups::OpenList(const QString& listName) {
     const QString path = GroupListPath(listName);
     if (path.isEmpty()) return;
     lvSelected->clear();
-    const QString file =
-        FindFileIgnoringCase(platform::context().folder, path.mid(platform::context().folder.size() + 1));
-    LoadFileToListBox(lvSelected, file);
+    QString reason;
+    if (!LoadFileToListBox(lvSelected, path, 0, &reason)) {
+        m_unreadList = path;
+        ShowUnreadableList(path, reason);
+        return;
+    }
     // Each entry keeps the line it was read from, so that OK writes the entries the user did not
     // change back as they were.
     QStringList lines;
-    if (readTextFile(file, lines)) lines.removeAll(QString());
+    if (readTextFile(path, lines)) lines.removeAll(QString());
     const bool sourcesFit = lines.size() == lvSelected->topLevelItemCount();
     for (int i = 0; i < lvSelected->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = lvSelected->topLevelItem(i);
@@ -129,7 +131,11 @@ void frmGroups::OpenList(const QString& listName) {
 }
 
 void frmGroups::Form_Load() {
-    LoadFileToListBox(lvContacts, masterListPath());
+    QString reason;
+    if (!LoadFileToListBox(lvContacts, masterListPath(), 0, &reason)) {
+        m_unreadMaster = masterListPath();
+        ShowUnreadableList(m_unreadMaster, reason);
+    }
     for (int i = 0; i < lvContacts->topLevelItemCount(); ++i)
         lvContacts->topLevelItem(i)->setData(0, Qt::CheckStateRole, QVariant());
     if (lvContacts->topLevelItemCount() > 0) {
@@ -165,8 +171,17 @@ void frmGroups::cmdAddNewName_Click() {
                                       QStringLiteral("Adding Name to Master List"), defaultText)
                                .value_or(QString());
     if (answer.isEmpty() || answer == defaultText) return;
-    appendEntry(lvContacts, answer);
-    SaveListboxToFile(lvContacts, masterListPath(), QStringLiteral(","));
+    if (!m_unreadMaster.isEmpty()) {
+        // The master list shown lacks the entries of its file: saving it would leave only the new one.
+        platform::prompts().message(
+            QStringLiteral("The new entry was added to the group only: the master list '") +
+                QDir::toNativeSeparators(m_unreadMaster) +
+                QStringLiteral("' could not be read, and saving it would replace the entries it holds."),
+            MsgButtons::OK, MsgIcon::Exclamation);
+    } else {
+        appendEntry(lvContacts, answer);
+        SaveListboxToFile(lvContacts, masterListPath(), QStringLiteral(","));
+    }
     appendEntry(lvSelected, answer);
 }
 
@@ -213,16 +228,22 @@ void frmGroups::OKButton_Click() {
                                     MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
+    if (!m_unreadList.isEmpty() && QFileInfo(path) == QFileInfo(m_unreadList)) {
+        platform::prompts().message(
+            QStringLiteral("The group was not saved: the list file '") + QDir::toNativeSeparators(path) +
+                QStringLiteral("' could not be read, and saving this list would replace the entries it "
+                               "holds."),
+            MsgButtons::OK, MsgIcon::Exclamation);
+        reject();
+        return;
+    }
     platform::prompts().message(QStringLiteral("SAVING GROUPS..."), MsgButtons::OK);
     if (!txtGroupName->text().endsWith(QLatin1String(".emailList"), Qt::CaseInsensitive))
         txtGroupName->setText(txtGroupName->text() + QStringLiteral(".emailList"));
     // A list saved under its own name replaces its file, whatever the letter case of the file's name,
-    // rather than making a second list of the same name.
+    // rather than making a second list of the same name (GroupListPath).
     // A list that could not be saved stays open with the user's changes; the failure has been shown.
-    if (!SaveListboxToFile(lvSelected,
-                           FindFileIgnoringCase(platform::context().folder, QFileInfo(path).fileName()),
-                           QStringLiteral(",")))
-        return;
+    if (!SaveListboxToFile(lvSelected, path, QStringLiteral(","))) return;
     accept();
 }
 

@@ -20,12 +20,13 @@ public:
     explicit frmGroups(QWidget* parent = nullptr);
 
     // Sets the group name to the list's name and loads its entries from the list file; OK writes the
-    // entries the user leaves unchanged back as the lines they were read from.
+    // entries the user leaves unchanged back as the lines they were read from. A list file that cannot
+    // be read is said so and never written over.
     void OpenList(const QString& listName);
 
-    // The file a group name is saved to: "<program folder>/<name>.emailList", the name trimmed and
-    // the extension added unless present in any case. "" when the name is empty or would leave the
-    // program folder.
+    // The file a group name is saved to: the list file of the trimmed name (ListFilePath), by default
+    // "<program folder>/<name>.emailList", the extension added unless present in any case. "" when
+    // the name is empty or would leave the program folder.
     static QString GroupListPath(const QString& groupName);
 
     void Form_Load();
@@ -56,6 +57,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Files that were there but could not be read: saving would replace what they hold.
+    QString m_unreadList;   // the group list opened
+    QString m_unreadMaster; // "ALL EMAILS.txt"
 };
 
 } // namespace tovik

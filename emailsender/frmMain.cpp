@@ -9,7 +9,6 @@
 #include "modConfig.h"
 #include "modControlHandling.h"
 #include "modEmail.h"
-#include "modString.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -270,10 +269,17 @@ void frmMain::UseListMode() {
     Form_Resize();
 }
 
-void frmMain::LoadRecipients(const QString& listPath) {
+bool frmMain::LoadRecipients(const QString& listPath, const QString& listName) {
+    QString reason;
     m_settingTicks = true;
-    LoadFileToListBox(lvContacts, listPath);
+    const bool read = LoadFileToListBox(lvContacts, listPath, 0, &reason);
     m_settingTicks = false;
+    if (read) return true;
+    // Nobody shown is better than another list's people under this list's name.
+    lvContacts->clear();
+    setPanelText(1, QStringLiteral("ERROR - cant read the list ") + listName + QStringLiteral(": ") + reason);
+    ShowUnreadableList(listPath, reason);
+    return false;
 }
 
 QStringList frmMain::recipientTexts() const {
@@ -434,13 +440,10 @@ void frmMain::lvGroups_Click() {
     QString to = listName;
     if (to.endsWith(QLatin1String(".emailList"))) to.chop(10);
     txtEmail->setText(to);
-    QString fileName = listName;
-    if (!fileName.endsWith(QLatin1String(".emailList"), Qt::CaseInsensitive))
-        fileName += QStringLiteral(".emailList");
     // A list whose file has gone since it was listed has no recipients: keeping the previous list's
     // under this list's name would send its letter to the wrong people.
     lvContacts->clear();
-    LoadRecipients(FindFileIgnoringCase(platform::context().folder, fileName));
+    if (!LoadRecipients(ListFilePath(listName), listName)) return;
     setAllTicks(true);
     showSelectionMessage(lvContacts->topLevelItemCount(), listName);
 }
@@ -456,9 +459,7 @@ void frmMain::lvFormLetter_Click() {
     const QList<QTreeWidgetItem*> selected = lvFormLetter->selectedItems();
     QTreeWidgetItem* item = selected.isEmpty() ? lvFormLetter->currentItem() : selected.first();
     if (!item) return;
-    QString fileName = item->text(0);
-    if (!fileName.endsWith(QLatin1String(".TXT"), Qt::CaseInsensitive)) fileName += QStringLiteral(".txt");
-    const QString path = FindFileIgnoringCase(JoinPath(gLettersDir, QString()), fileName);
+    const QString path = LetterFilePath(item->text(0));
     QStringList lines;
     QString error;
     const bool read = readTextFile(path, lines, &error);
@@ -474,7 +475,8 @@ void frmMain::lvFormLetter_Click() {
     }
     m_subjectWritten = true;
     m_bodyWritten = read;
-    m_instructionsChosen = fileName.toUpper() == QLatin1String("_HOW TO USE THESE FORM LETTERS.TXT");
+    m_instructionsChosen =
+        QFileInfo(path).fileName().toUpper() == QLatin1String("_HOW TO USE THESE FORM LETTERS.TXT");
     if (m_instructionsChosen)
         cmdSendChecked->setEnabled(false);
     else if (cmdSignOff->isEnabled())
@@ -524,10 +526,7 @@ void frmMain::EditSelectedGroup() {
         QString to = listName;
         if (to.endsWith(QLatin1String(".emailList"))) to.chop(10);
         if (to.isEmpty() || txtEmail->text() != to) return std::nullopt;
-        QString fileName = listName;
-        if (!fileName.endsWith(QLatin1String(".emailList"), Qt::CaseInsensitive))
-            fileName += QStringLiteral(".emailList");
-        QFile file(FindFileIgnoringCase(platform::context().folder, fileName));
+        QFile file(ListFilePath(listName));
         if (!file.open(QIODevice::ReadOnly)) return QByteArray();
         return file.readAll();
     };

@@ -56,7 +56,8 @@ public:
     // List mode: the list of lists is hidden and the recipients take its place.
     void UseListMode();
     // Fills the recipients from a list file, every item ticked; a missing file leaves them as they are.
-    void LoadRecipients(const QString& listPath);
+    // A file that cannot be read leaves none and says so, naming listName in the status bar: false.
+    bool LoadRecipients(const QString& listPath, const QString& listName);
 
     // Texts of the recipients and whether each is ticked, in list order.
     QStringList recipientTexts() const;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTreeWidget>
+#include <optional>
 
 namespace tovik {
 
@@ -101,14 +102,14 @@ void Main(const QString& argumentText) {
             file.closeFile();
         }
         gMainForm = new frmMain;
-        gMainForm->LoadRecipients(listPath);
+        gMainForm->LoadRecipients(listPath, QFileInfo(listPath).fileName());
         gMainForm->setWindowTitle(QStringLiteral("Email Sender - manual mode"));
         gMainForm->show();
         return;
     }
     gMainForm = new frmMain;
     gMainForm->UseListMode();
-    gMainForm->LoadRecipients(argumentText);
+    gMainForm->LoadRecipients(argumentText, QFileInfo(argumentText).fileName());
     gMainForm->setWindowTitle(QStringLiteral("Email Sender - sending to ") + argumentText);
     gMainForm->txtEmail->setText(GetFileNameFromPath(argumentText));
     gMainForm->txtFrom->setText(QStringLiteral("TOVIK Contacts"));
@@ -150,16 +151,49 @@ void LoadFileNamesToListView(QTreeWidget* list, const QString& folder, const QSt
     }
 }
 
-QString FindFileIgnoringCase(const QString& folder, const QString& name) {
+QString FindListedFile(const QString& folder, const QString& name, const QString& extension) {
     QString base = folder;
     while (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\')))
         base.chop(1);
-    const QString exact = base + QLatin1Char('/') + name;
-    if (QFileInfo(exact).isFile()) return exact;
+    const bool named = name.endsWith(extension, Qt::CaseInsensitive); // given with its extension
+    const QString listed = name + extension;
+    if (QFileInfo(base + QLatin1Char('/') + listed).isFile()) return base + QLatin1Char('/') + listed;
     const QStringList entries = QDir(base).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return base + QLatin1Char('/') + entry;
-    return exact;
+    auto found = [&](auto matches) -> std::optional<QString> {
+        for (const QString& entry : entries)
+            if (matches(entry)) return base + QLatin1Char('/') + entry;
+        return std::nullopt;
+    };
+    // "memo" is memo.TXT, never MEMO.TXT.
+    if (auto path = found([&](const QString& entry) {
+            return entry.size() == listed.size() && entry.startsWith(name) &&
+                   entry.endsWith(extension, Qt::CaseInsensitive);
+        }))
+        return *path;
+    if (named) {
+        if (auto path = found([&](const QString& entry) { return entry == name; })) return *path;
+    }
+    if (auto path = found([&](const QString& entry) {
+            return entry.compare(listed, Qt::CaseInsensitive) == 0 ||
+                   (named && entry.compare(name, Qt::CaseInsensitive) == 0);
+        }))
+        return *path;
+    return base + QLatin1Char('/') + (named ? name : listed);
+}
+
+QString ListFilePath(const QString& listName) {
+    return FindListedFile(platform::context().folder, listName, QStringLiteral(".emailList"));
+}
+
+QString LetterFilePath(const QString& letterName) {
+    return FindListedFile(gLettersDir, letterName, QStringLiteral(".txt"));
+}
+
+void ShowUnreadableList(const QString& path, const QString& reason) {
+    const QString text =
+        QStringLiteral("Cant read the list '") + QDir::toNativeSeparators(path) + QStringLiteral("': ") + reason;
+    LogMessage(text, 0);
+    platform::prompts().message(text, MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 std::unique_ptr<QSettings> NewEmailSettings() {

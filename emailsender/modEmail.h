@@ -46,10 +46,20 @@ void WriteTextFile(const QString& fileName, const QString& text);
 // lvFormLetter shows names without ".TXT", lvGroups without ".emailList" (any case).
 void LoadFileNamesToListView(QTreeWidget* list, const QString& folder, const QString& pattern);
 
-// "<folder>/<name>", where name is matched against the folder's files without regard to case, as the
-// list names are: a list shown as "Friends" may be "Friends.EmailList" on disk. An exact match wins;
-// with no match the name is used as given.
-QString FindFileIgnoringCase(const QString& folder, const QString& name);
+// The file that a list of letters or lists shows as name, its extension (".txt", ".emailList") cut:
+// "<folder>/<name><extension>" with the extension in any case, or the name as given when it ends with
+// the extension already. Two files whose names differ only in letter case are two letters or lists, so
+// the file of exactly that name is the one; only where there is none, one whose name differs in letter
+// case (a name typed or kept in other case). With no match, the path of the name as given.
+QString FindListedFile(const QString& folder, const QString& name, const QString& extension);
+// The e-mail list file of the program folder that a list name names (FindListedFile, ".emailList").
+QString ListFilePath(const QString& listName);
+// The letter file of the letters folder that a letter name names (FindListedFile, ".txt").
+QString LetterFilePath(const QString& letterName);
+
+// Says in a box, with the file's path and the reason, that a list file cannot be read, and logs it:
+// a list that cannot be read must never pass for an empty one.
+void ShowUnreadableList(const QString& path, const QString& reason);
 
 // The per-user settings store of this program: application "email", organisation "TOVIK".
 // The window position lives in its section "Settings".

@@ -1,4 +1,5 @@
 #include "TestPlatform.h"
+#include "UnreadableFile.h"
 #include "cLog.h"
 #include "modControlHandling.h"
 #include "modLog.h"
@@ -113,6 +114,25 @@ TEST_F(ListRoutinesTest, AMissingFileOrEmptyPathLeavesTheListAlone) {
     // A folder is no file.
     LoadFileToListBox(&box, programDir.path(), 0);
     EXPECT_EQ(textsOf(&box), QStringList({"kept"}));
+}
+
+// Callers must not take a file that cannot be read for an empty one: the load says which it was.
+TEST_F(ListRoutinesTest, AFileThatCannotBeReadIsToldApartFromAnEmptyOne) {
+    writeFile(QStringLiteral("empty.txt"), "");
+    writeFile(QStringLiteral("locked.txt"), "a\r\nb\r\n");
+    QListWidget box;
+    box.addItem(QStringLiteral("kept"));
+    QString reason;
+    EXPECT_TRUE(LoadFileToListBox(&box, path(QStringLiteral("none.txt")), 0, &reason));
+    EXPECT_TRUE(LoadFileToListBox(&box, path(QStringLiteral("empty.txt")), 0, &reason));
+    EXPECT_EQ(reason, QString());
+    box.addItem(QStringLiteral("kept"));
+    test::UnreadableFile locked(path(QStringLiteral("locked.txt")));
+    EXPECT_FALSE(LoadFileToListBox(&box, path(QStringLiteral("locked.txt")), 1, &reason));
+    EXPECT_EQ(reason, QStringLiteral("Permission denied"));
+    EXPECT_EQ(textsOf(&box), QStringList({"kept"}));
+    EXPECT_FALSE(LoadFileToListBox(&box, path(QStringLiteral("locked.txt")), 0));
+    EXPECT_TRUE(textsOf(&box).isEmpty());
 }
 
 TEST_F(ListRoutinesTest, FindsAListViewRowByTagOrFirstSubItem) {

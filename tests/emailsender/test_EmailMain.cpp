@@ -1,4 +1,5 @@
 #include "EmailTestSupport.h"
+#include "UnreadableFile.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -120,6 +121,43 @@ TEST_F(EmailMainTest, ListModeWithANameWithoutFolderOrAMissingFile) {
     Main(QStringLiteral("plain.emailList"));
     EXPECT_EQ(gMainForm->txtEmail->text(), "");
     EXPECT_TRUE(gMainForm->isVisible());
+}
+
+// A list that cannot be read at the start, the one named on the command line or the manual start's
+// own, is said to be so in a box and the log, not shown as an empty list; the file is left as it is.
+TEST_F(EmailMainTest, AStartOnAListThatCannotBeReadSaysSo) {
+    makeDir(QStringLiteral("lists"));
+    const QByteArray list = "Ann Smith,ann@example.com\r\nBob,bob@example.com\r\n";
+    for (const char* name : {"lists/customers.emailList", "TEST.emailList"}) {
+        const bool listMode = QByteArray(name).startsWith("lists/");
+        SCOPED_TRACE(name);
+        const QString file = QString::fromLatin1(name);
+        writeFile(file, list);
+        const QString shown = QFileInfo(path(file)).fileName();
+        const QString unreadable =
+            QStringLiteral("Cant read the list '") + path(file) + QStringLiteral("': Permission denied");
+        {
+            test::UnreadableFile locked(path(file));
+            prompts.answer(MsgAnswer::OK);
+            Main(listMode ? path(file) : QString());
+        }
+        ASSERT_NE(gMainForm, nullptr);
+        ASSERT_EQ(prompts.records.size(), 1u);
+        EXPECT_EQ(prompts.records[0].text, unreadable);
+        EXPECT_EQ(prompts.records[0].icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(QString::fromUtf8(readFile(QStringLiteral("email.log"))).contains(unreadable));
+        EXPECT_TRUE(gMainForm->recipientTexts().isEmpty());
+        EXPECT_EQ(gMainForm->panelText(1),
+                  QStringLiteral("ERROR - cant read the list ") + shown + QStringLiteral(": Permission denied"));
+        EXPECT_TRUE(gMainForm->isVisible());
+        EXPECT_EQ(gMainForm->windowTitle(), listMode ? "Email Sender - sending to " + path(file)
+                                                     : QStringLiteral("Email Sender - manual mode"));
+        EXPECT_EQ(readFile(file), list);
+        delete gMainForm;
+        gMainForm = nullptr;
+        prompts.records.clear();
+        QFile::remove(path(QStringLiteral("email.log")));
+    }
 }
 
 TEST_F(EmailMainTest, AnExistingLettersFolderIsLeftAsItIs) {

@@ -54,10 +54,27 @@ TEST_F(RecipientListsTest, ChoosingAListTicksEveryLineAndNamesTheList) {
 
 TEST_F(RecipientListsTest, AListNameIsMatchedToItsFileWithoutRegardToCase) {
     writeFile(QStringLiteral("Friends.EmailList"), "Cat,cat@example.com\r\n");
+    // Names that differ only in letter case are lists of their own, whatever the extension's case.
+    writeFile(QStringLiteral("Club.EMAILLIST"), "Ann,ann@example.com\r\n");
+    writeFile(QStringLiteral("CLUB.emailList"), "Zed,zed@example.com\r\n");
+    writeFile(QStringLiteral("team.emailList"), "Bo,bo@example.com\r\n");
+    writeFile(QStringLiteral("Team.emailList"), "Al,al@example.com\r\n");
+    const struct {
+        const char* list;
+        const char* recipient;
+    } cases[] = {{"Friends", "Cat,cat@example.com"}, {"Club", "Ann,ann@example.com"},
+                 {"CLUB", "Zed,zed@example.com"},    {"team", "Bo,bo@example.com"},
+                 {"Team", "Al,al@example.com"},      {"Club", "Ann,ann@example.com"}};
     frmMain& w = window();
+    for (const auto& c : cases) {
+        chooseList(QString::fromLatin1(c.list));
+        EXPECT_EQ(w.recipientTexts(), QStringList{QString::fromLatin1(c.recipient)}) << c.list;
+        EXPECT_EQ(w.txtEmail->text(), QString::fromLatin1(c.list));
+    }
+    // A list whose file was renamed in other case since it was listed is still found.
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("Friends.EmailList")), path(QStringLiteral("FRIENDS.emailList"))));
     chooseList(QStringLiteral("Friends"));
     EXPECT_EQ(w.recipientTexts(), QStringList{QStringLiteral("Cat,cat@example.com")});
-    EXPECT_EQ(w.txtEmail->text(), "Friends");
 }
 
 TEST_F(RecipientListsTest, AnEmptyOrMissingListLeavesNoRecipients) {

@@ -1,6 +1,7 @@
 // The email window at the size it first opens in, used with the mouse and the keys as a user does:
 // connect through the login dialog, choose lists and letters or type a message, then send.
 #include "MailWindowTest.h"
+#include "UnreadableFile.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -269,6 +270,85 @@ TEST_F(EmailUserChoices, ArrowKeysChooseListsAndLettersAsClicksDo) {
     EXPECT_TRUE(fileLines(QStringLiteral("audit.log"))
                     .value(0)
                     .endsWith(QStringLiteral("Sent email to  2 Contacts. Subject = Notice")));
+}
+
+// Two letters whose names differ only in letter case are two letters: each, chosen by a click or by the
+// arrow keys, shows and sends its own text under its own name.
+TEST_F(EmailUserChoices, LettersWhoseNamesDifferOnlyInCaseAreEachSentAsChosen) {
+    const struct {
+        const char* name;
+        QByteArray body;
+    } letters[] = {{"memo", "small memo"},
+                   {"MEMO", "LOUD MEMO"},
+                   {"Product Release", "Our new product."},
+                   {"product release", "a note on the release"}};
+    for (const auto& letter : letters)
+        writeFile(QStringLiteral("letters/") + QString::fromLatin1(letter.name) + QStringLiteral(".TXT"),
+                  letter.body + "\r\n");
+    LoadFileNamesToListView(window->lvFormLetter, gLettersDir, QStringLiteral("*.TXT"));
+    userClickItem(window->lvGroups, QStringLiteral("Customers"));
+
+    for (bool byKeyboard : {false, true}) {
+        for (const auto& letter : letters) {
+            const QString name = QString::fromLatin1(letter.name);
+            SCOPED_TRACE(name.toStdString() + (byKeyboard ? " by arrow keys" : " by mouse"));
+            userClickItem(window->lvFormLetter, QStringLiteral("Offer")); // the choice is a new highlight
+            if (byKeyboard)
+                arrowTo(window->lvFormLetter, name);
+            else
+                userClickItem(window->lvFormLetter, name);
+            EXPECT_EQ(highlighted(window->lvFormLetter), name);
+            EXPECT_EQ(window->txtSubject->text(), name);
+            EXPECT_EQ(window->txtDetails->toPlainText(), QString::fromLatin1(letter.body));
+
+            const size_t before = server.messages().size();
+            sendToChecked();
+            const auto messages = server.messages();
+            ASSERT_EQ(messages.size(), before + 2);
+            for (size_t i = before; i < messages.size(); ++i) {
+                EXPECT_EQ(messages[i].header("Subject"), name.toUtf8());
+                EXPECT_EQ(messages[i].body(), letter.body + "\r\n");
+            }
+        }
+    }
+}
+
+// A list that cannot be read says so, with its path and the reason, in a box and in the log, and lists
+// nobody: the list chosen before never stands under its name, by mouse or by keyboard, so a send goes
+// to no one.
+TEST_F(EmailUserChoices, AListThatCannotBeReadSaysSoAndListsNobody) {
+    QByteArray six;
+    for (int i = 1; i <= 6; ++i)
+        six += "Supplier " + QByteArray::number(i) + ",s" + QByteArray::number(i) + "@example.com\n";
+    writeFile(QStringLiteral("Suppliers.emailList"), six);
+    userClickItem(window->lvFormLetter, QStringLiteral("Offer"));
+    const QString unreadable = QStringLiteral("Cant read the list '") +
+                               path(QStringLiteral("Suppliers.emailList")) +
+                               QStringLiteral("': Permission denied");
+    test::UnreadableFile locked(path(QStringLiteral("Suppliers.emailList")));
+
+    for (bool byKeyboard : {false, true}) {
+        SCOPED_TRACE(byKeyboard ? "arrow keys" : "mouse");
+        userClickItem(window->lvGroups, QStringLiteral("Customers"));
+        ASSERT_EQ(window->recipientTexts().size(), 2);
+        const size_t before = prompts.records.size();
+        prompts.answer(MsgAnswer::OK);
+        if (byKeyboard)
+            arrowTo(window->lvGroups, QStringLiteral("Suppliers"));
+        else
+            userClickItem(window->lvGroups, QStringLiteral("Suppliers"));
+        ASSERT_EQ(prompts.records.size(), before + 1);
+        EXPECT_EQ(prompts.records.back().text, unreadable);
+        EXPECT_EQ(prompts.records.back().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(highlighted(window->lvGroups), QStringLiteral("Suppliers"));
+        EXPECT_EQ(window->recipientTexts(), QStringList());
+        EXPECT_EQ(window->txtEmail->text(), QStringLiteral("Suppliers"));
+        EXPECT_EQ(window->panelText(1),
+                  QStringLiteral("ERROR - cant read the list Suppliers: Permission denied"));
+        EXPECT_EQ(fileLines(QStringLiteral("email.log")).filter(unreadable).size(), byKeyboard ? 2 : 1);
+    }
+    sendToChecked();
+    EXPECT_TRUE(server.messages().empty());
 }
 
 // The instructions letter never goes to a list: a Connect made while it is the chosen letter leaves

@@ -2,6 +2,7 @@
 #include "frmGroups.h"
 #include "modControlHandling.h"
 #include "modControlListBox.h"
+#include "UnreadableFile.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -353,6 +354,123 @@ TEST_F(GroupsEditorTest, AGroupThatCannotBeSavedKeepsTheEditorOpenWithItsEntries
     EXPECT_TRUE(editor.isVisible());
     EXPECT_NE(editor.result(), QDialog::Accepted);
     EXPECT_EQ(itemTexts(editor.lvSelected), QStringList{"Ann,ann@example.com"});
+}
+
+// Lists whose names differ only in letter case are two lists: each opens in the editor with its own
+// entries and OK saves it into its own file.
+TEST_F(GroupsEditorTest, ListsWhoseNamesDifferOnlyInCaseAreEditedApart) {
+    makeDir(QStringLiteral("letters"));
+    writeFile(QStringLiteral("Club.EMAILLIST"), "Ann,ann@example.com\r\n");
+    writeFile(QStringLiteral("CLUB.emailList"), "Zed,zed@example.com\r\n");
+    writeFile(QStringLiteral("ALL EMAILS.txt"), "Cy,cy@example.com\r\n");
+    frmMain w;
+    w.show();
+    for (const char* name : {"Club", "CLUB"}) {
+        SCOPED_TRACE(name);
+        userClickItem(w.lvGroups, QString::fromLatin1(name));
+        QStringList seen;
+        test::onNextModal([&](QWidget* modal) {
+            auto* editor = qobject_cast<frmGroups*>(modal);
+            ASSERT_NE(editor, nullptr);
+            seen = itemTexts(editor->lvSelected);
+            test::userClick(editor->cmdAdd);
+            prompts.answer(MsgAnswer::OK);
+            test::userClick(editor->OKButton);
+        });
+        test::userChoose(&w, QStringLiteral("mnuContactEditGroup"));
+        EXPECT_EQ(seen, QStringList{QString::fromLatin1(name) == QLatin1String("Club")
+                                        ? QStringLiteral("Ann,ann@example.com")
+                                        : QStringLiteral("Zed,zed@example.com")});
+    }
+    EXPECT_EQ(readFile(QStringLiteral("Club.EMAILLIST")), "Ann,ann@example.com\r\nCy,cy@example.com,\r\n");
+    EXPECT_EQ(readFile(QStringLiteral("CLUB.emailList")), "Zed,zed@example.com\r\nCy,cy@example.com,\r\n");
+    EXPECT_EQ(w.recipientTexts(), (QStringList{"Zed,zed@example.com", "Cy,cy@example.com"}));
+}
+
+// A list that cannot be read opens empty with a box that says so; OK then keeps its file as it is, as
+// writing the empty list would replace the recipients it holds.
+TEST_F(GroupsEditorTest, OkNeverWritesOverAListThatCouldNotBeRead) {
+    makeDir(QStringLiteral("letters"));
+    QByteArray six;
+    for (int i = 1; i <= 6; ++i)
+        six += "Supplier " + QByteArray::number(i) + ",s" + QByteArray::number(i) + "@example.com\r\n";
+    writeFile(QStringLiteral("Suppliers.emailList"), six);
+    const QString file = path(QStringLiteral("Suppliers.emailList"));
+    const QString unreadable = QStringLiteral("Cant read the list '") + file + QStringLiteral("': Permission denied");
+    frmMain w;
+    w.show();
+    {
+        test::UnreadableFile locked(file);
+        prompts.answer(MsgAnswer::OK);
+        userClickItem(w.lvGroups, QStringLiteral("Suppliers"));
+        ASSERT_EQ(prompts.records.size(), 1u);
+        QStringList seen;
+        bool closed = false;
+        test::onNextModal([&](QWidget* modal) {
+            auto* editor = qobject_cast<frmGroups*>(modal);
+            ASSERT_NE(editor, nullptr);
+            seen = itemTexts(editor->lvSelected);
+            prompts.answer(MsgAnswer::OK);
+            test::userClick(editor->OKButton);
+            closed = !editor->isVisible();
+        });
+        prompts.answer(MsgAnswer::OK); // the editor's own reading of the list
+        test::userChoose(&w, QStringLiteral("mnuContactEditGroup"));
+        EXPECT_TRUE(seen.isEmpty());
+        EXPECT_TRUE(closed);
+        ASSERT_EQ(prompts.records.size(), 3u);
+        EXPECT_EQ(prompts.records[1].text, unreadable);
+        EXPECT_EQ(prompts.records[2].text,
+                  QStringLiteral("The group was not saved: the list file '") + file +
+                      QStringLiteral("' could not be read, and saving this list would replace the entries it "
+                                     "holds."));
+        EXPECT_EQ(prompts.records[2].icon, MsgIcon::Exclamation);
+
+        // Saved under another name, what the user put together is saved.
+        prompts.answer(MsgAnswer::OK);
+        frmGroups editor;
+        editor.show();
+        editor.OpenList(QStringLiteral("Suppliers"));
+        addEntries(editor.lvSelected, {QStringLiteral("New,new@example.com")});
+        editor.txtGroupName->setText(QStringLiteral("New Suppliers"));
+        prompts.answer(MsgAnswer::OK);
+        test::userClick(editor.OKButton);
+        EXPECT_EQ(prompts.records.back().text, QStringLiteral("SAVING GROUPS..."));
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("Suppliers.emailList")), six);
+    EXPECT_EQ(readFile(QStringLiteral("New Suppliers.emailList")), "New,new@example.com,\r\n");
+    EXPECT_TRUE(w.recipientTexts().isEmpty());
+}
+
+// ADD writes the whole master list: one that could not be read is never replaced by the new entry
+// alone. The entry still joins the group.
+TEST_F(GroupsEditorTest, AddNeverWritesOverAMasterListThatCouldNotBeRead) {
+    const QByteArray master = "a@example.com,A,\r\nb@example.com,B,\r\n";
+    writeFile(QStringLiteral("ALL EMAILS.txt"), master);
+    const QString file = path(QStringLiteral("ALL EMAILS.txt"));
+    {
+        test::UnreadableFile locked(file);
+        prompts.answer(MsgAnswer::OK);
+        frmGroups editor;
+        editor.show();
+        ASSERT_EQ(prompts.records.size(), 1u);
+        EXPECT_EQ(prompts.records[0].text,
+                  QStringLiteral("Cant read the list '") + file + QStringLiteral("': Permission denied"));
+        EXPECT_TRUE(logLines().value(0).endsWith(prompts.records[0].text)) << logLines().value(0).toStdString();
+        EXPECT_EQ(editor.lvContacts->topLevelItemCount(), 0);
+
+        prompts.answerInput(QStringLiteral("c@example.com,C"));
+        prompts.answer(MsgAnswer::OK);
+        test::userClick(editor.cmdAddNewName);
+        EXPECT_EQ(prompts.records.size(), 3u);
+        EXPECT_EQ(prompts.records.back().text,
+                  QStringLiteral("The new entry was added to the group only: the master list '") + file +
+                      QStringLiteral("' could not be read, and saving it would replace the entries it holds."));
+        EXPECT_EQ(itemTexts(editor.lvSelected), QStringList{"c@example.com,C"});
+        EXPECT_EQ(editor.lvContacts->topLevelItemCount(), 0);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("ALL EMAILS.txt")), master);
 }
 
 } // namespace
