@@ -116,16 +116,17 @@ frmPhoneCall* frmPhoneCall::load() {
 void frmPhoneCall::Form_Load() {
     frameTimer->hide();
     const bool hasCurrent = gCurrentIndex >= 0 && gCurrentIndex < gContacts.size();
-    setCallContact(hasCurrent ? gContacts[gCurrentIndex] : ContactRecord{});
-    txtName->setText(m_contact.KnownAs);
-    setWindowTitle(QStringLiteral("Phone call to ") + m_contact.KnownAs);
+    const ContactRecord current = hasCurrent ? gContacts[gCurrentIndex] : ContactRecord{};
+    setCallContact(current, current.KnownAs);
     gCallStartTime = kNotSet;
     Timer1->start();
 }
 
-void frmPhoneCall::setCallContact(const ContactRecord& contact) {
+void frmPhoneCall::setCallContact(const ContactRecord& contact, const QString& shownName) {
     m_contact = contact;
     m_add = AddOfUnsavedNewContact(contact);
+    txtName->setText(shownName);
+    setWindowTitle(QStringLiteral("Phone call to ") + shownName);
 }
 
 void frmPhoneCall::StartCallClock() {

@@ -48,8 +48,9 @@ public:
     void cmdCancel_Click();
     // Shows the clock frame, takes the start time from the clock and starts the tick.
     void StartCallClock();
-    // The contact the call is logged for; the load takes the current contact.
-    void setCallContact(const ContactRecord& contact);
+    // The contact the call is logged for, and the name "Talking to:" and the caption show; the load
+    // takes the current contact and its KnownAs.
+    void setCallContact(const ContactRecord& contact, const QString& shownName);
     const ContactRecord& callContact() const { return m_contact; }
 
 protected:

@@ -1,7 +1,6 @@
 #include "modContactActions.h"
 
 #include "Platform.h"
-#include "modContactEdit.h"
 #include "modContacts.h"
 #include "modHTMLView.h"
 #include "modModem.h"
@@ -36,10 +35,11 @@ const ContactRecord& contactToCall() {
 }
 
 void dialBox(QWidget* window, int phoneIndex) {
-    ContactRecord contact = contactToCall();
-    // A contact that Add made has its name only on its card until the card saves it.
-    if (IsUnsavedNewContact(contact)) contact.KnownAs = boxText(window, QStringLiteral("txtKnownAs"));
-    PhoneContact(boxText(window, QStringLiteral("txtPhone_%1").arg(phoneIndex)), contact);
+    // The call window names the contact as the card shows it: a contact that Add made has its name
+    // only there until the card saves it, and a saved one may be renamed there, unsaved. The call is
+    // written for the contact as the table holds it (a new one's with the card's save).
+    PhoneContact(boxText(window, QStringLiteral("txtPhone_%1").arg(phoneIndex)), contactToCall(),
+                 boxText(window, QStringLiteral("txtKnownAs")));
 }
 
 } // namespace

@@ -213,7 +213,8 @@ void HangUpModem(frmPhoneCall* window) {
     port->close();
 }
 
-void PhoneContact(QString number, ContactRecord contact) {
+void PhoneContact(QString number, ContactRecord contact, QString shownName) {
+    if (shownName.isEmpty()) shownName = contact.KnownAs;
     const QString digits = GetDigitsOnly(number);
     if (digits.trimmed().isEmpty()) {
         platform::prompts().message(QStringLiteral("Invalid, or missing phone number - ") + number,
@@ -227,6 +228,10 @@ void PhoneContact(QString number, ContactRecord contact) {
 
     gCallCancelled = false;
     QPointer<frmPhoneCall> window = frmPhoneCall::load();
+    // Named at once, not only once the modem confirms: after a failed dial the status window's talk
+    // buttons still show the call window, which named the current table element, nobody for a new
+    // contact. A window already shown holds a call under way, which keeps its name.
+    if (window && window->isHidden()) window->setCallContact(contact, shownName);
     const QString error = DialModem(digits, window);
     if (gCallCancelled) return;
     if (!error.isEmpty()) {
@@ -236,10 +241,8 @@ void PhoneContact(QString number, ContactRecord contact) {
     // The call went to the handset while the modem was still dialling: that window holds the call.
     if (!window || !window->MSComm1->isOpen()) return;
 
-    window->setCallContact(contact);
+    window->setCallContact(contact, shownName);
     window->frameTalking->setTitle(QStringLiteral("Phone# ") + digits);
-    window->txtName->setText(contact.KnownAs);
-    window->setWindowTitle(QStringLiteral("Phone call to ") + contact.KnownAs);
     pumpEvents();
 }
 

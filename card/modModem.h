@@ -20,9 +20,11 @@ extern QString gCallStartTime;
 extern int gModemReplyTimeoutMs;
 
 // The whole dialling sequence for one number as typed in a phone field; the contact is the one the
-// call window names. Both are taken as copies: the wait for the modem pumps events, and a click in
-// the main window meanwhile may change the current contact or the contact table.
-void PhoneContact(QString number, ContactRecord contact);
+// call is for, and the call window names it by shownName (its KnownAs when empty) from the moment it
+// is loaded, so also when the dial fails and the user talks all the same. All are taken as copies: the
+// wait for the modem pumps events, and a click in the main window meanwhile may change the current
+// contact or the contact table.
+void PhoneContact(QString number, ContactRecord contact, QString shownName = QString());
 // The characters "0" to "9" of the text, in order.
 QString GetDigitsOnly(const QString& text);
 // The modem's serial port number from phone/modemPort of gIniFile, asked for (and stored) when it is

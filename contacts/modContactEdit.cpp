@@ -13,6 +13,11 @@
 namespace tovik {
 
 ContactCardHook gContactCardHook;
+std::function<void(int tableIndex)> gContactChangedHook;
+
+void ContactChanged(int tableIndex) {
+    if (gContactChangedHook) gContactChangedHook(tableIndex);
+}
 
 namespace {
 

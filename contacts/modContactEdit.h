@@ -23,6 +23,13 @@ struct ContactCardHook {
 };
 extern ContactCardHook gContactCardHook;
 
+// The views of the table above this folder (the main window's list row and details) follow a change
+// that a command made to the fields of the contact at tableIndex outside the card, whose Save and
+// Close refreshes them itself: a note's last date and last note. The program installs the hook at
+// start-up; unset, ContactChanged does nothing.
+extern std::function<void(int tableIndex)> gContactChangedHook;
+void ContactChanged(int tableIndex);
+
 // Appends an empty contact with a new ID from gDataFile, above the IDs of the same day that the table
 // holds too, makes it current, lets the user fill it in on the card and, once the card saved it, writes
 // the audit line and gives true. A card closed without saving the new contact takes it out again: the

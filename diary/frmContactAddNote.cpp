@@ -208,6 +208,7 @@ void frmContactAddNote::OKButton_Click() {
         reject();
         return;
     }
+    const int index = gCurrentIndex;
     const QString type = cmbType->currentText();
     const QString details = RemoveCarriageReturns(txtDetails->toPlainText());
     const QString length = txtLength->text();
@@ -248,6 +249,9 @@ void frmContactAddNote::OKButton_Click() {
 
     if (!held) writeNoteAuditLine(*contact, details);
     accept();
+    // What shows the contact's last date and note shows the new ones at once; a new contact is shown
+    // nowhere before its card saves it, and that save shows it everywhere.
+    if (!held) ContactChanged(index);
 }
 
 void frmContactAddNote::CancelButton_Click() {

@@ -222,6 +222,50 @@ void ContactListModel::clearRows() {
     endResetModel();
 }
 
+bool ContactListModel::replaceRowTexts(int tableIndex, const QStringList& texts) {
+    if (m_filling || texts.isEmpty()) return false;
+    const auto replaced = [&](size_t s) { return m_tableIndex[s] == tableIndex && text(s, 0) == texts[0]; };
+    std::vector<bool> replace(m_tableIndex.size());
+    bool any = false;
+    for (size_t s = 0; s < m_tableIndex.size(); ++s)
+        any = (replace[s] = replaced(s)) || any;
+    if (!any) return false;
+    // The rows' texts lie one after another: they are laid out again, with the new texts in place of
+    // the old.
+    std::string laidOut;
+    laidOut.reserve(m_text.size());
+    std::vector<qsizetype> first;
+    first.reserve(m_first.size());
+    std::vector<qsizetype> ends;
+    ends.reserve(m_ends.size());
+    for (size_t s = 0; s < m_first.size(); ++s) {
+        first.push_back(qsizetype(ends.size()));
+        if (replace[s]) {
+            for (const QString& t : texts) {
+                appendUtf8(laidOut, t);
+                ends.push_back(qsizetype(laidOut.size()));
+            }
+            continue;
+        }
+        const qsizetype from = m_first[s];
+        const qsizetype to = s + 1 < m_first.size() ? m_first[s + 1] : qsizetype(m_ends.size());
+        const qsizetype begin = from == 0 ? 0 : m_ends[size_t(from - 1)];
+        const qsizetype end = to == 0 ? 0 : m_ends[size_t(to - 1)];
+        const qsizetype shift = qsizetype(laidOut.size()) - begin;
+        laidOut.append(m_text, size_t(begin), size_t(end - begin));
+        for (qsizetype t = from; t < to; ++t)
+            ends.push_back(m_ends[size_t(t)] + shift);
+    }
+    m_text = std::move(laidOut);
+    m_first = std::move(first);
+    m_ends = std::move(ends);
+    for (size_t p = 0; p < m_order.size(); ++p)
+        if (replace[size_t(m_order[p])])
+            emit dataChanged(index(int(p), 0), index(int(p), columnCount() - 1));
+    sortRows();
+    return true;
+}
+
 void ContactListModel::setSortState(bool sorted, int key, int order) {
     m_sorted = sorted;
     m_sortKey = key;

@@ -57,6 +57,10 @@ public:
     bool filling() const { return m_filling; }
     // Removes every row, keeping the columns.
     void clearRows();
+    // Replaces the texts of the row made from table element tableIndex whose ID is texts[0] by texts
+    // (its ID, its text and one per field column) and puts it in its place by the sort state; the
+    // other rows, and the selection, stay. False when the list has no such row.
+    bool replaceRowTexts(int tableIndex, const QStringList& texts);
 
     Row row(int r) const;
     int rowTableIndex(int r) const { return m_tableIndex[stored(r)]; }

@@ -771,6 +771,8 @@ void frmMainContacts::lvContacts_ColumnClick(int column) {
                                                                            : Qt::DescendingOrder);
     const int row = lvContacts->selectedRow();
     if (row >= 0) lvContacts->scrollTo(model->index(row, 0));
+    // The highlighted row moved with the sort: panel 1 gives its new number.
+    UpdateStatusBar(this);
 }
 
 void frmMainContacts::lvFields_Click() {

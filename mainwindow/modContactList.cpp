@@ -334,6 +334,19 @@ void FillContactList(ContactListView* list, const QString& group, const QString&
     QCoreApplication::processEvents();
 }
 
+bool RefreshContactListRow(ContactListView* list, int tableIndex) {
+    if (!list || tableIndex < 1 || tableIndex > gNumContacts || tableIndex >= gContacts.size()) return false;
+    ContactListModel* model = list->contactModel();
+    const ContactRecord record = gContacts[tableIndex];
+    QStringList texts{record.ID, GetContactDisplayName(record)};
+    // The columns the list shows, whatever the field list says now.
+    for (int c = 1; c < model->columnCount(); ++c) {
+        const auto it = sourceByName().constFind(model->columnTag(c));
+        texts.append(it == sourceByName().constEnd() ? QString() : valueOf(record, *it));
+    }
+    return model->replaceRowTexts(tableIndex, texts);
+}
+
 void FillFieldChooser(QTreeWidget* list) {
     ContactFieldTarget target{nullptr, -1, list};
     ForEachContactField(target, ContactRecord(), QStringLiteral("CREATEFIELDLIST"), gFieldList);

@@ -59,6 +59,10 @@ void AddContactToListView(const ContactRecord& record, int tableIndex, ContactLi
 // Refills the list with the contacts of a group (an empty group lists all), or with mode
 // "SEARCH_RESULTS" with the contacts marked "Y"; the first row then counts as selected.
 void FillContactList(ContactListView* list, const QString& group, const QString& mode);
+// The list's row of the contact at tableIndex shows what the table holds now, its name and the
+// values of the list's columns, in its place by the list's sort; the other rows and the highlight
+// stay, as nothing is refilled. False when the list has no row of that contact.
+bool RefreshContactListRow(ContactListView* list, int tableIndex);
 
 // The 71 rows of the field table, ticked by gFieldList; the list is not emptied first.
 void FillFieldChooser(QTreeWidget* list);

@@ -186,6 +186,12 @@ void ShowContactAfterCard(frmMainContacts* w, bool saved) {
     ShowSelectedGroupAtCurrent(w);
 }
 
+void ShowChangedContact(frmMainContacts* w, int tableIndex) {
+    if (!w) return;
+    RefreshContactListRow(w->lvContacts, tableIndex);
+    RefreshMainWindow(w);
+}
+
 void ListEveryContact(frmMainContacts* w) {
     if (!w) return;
     // The headings and the status bar name what the list shows: every contact.

@@ -45,6 +45,11 @@ void ShowSelectedGroupAtCurrent(frmMainContacts* window);
 // row highlighted (ShowSelectedGroupAtCurrent); closed otherwise, the highlighted row's contact is
 // shown again, as the table holds it.
 void ShowContactAfterCard(frmMainContacts* window, bool saved);
+// After a command changed the fields of the contact at tableIndex outside the card (a note): its row
+// shows the table's values, in its place by the sort, and the refresh shows the current contact's
+// details, the caption and the status bar. The list is not refilled, so it keeps the rows it shows
+// (History > Add Record has cleared the search results' marks).
+void ShowChangedContact(frmMainContacts* window, int tableIndex);
 // "<All Groups>" is chosen and every contact listed under its headings, the first row highlighted.
 void ListEveryContact(frmMainContacts* window);
 // ListEveryContact, at the current contact's row

@@ -68,6 +68,9 @@ void InstallMainWindowHooks(frmMainContacts& window) {
         if (w) ShowAllContactsAtCurrent(w);
     };
     gSearchResultsShown = [w]() { return w && !w->cmbSearchResults->isHidden(); };
+    gContactChangedHook = [w](int tableIndex) {
+        if (w) ShowChangedContact(w, tableIndex);
+    };
     // The contact card: its one instance behind the hook of the contacts folder, and the main window
     // whose search results it fills with a group's members.
     InstallContactCardHook();
@@ -120,6 +123,7 @@ void Main() {
 void UnloadStartUp() {
     gImportRefreshHook = nullptr;
     gSearchResultsShown = nullptr;
+    gContactChangedHook = nullptr;
     gCardMainWindowHook = nullptr;
     gContactCardHook = {};
     frmContactCard::destroyInstance();

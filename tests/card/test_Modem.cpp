@@ -733,3 +733,62 @@ TEST_F(CallFromANewContactsCard, OfACancelledCardGoesToNoLaterContactOfTheSameID
         QFile::remove(path(QStringLiteral("diary/D202603.dat")));
     }
 }
+
+// The call window names the contact as its card shows it, whether the modem confirmed the dial or
+// there is none and the user talks all the same: a new contact by the name typed, a saved contact
+// renamed on the card, not yet saved, by its new name.
+TEST_F(CallFromANewContactsCard, WindowNamesTheNameOnTheCard) {
+    using tovik::test::userClick;
+    const struct {
+        const char* what;
+        bool add;     // else the card of the saved contact Acme
+        bool modem;   // else the port cannot be opened, and the two boxes are answered OK
+        bool headset; // else the handset
+    } cases[] = {
+        {"a new contact, no modem, the headset", true, false, true},
+        {"a new contact, no modem, the handset", true, false, false},
+        {"a saved contact renamed, the modem, the handset", false, true, false},
+        {"a saved contact renamed, no modem, the headset", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteINI(QStringLiteral("phone"), QStringLiteral("modemDevice"),
+                 c.modem ? modem.device : path(QStringLiteral("no-such-tty")), gIniFile);
+        const QString name = c.add ? QStringLiteral("NewGuy1") : QStringLiteral("Acme Renamed");
+        tovik::test::onNextModal([&](QWidget* modal) {
+            auto* card = qobject_cast<frmContactCard*>(modal);
+            ASSERT_NE(card, nullptr);
+            card->txtKnownAs->selectAll();
+            QTest::keyClicks(card->txtKnownAs, name);
+            QTabBar* tabs = card->tbsOptions->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center()); // "Phone"
+            card->txtPhone[0]->selectAll();
+            QTest::keyClicks(card->txtPhone[0], QStringLiteral("555 1234"));
+            prompts.answer(MsgAnswer::Yes); // "Dial phone number '5551234' ?"
+            if (!c.modem) {
+                prompts.answer(MsgAnswer::OK); // "Cant Dial the modem on Comm Port #1 ..."
+                prompts.answer(MsgAnswer::OK); // "error ..."
+            }
+            userClick(card->cmdMakeContact[11]);
+            ASSERT_NE(frmCallStatus::instance(), nullptr);
+            userClick(c.headset ? frmCallStatus::instance()->cmdEarpiece : frmCallStatus::instance()->cmdTalk);
+            QPointer<frmPhoneCall> call = frmPhoneCall::instance();
+            ASSERT_NE(call, nullptr);
+            EXPECT_TRUE(call->isVisible());
+            EXPECT_EQ(call->windowTitle(), QStringLiteral("Phone call to ") + name);
+            EXPECT_EQ(call->txtName->text(), name) << "Talking to:";
+            EXPECT_EQ(call->frameTalking->title(),
+                      c.modem ? QStringLiteral("Phone# 5551234") : QStringLiteral("Talking on the Phone"));
+            userClick(call->cmdCancel);
+            EXPECT_EQ(frmPhoneCall::instance(), nullptr);
+            userClick(card->cmdCancel);
+        });
+        if (c.add)
+            EXPECT_FALSE(AddNewContact());
+        else
+            gContactCardHook.showModal();
+        EXPECT_EQ(gNumContacts, 1);
+        EXPECT_EQ(gContacts[1].KnownAs, QStringLiteral("Acme"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

@@ -1,26 +1,32 @@
 // After every load or refill of the contact list (the start, File > Open, the Open button, File > Import,
 // File > New, a group chosen by mouse or by arrow keys, Add and Delete under a search or a group, the
-// card's Save and Close) each place of the main window that names the current contact names the same
-// one: the highlighted row, the details, the heading, the status panels and the browse frame, with the
-// file that was loaded, and Edit and Delete act on it; the group headings name what the list shows.
+// card's Save and Close), after a note and after a sort by a heading click, each place of the main
+// window that names the current contact names the same one: the highlighted row, with the values the
+// table holds, the details, the heading, the status panels and the browse frame, with the file that
+// was loaded, and Edit and Delete act on it; the group headings name what the list shows.
 #include "ContactListModel.h"
 #include "ContactsFileText.h"
 #include "StartUpFixture.h"
+#include "frmContactAddNote.h"
 #include "frmContactCard.h"
 #include "frmMainContacts.h"
 #include "modContactGroups.h"
 #include "modContactList.h"
 #include "modDetailViews.h"
+#include "modDiaryFiles.h"
 #include "modMainWindow.h"
 #include "modSearchState.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -60,6 +66,11 @@ enum class Load {
     MoveWithTheBrowseButtons,
     RowClickedAfterTheSearchResultsWent,
     FindWithoutMatchesOverSearchResults,
+    NoteFromTheNoteButton,
+    NoteFromTheHistoryMenuInASortedGroup,
+    NoteOnTheCardThenCancel,
+    HeadingClickedOverSearchResults,
+    HeadingClickedTwice,
 };
 
 struct LoadCase {
@@ -88,6 +99,53 @@ protected:
     void find(frmMainContacts& w, const QString& text) {
         prompts.answerInput(text);
         tovik::test::userClick(w.cmdFind[4]);
+    }
+    // Clicks the row of the contact named, as a user does.
+    static void clickRow(frmMainContacts& w, const QString& name) {
+        const ContactListModel* model = w.lvContacts->contactModel();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->cellText(r, 0) != name) continue;
+            w.lvContacts->scrollTo(model->index(r, 0));
+            QTest::mouseClick(w.lvContacts->viewport(), Qt::LeftButton, {},
+                              w.lvContacts->visualRect(model->index(r, 0)).center());
+            return;
+        }
+        ADD_FAILURE() << "no row of " << name.toStdString();
+    }
+    // Ticks a field of the field list by its check box.
+    static void tickField(frmMainContacts& w, const QString& field) {
+        for (int i = 0; i < w.lvFields->topLevelItemCount(); ++i)
+            if (w.lvFields->topLevelItem(i)->data(0, Qt::UserRole).toString() == field)
+                return tovik::test::userClickCheckBox(w.lvFields, w.lvFields->model()->index(i, 0));
+        ADD_FAILURE() << "no field " << field.toStdString();
+    }
+    // The list shows the last note and its date; the diary has its folder.
+    void prepareForANote(frmMainContacts& w) {
+        tickField(w, QStringLiteral("LastDate"));
+        tickField(w, QStringLiteral("LastProductID"));
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("diary"))));
+        WriteINI(QStringLiteral("diary"), QStringLiteral("dataPath"), path(QStringLiteral("diary/")), gIniFile);
+        ResetDiaryPaths();
+        gDiaryDataPath = path(QStringLiteral("diary/"));
+    }
+    // The add-note dialog that opens next gets a note of two lines typed and its OK clicked.
+    static void typeANoteAndOK() {
+        tovik::test::onNextModal([](QWidget* modal) {
+            auto* note = qobject_cast<frmContactAddNote*>(modal);
+            ASSERT_NE(note, nullptr);
+            note->txtDetails->selectAll();
+            QTest::keyClicks(note->txtDetails, QStringLiteral("Met at the fair"));
+            QTest::keyClick(note->txtDetails, Qt::Key_Return);
+            QTest::keyClicks(note->txtDetails, QStringLiteral("Wants a quote"));
+            tovik::test::userClick(note->OKButton);
+        });
+    }
+    // The table holds the note as the current contact's last note, dated now.
+    void expectTheNoteIsTheLastOne(const QString& lastNote) {
+        ASSERT_GE(gCurrentIndex, 1);
+        const ContactRecord current = gContacts[gCurrentIndex];
+        EXPECT_EQ(current.LastDate, clock.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        EXPECT_EQ(current.LastProductID, lastNote);
     }
     // The card that opens next gets the name typed over its KnownAs and is closed by Save and Close.
     static void saveOnTheCardAs(const QString& knownAs) {
@@ -163,6 +221,9 @@ protected:
         ASSERT_GE(row, 0) << "no row is highlighted";
         EXPECT_EQ(model->cellText(row, 0), name) << "the highlighted row";
         EXPECT_EQ(model->rowTableIndex(row), gCurrentIndex);
+        for (int c = 1; c < model->columnCount(); ++c)
+            EXPECT_EQ(model->cellText(row, c), GetFieldData(current, model->columnTag(c)))
+                << "the highlighted row's " << model->columnTag(c).toStdString();
         const QRect shown = w.lvContacts->visualRect(model->index(row, 0));
         EXPECT_TRUE(w.lvContacts->viewport()->rect().contains(shown)) << "the highlighted row is in view";
 
@@ -406,6 +467,59 @@ TEST_P(LoadShowsOneContact, EveryPlaceNamesTheSameContactAndTheFile) {
                           w->lvContacts->visualRect(model->index(1, 0)).center());
         break;
     }
+    case Load::NoteFromTheNoteButton:
+        prepareForANote(*w);
+        clickRow(*w, QStringLiteral("Sam"));
+        typeANoteAndOK();
+        tovik::test::userClick(w->cmdAddNote);
+        expectTheNoteIsTheLastOne(QStringLiteral("(Phone) Met at the fair\r\nWants a quote"));
+        break;
+    case Load::NoteFromTheHistoryMenuInASortedGroup: {
+        // Sorted by the date of the last contact, newest first: the note moves the contact to the top.
+        prepareForANote(*w);
+        clickGroup(*w, QStringLiteral("Friends"));
+        ContactListModel* model = w->lvContacts->contactModel();
+        ASSERT_EQ(model->columnTag(3), QStringLiteral("LastDate"));
+        tovik::test::userClickHeader(w->lvContacts->header(), 3);
+        ASSERT_EQ(model->cellText(1, 0), QStringLiteral("Alice"));
+        clickRow(*w, QStringLiteral("Alice"));
+        typeANoteAndOK();
+        tovik::test::userChoose(w->mnuHistory[2]);
+        expectTheNoteIsTheLastOne(QStringLiteral("(Phone) Met at the fair\r\nWants a quote"));
+        EXPECT_EQ(w->lvContacts->selectedRow(), 0) << "the newest first";
+        break;
+    }
+    case Load::NoteOnTheCardThenCancel:
+        // The note is kept though the card is not saved.
+        prepareForANote(*w);
+        clickRow(*w, QStringLiteral("Sam"));
+        tovik::test::onNextModal([](QWidget* modal) {
+            auto* card = qobject_cast<frmContactCard*>(modal);
+            ASSERT_NE(card, nullptr);
+            QTabBar* tabs = card->tbsOptions->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center()); // "Money"
+            tovik::test::onNextModal(
+                [](QWidget* note) { tovik::test::userClick(qobject_cast<frmContactAddNote*>(note)->OKButton); });
+            tovik::test::userClick(card->chkHas1BeenContacted);
+            tovik::test::userClick(card->cmdCancel);
+        });
+        tovik::test::userClick(w->cmdEdit);
+        expectTheNoteIsTheLastOne(QStringLiteral("(Phone) Has been Contacted "));
+        break;
+    case Load::HeadingClickedOverSearchResults:
+        // Reports > Select ALL highlights the first contact; the names sorted move it.
+        tovik::test::userChoose(w->mnuReportSelectAll);
+        ASSERT_EQ(w->lvContacts->selectedRow(), 0);
+        tovik::test::userClickHeader(w->lvContacts->header(), 0);
+        ASSERT_NE(w->lvContacts->selectedRow(), 0);
+        break;
+    case Load::HeadingClickedTwice:
+        // One way, then back.
+        tovik::test::userClickHeader(w->lvContacts->header(), 0);
+        tovik::test::userClickHeader(w->lvContacts->header(), 0);
+        ASSERT_EQ(w->lvContacts->contactModel()->sortOrder(), 0);
+        ASSERT_NE(w->lvContacts->selectedRow(), gCurrentIndex - 1);
+        break;
     }
     if (GetParam().current) EXPECT_EQ(gCurrentContact.KnownAs, QString::fromUtf8(GetParam().current));
     const Load load = GetParam().load;
@@ -443,6 +557,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"a row clicked after the search results went", Load::RowClickedAfterTheSearchResultsWent,
                  "Alice"},
         LoadCase{"a row clicked after a Find without matches over search results",
-                 Load::FindWithoutMatchesOverSearchResults, "Findwell"}));
+                 Load::FindWithoutMatchesOverSearchResults, "Findwell"},
+        LoadCase{"a note from the Note button", Load::NoteFromTheNoteButton, "Sam"},
+        LoadCase{"a note from History > Add Record in a group sorted by the last date",
+                 Load::NoteFromTheHistoryMenuInASortedGroup, "Alice"},
+        LoadCase{"a note on the card, the card cancelled", Load::NoteOnTheCardThenCancel, "Sam"},
+        LoadCase{"a heading click over the search results of Select ALL", Load::HeadingClickedOverSearchResults,
+                 "Regional Tax Office"},
+        LoadCase{"a heading clicked twice", Load::HeadingClickedTwice, "Mapfinder"}));
 
 } // namespace

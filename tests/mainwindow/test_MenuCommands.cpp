@@ -66,6 +66,7 @@ protected:
         gCardMainWindowHook = nullptr;
         gSearchResultsShown = nullptr;
         gImportRefreshHook = nullptr;
+        gContactChangedHook = nullptr;
         frmContactCard::destroyInstance();
         // Windows that these commands leave open; deleting one may take others with it.
         QList<QPointer<QWidget>> open;
@@ -891,6 +892,40 @@ TEST_F(MenuCommands, ANoteTheDiaryCannotTakeLeavesTheDialogOpenAndTheContactAsIt
         tovik::test::userChoose(&w, QStringLiteral("mnuFile_2")); // File > Save
         EXPECT_EQ(readFile(QStringLiteral("Contacts.lis")), contactsBefore);
     }
+}
+
+// History > Add Record over the search results: it clears their marks, but the list keeps its rows; the
+// noted contact's row shows the note and its date at once, still highlighted and counted, and so do
+// the details and the caption's changed mark.
+TEST_F(MenuCommands, AddRecordOverTheSearchResultsShowsTheNoteInItsRowAndKeepsTheRows) {
+    diaryWithACallToAmy();
+    gFieldList = QStringLiteral(",LastDate,LastProductID,");
+    frmMainContacts& w = openWindow();
+    InstallMainWindowHooks(w);
+    w.show();
+    tovik::test::userChoose(w.mnuReportSelectAll);
+    const QModelIndex bob = w.lvContacts->contactModel()->index(2, 0);
+    QTest::mouseClick(w.lvContacts->viewport(), Qt::LeftButton, {}, w.lvContacts->visualRect(bob).center());
+    ASSERT_EQ(gCurrentContact.KnownAs, QStringLiteral("Bob"));
+
+    tovik::test::onNextModal([](QWidget* modal) {
+        auto* note = qobject_cast<frmContactAddNote*>(modal);
+        ASSERT_NE(note, nullptr);
+        QTest::keyClicks(note->txtDetails, QStringLiteral("Wants a quote"));
+        tovik::test::userClick(note->OKButton);
+    });
+    tovik::test::userChoose(w.mnuHistory[2]);
+    ASSERT_TRUE(gContacts[3].LastProductID.endsWith(QStringLiteral("Wants a quote")));
+    EXPECT_EQ(gContacts[3].IsSearchResult, QStringLiteral("N"));
+
+    EXPECT_EQ(column(0), (QStringList{"Zed", "amy", "Bob", "Carl", "Dee"})) << "the rows stay";
+    EXPECT_EQ(w.lvContacts->selectedRow(), 2);
+    EXPECT_EQ(column(1).value(2), QStringLiteral("2026-03-15 10:30:00"));
+    EXPECT_EQ(column(2).value(2), gContacts[3].LastProductID);
+    EXPECT_EQ(w.panelText(1), QStringLiteral("  3 of  5  in ' <Search Results>'"));
+    EXPECT_TRUE(readFile(QStringLiteral("tmpView.html")).contains("Wants a quote")) << "the details";
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("TOVIK - ") + gDataFile + QStringLiteral(" * "));
+    UnloadStartUp();
 }
 
 // A menu shortcut runs its item also where the focused control has a use of its own for the keys.

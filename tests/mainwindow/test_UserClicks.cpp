@@ -77,6 +77,31 @@ TEST_F(UserClicks, TheFieldsHeadingOpensItsMenuAndEveryEntryIsReachable) {
     EXPECT_FALSE(w.mnuField->isVisible());
 }
 
+// A sort by a heading click, either way, leaves panel 1 counting no row where none is highlighted:
+// the current contact is not in the group shown, or the group has no member.
+TEST_F(UserClicks, AHeadingClickWithNoRowHighlightedCountsNoRow) {
+    writeFile(QStringLiteral("Groups.txt"), "Friends\r\nLeads\r\nNobody\r\n");
+    frmMainContacts& w = shownWindow();
+    const auto clickGroup = [&w](const QString& name) {
+        const QList<QTreeWidgetItem*> items = w.lstGroups->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(w.lstGroups->viewport(), Qt::LeftButton, {}, w.lstGroups->visualItemRect(items[0]).center());
+    };
+    clickGroup(QStringLiteral("Leads")); // amy and Bob
+    tovik::test::userClick(w.cmdNext);
+    tovik::test::userClick(w.cmdNext);
+    ASSERT_EQ(currentName(), QStringLiteral("Carl"));
+    ASSERT_EQ(w.lvContacts->selectedRow(), -1);
+    for (int click = 0; click < 2; ++click) {
+        tovik::test::userClickHeader(w.lvContacts->header(), 0);
+        EXPECT_EQ(w.panelText(1), QStringLiteral("  0 of  2  in ' Leads'")) << click;
+    }
+    clickGroup(QStringLiteral("Nobody"));
+    ASSERT_EQ(w.lvContacts->contactModel()->rowCount(), 0);
+    tovik::test::userClickHeader(w.lvContacts->header(), 0);
+    EXPECT_EQ(w.panelText(1), QStringLiteral("  0 of  0  in ' Nobody'"));
+}
+
 // The browse frame's caption grows with the numbers it shows while the slider is dragged; at the
 // window's least size the top row still shows every control whole.
 TEST_F(UserClicks, DraggingTheSliderAtTheLeastSizeKeepsTheTopRowWhole) {
