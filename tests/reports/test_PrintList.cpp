@@ -126,6 +126,20 @@ protected:
         return c;
     }
 
+    // Prints the case's list on the target.
+    static void printList(const ListCase& lc, PrintTarget& target) {
+        QStandardItemModel model;
+        fill(model, lc.titles, lc.rows);
+        PrintContactList(target, true, &model);
+    }
+    // Prints the case's list on the printer into a PDF file of its own; returns the file's name.
+    QString printOnPaper(const ListCase& lc, PdfPrinter& printer) {
+        const QString pdfFile = QString::fromStdString("list of " + lc.what + ".pdf");
+        printer.setOutputFile(path(pdfFile));
+        printList(lc, printer);
+        return pdfFile;
+    }
+
     void expectErrorBox(const QString& errorPart) {
         ASSERT_EQ(prompts.records.size(), 1u);
         const PromptRecord& box = prompts.records.front();
@@ -295,12 +309,8 @@ TEST_F(PrintList, EmailColumnOnThePrinterStaysInsideThePage) {
 TEST_F(PrintList, EveryWordOnPaperLiesInItsColumn) {
     for (const ListCase& lc : listCases()) {
         SCOPED_TRACE(lc.what);
-        QStandardItemModel model;
-        fill(model, lc.titles, lc.rows);
-        const QString pdfFile = QString::fromStdString("list of " + lc.what + ".pdf");
         PdfPrinter printer;
-        printer.setOutputFile(path(pdfFile));
-        PrintContactList(printer, true, &model);
+        const QString pdfFile = printOnPaper(lc, printer);
         expectInsidePages(printer);
         const double leftOfPage = printer.LeftMargin();
         const QVector<Column> columns = columnsOf(printer.ScaleWidth(), int(lc.titles.size()));
@@ -411,18 +421,14 @@ TEST_F(PrintList, EveryWordOnPaperLiesInItsColumn) {
 TEST_F(PrintList, PreviewShowsTheListAsPaperDoes) {
     for (const ListCase& lc : listCases()) {
         SCOPED_TRACE(lc.what);
-        QStandardItemModel model;
-        fill(model, lc.titles, lc.rows);
-        const QString pdfFile = QString::fromStdString("list of " + lc.what + ".pdf");
         PdfPrinter printer;
-        printer.setOutputFile(path(pdfFile));
-        PrintContactList(printer, true, &model);
+        printOnPaper(lc, printer);
 
         QPointer<frmPrintPreview> preview = new frmPrintPreview;
         preview->setWidthTwips(Printer().PageWidth());
         preview->move(0, 0);
         preview->show();
-        PrintContactList(*preview, true, &model);
+        printList(lc, *preview);
 
         expectSameLayout(preview->printed(), printer.printed());
         const QVector<Column> columns = columnsOf(printer.ScaleWidth(), int(lc.titles.size()));
