@@ -37,6 +37,43 @@ QString withLeadingBlank(int n) {
     return n >= 0 ? QStringLiteral(" %1").arg(n) : QString::number(n);
 }
 
+// Where columns 1 to columnCount start, at those indexes; columnCount + 1 holds the right edge.
+QVector<double> columnPlaces(double width, int columnCount) {
+    QVector<double> left(columnCount + 2);
+    if (columnCount < 1) return left;
+    const double margin = width / 20;
+    // The margin narrows the last column of the even places to width / n - width / 20: from 16
+    // columns on that is less than a quarter of a step, under one letter on A4, and from 20 on
+    // nothing at all, the last ones starting at or past the right edge. There the columns share what
+    // lies right of the margin.
+    const double step = columnCount <= kMostEvenColumns ? std::nearbyint(width / columnCount)
+                                                        : (width - margin) / columnCount;
+    for (int i = 1; i <= columnCount; ++i)
+        left[i] = margin + (i - 1) * step;
+    left[columnCount + 1] = width;
+    return left;
+}
+
+// The lines of a cell in a column from left to right, at the target's font size, which is left as it
+// was. Where even one character is wider than the column, the lines are those of the smaller size,
+// given in size, that fits it, so that the cell stays whole and inside its column.
+QStringList cellLines(PrintTarget& target, const QString& cell, double left, double right, double& size) {
+    const double rowSize = target.FontSize();
+    size = rowSize;
+    QStringList lines;
+    for (int attempt = 0;; ++attempt) {
+        target.setFontSize(size);
+        lines = LinesInside(target, cell, left, right, left);
+        double widest = 0;
+        for (const QString& line : std::as_const(lines))
+            widest = std::max(widest, target.TextEnd(line, left) - left);
+        if (FitsBetween(widest, left, right) || right <= left || attempt == 8) break;
+        size *= (right - left) / widest * 0.97;
+    }
+    target.setFontSize(rowSize);
+    return lines;
+}
+
 } // namespace
 
 void ShowPrintError(const PrintError& error) {
@@ -62,33 +99,36 @@ bool PrintLines(const QStringList& row, int columnCount, PrintTarget& target, in
     target.setFontItalic(false);
 
     const double width = std::nearbyint(target.ScaleWidth());
-    const double margin = width / 20;
     if (columnCount < 1) return failWith({kErrDivisionByZero, QStringLiteral("Division by zero")});
     if (columnCount > kPrintRowCells)
         return failWith({kErrSubscript, QStringLiteral("Subscript out of range")});
-    const double step = std::nearbyint(width / columnCount);
 
     // Each cell keeps to its own column, a blank's width short of the next one (the last ends at the
     // right edge): it is wrapped there on as many lines as it takes, and the row is as tall as its
     // tallest cell, so no text covers another or stands where a reader would take it for another
     // column's.
-    const double gap = target.TextWidth(QStringLiteral(" "));
-    QVector<double> left(columnCount + 1);
+    const QVector<double> left = columnPlaces(width, columnCount);
+    const double rowSize = target.FontSize();
+    // The blank between columns takes at most a quarter of a narrow column.
+    const double gap = std::min(target.TextWidth(QStringLiteral(" ")), (left[2] - left[1]) / 4);
     QVector<QStringList> lines(columnCount + 1);
+    QVector<double> sizes(columnCount + 1, rowSize);
     qsizetype height = 1;
     for (int i = 1; i <= columnCount; ++i) {
-        left[i] = margin + (i - 1) * step;
-        const double right = i < columnCount ? std::max(left[i], left[i] + step - gap) : width;
+        const double right = i < columnCount ? left[i + 1] - gap : width;
         const QString cell = row.value(i);
         if (cell.isEmpty()) continue;
-        lines[i] = LinesInside(target, cell, left[i], right, left[i]);
+        lines[i] = cellLines(target, cell, left[i], right, sizes[i]);
         height = std::max(height, lines[i].size());
     }
     for (qsizetype line = 0; line < height; ++line) {
         for (int i = 1; i <= columnCount; ++i) {
             if (line >= lines[i].size() || lines[i][line].isEmpty()) continue;
+            target.setFontSize(sizes[i]);
             target.setCurrentX(left[i]);
-            if (!target.Print(lines[i][line])) return failWith(printerError(target));
+            const bool printed = target.Print(lines[i][line]);
+            target.setFontSize(rowSize);
+            if (!printed) return failWith(printerError(target));
         }
         if (!target.PrintLine()) return failWith(printerError(target));
     }

@@ -27,12 +27,18 @@ struct PrintError {
 // The "Error during printing" box: the error's number and description and the hint about the printer.
 void ShowPrintError(const PrintError& error);
 
+// Up to this many printed columns each starts at its even place: a twentieth of the width in, then
+// steps of the width divided by their number; more share the width right of that twentieth equally.
+inline constexpr int kMostEvenColumns = 15;
+
 // Prints cells 1 to columnCount of row: black, not bold or italic, in fontName ("Arial" when empty)
-// at fontSize (9 when below 1). Column i starts at a twentieth of the width plus (i - 1) column steps
-// and ends a blank's width before the next one (the last at the right edge); each cell is wrapped
-// inside its column (LinesInside), a line break in it included, and the row takes as many lines as
-// its tallest cell. Clears gCancelFlag. False, with the reason in error, when nothing could be
-// printed (no columns, or the target refused the text).
+// at fontSize (9 when below 1). Column i starts at its place on the rounded usable width (see
+// kMostEvenColumns) and ends a blank's width, at most a quarter of the column, before the next one
+// (the last at the right edge); each cell is wrapped inside its column (LinesInside), a line break
+// in it included, and the row takes as many lines as its tallest cell. A cell with a character wider
+// than its column is printed smaller, so that nothing passes its column. Clears gCancelFlag. False,
+// with the reason in error, when nothing could be printed (no columns, or the target refused the
+// text).
 bool PrintLines(const QStringList& row, int columnCount, PrintTarget& target, int fontSize,
                 const QString& fontName, PrintError* error = nullptr);
 

@@ -10,10 +10,12 @@
 #include "modFirstRun.h"
 #include "modLog.h"
 #include "modPrintList.h"
+#include "modString.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <optional>
 
 namespace tovik {
@@ -82,6 +84,8 @@ void copyHistory(PrintTarget& target, const QString& extractFile) {
     QString line;
     while (reader.readLine(line)) {
         if (gCancelFlag) return;
+        // A line break the diary stores as character 30 is one too, as the history list shows it.
+        line.replace(kLineBreakMark, QLatin1Char('\n'));
         if (!line.isEmpty()) PrintWrapped(target, trimBlanks(line), 100);
     }
     if (reader.error()) logHistoryFailure(62, QStringLiteral("Input past end of file"));
@@ -103,13 +107,18 @@ void PrintWrapped(PrintTarget& target, const QString& text, int width) {
     // Each piece is measured where it is drawn, after the tab.
     const double start = target.TextEnd(tab, 0);
     const double right = target.ScaleWidth();
-    qsizetype pos = 0;
-    do {
-        QStringView piece = QStringView(text).mid(pos, width < 1 ? -1 : width);
-        if (!piece.isEmpty()) piece.truncate(FittingLength(target, piece, start, right));
-        target.PrintLine(tab + piece.toString());
-        pos += piece.size();
-    } while (pos < text.size());
+    // Each line of the text, after a line break as after a cut, starts after its own tab: a note's
+    // later lines stand under the start of its entry, not at the left edge under the labels.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|[\r\n]"));
+    for (const QString& line : text.split(lineBreak)) {
+        qsizetype pos = 0;
+        do {
+            QStringView piece = QStringView(line).mid(pos, width < 1 ? -1 : width);
+            if (!piece.isEmpty()) piece.truncate(FittingLength(target, piece, start, right));
+            target.PrintLine(tab + piece.toString());
+            pos += piece.size();
+        } while (pos < line.size());
+    }
 }
 
 void PrintContactDetails(ContactRecord contact, PrintTarget& target) {

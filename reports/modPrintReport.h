@@ -28,7 +28,8 @@ void PrintLabelValue(PrintTarget& target, const QString& label, const QString& v
                      bool printIfBlank);
 
 // Prints the text as lines of at most width characters, each after a tab; a line that would pass the
-// right edge is cut shorter, after a blank where it can.
+// right edge is cut shorter, after a blank where it can. A line break (CR, LF or CR LF) starts a new
+// line, after its own tab too.
 void PrintWrapped(PrintTarget& target, const QString& text, int width);
 
 } // namespace tovik

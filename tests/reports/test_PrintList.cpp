@@ -29,13 +29,16 @@ protected:
         }
     }
     // Where the columns of a row of count cells lie on a target width wide: column i from a twentieth
-    // of the width plus (i - 1) steps up to where the next starts, the last up to the right edge.
+    // of the width plus (i - 1) steps up to where the next starts, the last up to the right edge. A
+    // step is the width divided by the count up to 15 columns; from 16 on, where such steps would
+    // leave the last column less than a quarter of one, and nothing from 20 on, the columns share the
+    // width right of the twentieth.
     struct Column {
         double left = 0, right = 0;
     };
     static QVector<Column> columnsOf(double width, int count) {
         width = std::nearbyint(width);
-        const double step = std::nearbyint(width / count);
+        const double step = count <= 15 ? std::nearbyint(width / count) : (width - width / 20) / count;
         QVector<Column> columns;
         for (int i = 0; i < count; ++i)
             columns.append({width / 20 + i * step, i + 1 < count ? width / 20 + (i + 1) * step : width});
@@ -85,6 +88,58 @@ protected:
         };
     }
 
+    // The wide list, and lists of 19, 20 and 25 columns and of the most the program shows: every field
+    // of the field chooser ticked gives Name and 71 columns more.
+    struct ListCase {
+        std::string what;
+        QStringList titles;
+        QList<QStringList> rows;
+    };
+    static QList<ListCase> listCases() {
+        return {{"wide list", wideListTitles(), wideListRows()},
+                manyColumns(19),
+                manyColumns(20),
+                manyColumns(25),
+                manyColumns(72)};
+    }
+    static ListCase manyColumns(int count) {
+        const QStringList titles = {"Name",    "First Name",    "Last Name", "Company",
+                                    "Phone",   "Email",         "Website",   "work Street",
+                                    "Network", "home PostCode", "Balance",   "Comments"};
+        const QStringList values = {"Bartholomew Fitzgerald-Worthington",
+                                    "Northern Paper and Stationery Cooperative",
+                                    "+44 20 7946 0958",
+                                    "accounts.receivable@paperworks.example.com",
+                                    "https://www.paperworks.example.com/contact",
+                                    "2026-12-15 10:30",
+                                    "Call back on Monday\r\nAsk for the order book",
+                                    QString("Papermaking").repeated(3),
+                                    "WWW MMM"};
+        const QStringList shortValues = {"Alice", "Acme", "555 1234", "", "a@acme.test", "10.00", "W"};
+        ListCase c{std::to_string(count) + " columns", {}, {{}, {}}};
+        for (int i = 0; i < count; ++i) {
+            c.titles << titles[i % titles.size()];
+            c.rows[0] << values[i % values.size()];
+            c.rows[1] << shortValues[i % shortValues.size()];
+        }
+        c.titles.back() = "Company Name";
+        return c;
+    }
+
+    // Prints the case's list on the target.
+    static void printList(const ListCase& lc, PrintTarget& target) {
+        QStandardItemModel model;
+        fill(model, lc.titles, lc.rows);
+        PrintContactList(target, true, &model);
+    }
+    // Prints the case's list on the printer into a PDF file of its own; returns the file's name.
+    QString printOnPaper(const ListCase& lc, PdfPrinter& printer) {
+        const QString pdfFile = QString::fromStdString("list of " + lc.what + ".pdf");
+        printer.setOutputFile(path(pdfFile));
+        printList(lc, printer);
+        return pdfFile;
+    }
+
     void expectErrorBox(const QString& errorPart) {
         ASSERT_EQ(prompts.records.size(), 1u);
         const PromptRecord& box = prompts.records.front();
@@ -132,6 +187,11 @@ TEST_F(PrintList, CellsWrapInsideTheirColumns) {
     QString tabbed = "xxxxxxx"; // pasted from a table
     for (int i = 0; i < 12; ++i)
         tabbed += QStringLiteral("\ttabword%1").arg(i, 3, 10, QChar('0'));
+    // The last of 19 columns, and every one of the most a row holds, is narrower than a letter where
+    // the columns start at even steps from a twentieth of the width.
+    QStringList nineteen(18, "Ann");
+    nineteen << "Company Name";
+    const QStringList most(kPrintRowCells, "WM");
     struct Case {
         const char* what;
         QStringList cells;             // cells 1 to n
@@ -153,6 +213,8 @@ TEST_F(PrintList, CellsWrapInsideTheirColumns) {
         {"tabs in a narrow column",
          {"Ann", "Items:\r\n\t\t\t\tstationery\tink", "555", "", "", "", "", "x"},
          3},
+        {"19 columns", nineteen, 1, {"Ann"}},
+        {"columns narrower than a letter", most, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,147 +302,163 @@ TEST_F(PrintList, EmailColumnOnThePrinterStaysInsideThePage) {
     EXPECT_EQ(readFile("list.pdf").count("/Type /Page\n"), pages) << "the PDF holds every page printed on";
 }
 
-// The list on paper, read back from the PDF file: every word of every cell, the column titles
-// included, lies within its own column, each line of a cell starts at the column's left edge, each
-// row starts on one line below the last line of the row before, and no word covers another.
+// The list on paper, read back from the PDF file, with as many columns as the program shows: every
+// word of every cell, the column titles included, lies within its own column and the printable width,
+// each cell is printed whole, each line of a cell starts at the column's left edge, each row starts on
+// one line below the last line of the row before, and no word covers another.
 TEST_F(PrintList, EveryWordOnPaperLiesInItsColumn) {
-    QStandardItemModel model;
-    fill(model, wideListTitles(), wideListRows());
-    PdfPrinter printer;
-    printer.setOutputFile(path("list.pdf"));
-    PrintContactList(printer, true, &model);
-    expectInsidePages(printer);
-    const double leftOfPage = printer.LeftMargin();
-    const QVector<Column> columns = columnsOf(printer.ScaleWidth(), int(wideListTitles().size()));
-    printer.EndDoc();
+    for (const ListCase& lc : listCases()) {
+        SCOPED_TRACE(lc.what);
+        PdfPrinter printer;
+        const QString pdfFile = printOnPaper(lc, printer);
+        expectInsidePages(printer);
+        const double leftOfPage = printer.LeftMargin();
+        const QVector<Column> columns = columnsOf(printer.ScaleWidth(), int(lc.titles.size()));
+        // Cells printed smaller, where a letter is wider than the column, stand at the top of the
+        // row's first line: their baselines are higher than the row's.
+        bool smaller = false;
+        for (const PrintedText& p : printer.printed())
+            smaller = smaller || (p.x > 0 && p.fontSize != 10 && p.fontSize != 12);
+        printer.EndDoc();
 
-    const PdfText pdf(readFile("list.pdf"));
-    const QVector<PdfText::Word> words = pdf.placedWords();
-    qsizetype from = 0, to = words.size();
-    while (from < words.size() && words[from].text != "Name")
+        const PdfText pdf(readFile(pdfFile));
+        const QVector<PdfText::Word> words = pdf.placedWords();
+        // From the first word after the title, which ends with the contacts file's name, to the footer.
+        qsizetype from = 0, to = words.size();
+        while (from < words.size() && !words[from].text.endsWith("Contacts.lis"))
+            ++from;
         ++from;
-    while (to > from && words[to - 1].text != "Printed")
-        --to;
-    ASSERT_LT(from, to - 1) << "the PDF is read back";
+        while (to > from && words[to - 1].text != "Printed")
+            --to;
+        ASSERT_LT(from, to - 1) << "the PDF is read back";
 
-    // Every word in the column it lies in, in the order drawn.
-    QVector<QVector<PdfText::Word>> inColumn(columns.size());
-    QStringList astray;
-    for (qsizetype w = from; w < to - 1; ++w) {
-        const PdfText::Word& word = words[w];
-        qsizetype c = 0;
-        while (c < columns.size() && !(word.left >= (leftOfPage + columns[c].left) / 20 - 0.5 &&
-                                       word.right <= (leftOfPage + columns[c].right) / 20 + 0.5))
-            ++c;
-        if (c == columns.size())
-            astray << QStringLiteral("%1 from %2 to %3 pt").arg(word.text).arg(word.left).arg(word.right);
-        else
-            inColumn[c] << word;
-    }
-    EXPECT_TRUE(astray.isEmpty()) << astray.size() << " words in no column, as\n"
-                                  << astray.mid(0, 3).join('\n').toStdString();
-
-    // Each column holds its title and its cells, in order; each cell's words are cut off by length.
-    const QList<QStringList> rows = QList<QStringList>{wideListTitles()} + wideListRows();
-    struct Place {
-        int page = 0;
-        double baseline = 0;
-    };
-    QVector<Place> rowStart(rows.size());
-    QVector<Place> rowEnd(rows.size()); // its lowest line
-    for (qsizetype c = 0; c < columns.size(); ++c) {
-        SCOPED_TRACE(rows[0][c].toStdString());
-        qsizetype w = 0;
-        for (qsizetype r = 0; r < rows.size(); ++r) {
-            const QString cell = QString(rows[r][c]).remove(QRegularExpression(QStringLiteral("\\s")));
-            QString read;
-            QVector<PdfText::Word> cellWords;
-            while (read.size() < cell.size() && w < inColumn[c].size()) {
-                cellWords << inColumn[c][w];
-                read += inColumn[c][w++].text;
-            }
-            EXPECT_EQ(read, cell) << "row " << r;
-            if (cellWords.isEmpty()) continue;
-            double lineBaseline = -1;
-            for (const PdfText::Word& word : cellWords) {
-                if (word.baseline != lineBaseline) {
-                    EXPECT_NEAR(word.left, (leftOfPage + columns[c].left) / 20, 0.5)
-                        << "a line of the cell starts at its column: " << word.text.toStdString();
-                    lineBaseline = word.baseline;
-                }
-                Place& end = rowEnd[r];
-                if (end.page == 0 || word.page > end.page ||
-                    (word.page == end.page && word.baseline < end.baseline))
-                    end = {word.page, word.baseline};
-            }
-            if (rowStart[r].page == 0) rowStart[r] = {cellWords.front().page, cellWords.front().baseline};
-            EXPECT_EQ(cellWords.front().page, rowStart[r].page) << "row " << r;
-            EXPECT_NEAR(cellWords.front().baseline, rowStart[r].baseline, 0.01)
-                << "row " << r << " starts on one line";
+        // Every word in the column it lies in, in the order drawn.
+        QVector<QVector<PdfText::Word>> inColumn(columns.size());
+        QStringList astray;
+        for (qsizetype w = from; w < to - 1; ++w) {
+            const PdfText::Word& word = words[w];
+            qsizetype c = 0;
+            while (c < columns.size() && !(word.left >= (leftOfPage + columns[c].left) / 20 - 0.5 &&
+                                           word.right <= (leftOfPage + columns[c].right) / 20 + 0.5))
+                ++c;
+            if (c == columns.size())
+                astray << QStringLiteral("%1 from %2 to %3 pt").arg(word.text).arg(word.left).arg(word.right);
+            else
+                inColumn[c] << word;
         }
-        EXPECT_EQ(w, inColumn[c].size()) << "nothing else in the column";
-    }
-    for (qsizetype r = 1; r < rows.size(); ++r)
-        EXPECT_TRUE(
-            rowStart[r].page > rowEnd[r - 1].page ||
-            (rowStart[r].page == rowEnd[r - 1].page && rowStart[r].baseline < rowEnd[r - 1].baseline - 5))
-            << "row " << r << " starts below the row before";
-    EXPECT_LT(rowEnd[1].baseline, rowStart[1].baseline - 5) << "the first contact takes several lines";
+        EXPECT_TRUE(astray.isEmpty()) << astray.size() << " words in no column, as\n"
+                                      << astray.mid(0, 3).join('\n').toStdString();
 
-    QStringList overlaps;
-    for (qsizetype i = from; i < to; ++i)
-        for (qsizetype j = i + 1; j < to; ++j)
-            if (words[i].page == words[j].page && std::abs(words[i].baseline - words[j].baseline) < 0.5 &&
-                words[i].left < words[j].right - 0.01 && words[j].left < words[i].right - 0.01)
-                overlaps << words[i].text + " and " + words[j].text;
-    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.size() << " words cover others, as "
-                                    << overlaps.mid(0, 3).join(", ").toStdString();
+        // Each column holds its title and its cells, in order; each cell's words are cut off by length.
+        const QList<QStringList> rows = QList<QStringList>{lc.titles} + lc.rows;
+        struct Place {
+            int page = 0;
+            double baseline = 0;
+        };
+        QVector<Place> rowStart(rows.size());
+        QVector<Place> rowEnd(rows.size()); // its lowest line
+        QVector<QVector<Place>> cellStarts(rows.size());
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            SCOPED_TRACE(rows[0][c].toStdString());
+            qsizetype w = 0;
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                const QString cell = QString(rows[r][c]).remove(QRegularExpression(QStringLiteral("\\s")));
+                QString read;
+                QVector<PdfText::Word> cellWords;
+                while (read.size() < cell.size() && w < inColumn[c].size()) {
+                    cellWords << inColumn[c][w];
+                    read += inColumn[c][w++].text;
+                }
+                EXPECT_EQ(read, cell) << "row " << r;
+                if (cellWords.isEmpty()) continue;
+                double lineBaseline = -1;
+                for (const PdfText::Word& word : cellWords) {
+                    if (word.baseline != lineBaseline) {
+                        EXPECT_NEAR(word.left, (leftOfPage + columns[c].left) / 20, 0.5)
+                            << "a line of the cell starts at its column: " << word.text.toStdString();
+                        lineBaseline = word.baseline;
+                    }
+                    Place& end = rowEnd[r];
+                    if (end.page == 0 || word.page > end.page ||
+                        (word.page == end.page && word.baseline < end.baseline))
+                        end = {word.page, word.baseline};
+                }
+                const Place start{cellWords.front().page, cellWords.front().baseline};
+                cellStarts[r] << start;
+                Place& lowest = rowStart[r];
+                if (lowest.page == 0 || start.baseline < lowest.baseline) lowest = start;
+            }
+            EXPECT_EQ(w, inColumn[c].size()) << "nothing else in the column";
+        }
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            for (const Place& start : cellStarts[r]) {
+                EXPECT_EQ(start.page, rowStart[r].page) << "row " << r;
+                EXPECT_GE(start.baseline, rowStart[r].baseline - 0.01) << "row " << r;
+                EXPECT_LE(start.baseline, rowStart[r].baseline + (smaller ? 9 : 0.01))
+                    << "row " << r << " starts on one line";
+            }
+        for (qsizetype r = 1; r < rows.size(); ++r)
+            EXPECT_TRUE(
+                rowStart[r].page > rowEnd[r - 1].page ||
+                (rowStart[r].page == rowEnd[r - 1].page && rowStart[r].baseline < rowEnd[r - 1].baseline - 5))
+                << "row " << r << " starts below the row before";
+        EXPECT_LT(rowEnd[1].baseline, rowStart[1].baseline - 5) << "the first contact takes several lines";
+
+        QStringList overlaps;
+        for (qsizetype i = from; i < to; ++i)
+            for (qsizetype j = i + 1; j < to; ++j)
+                if (words[i].page == words[j].page && std::abs(words[i].baseline - words[j].baseline) < 0.5 &&
+                    words[i].left < words[j].right - 0.01 && words[j].left < words[i].right - 0.01)
+                    overlaps << words[i].text + " and " + words[j].text;
+        EXPECT_TRUE(overlaps.isEmpty())
+            << overlaps.size() << " words cover others, as " << overlaps.mid(0, 3).join(", ").toStdString();
+    }
 }
 
-// The preview, sized as the Reports menu sizes it, beside the paper: the same lines with every text at
-// the same place, every cell inside its column and no text covering another on either, and nothing
-// drawn in the window past the paper's right edge.
+// The preview, sized as the Reports menu sizes it, beside the paper, with as many columns as the
+// program shows: the same lines with every text at the same place, every cell whole inside its column
+// and no text covering another on either, and nothing drawn in the window past the paper's right edge.
 TEST_F(PrintList, PreviewShowsTheListAsPaperDoes) {
-    QStandardItemModel model;
-    fill(model, wideListTitles(), wideListRows());
-    PdfPrinter printer;
-    printer.setOutputFile(path("list.pdf"));
-    PrintContactList(printer, true, &model);
+    for (const ListCase& lc : listCases()) {
+        SCOPED_TRACE(lc.what);
+        PdfPrinter printer;
+        printOnPaper(lc, printer);
 
-    QPointer<frmPrintPreview> preview = new frmPrintPreview;
-    preview->setWidthTwips(Printer().PageWidth());
-    preview->move(0, 0);
-    preview->show();
-    PrintContactList(*preview, true, &model);
+        QPointer<frmPrintPreview> preview = new frmPrintPreview;
+        preview->setWidthTwips(Printer().PageWidth());
+        preview->move(0, 0);
+        preview->show();
+        printList(lc, *preview);
 
-    expectSameLayout(preview->printed(), printer.printed());
-    const QVector<Column> columns = columnsOf(printer.ScaleWidth(), int(wideListTitles().size()));
-    for (PrintTarget* target :
-         {static_cast<PrintTarget*>(&printer), static_cast<PrintTarget*>(preview.data())}) {
-        const QVector<QVector<PrintedText>> inColumns = piecesByColumn(*target, columns);
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            QString expected = wideListTitles()[c], printed;
-            for (const QStringList& row : wideListRows())
-                expected += row[c];
-            for (const PrintedText& p : inColumns[c])
-                printed += p.text;
-            EXPECT_EQ(printed.remove(QRegularExpression(QStringLiteral("\\s"))),
-                      expected.remove(QRegularExpression(QStringLiteral("\\s"))));
+        expectSameLayout(preview->printed(), printer.printed());
+        const QVector<Column> columns = columnsOf(printer.ScaleWidth(), int(lc.titles.size()));
+        for (PrintTarget* target :
+             {static_cast<PrintTarget*>(&printer), static_cast<PrintTarget*>(preview.data())}) {
+            const QVector<QVector<PrintedText>> inColumns = piecesByColumn(*target, columns);
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                QString expected = lc.titles[c], printed;
+                for (const QStringList& row : lc.rows)
+                    expected += row[c];
+                for (const PrintedText& p : inColumns[c])
+                    printed += p.text;
+                EXPECT_EQ(printed.remove(QRegularExpression(QStringLiteral("\\s"))),
+                          expected.remove(QRegularExpression(QStringLiteral("\\s"))));
+            }
+            expectNoOverlaps(*target);
+            expectWithinWidth(*target, printer.ScaleWidth());
         }
-        expectNoOverlaps(*target);
-        expectWithinWidth(*target, printer.ScaleWidth());
-    }
 
-    const QImage shot = preview->grab().toImage();
-    const double pixelsPerTwip = preview->logicalDpiX() / 1440.0;
-    const int edge = int(std::ceil((printer.LeftMargin() + printer.ScaleWidth()) * pixelsPerTwip));
-    int inkRight = -1;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (qGray(shot.pixel(x, y)) < 160) inkRight = std::max(inkRight, x);
-    EXPECT_GT(inkRight, edge - 40) << "the word wider than the last column is broken near the edge";
-    EXPECT_LE(inkRight, edge + 1) << "drawn past the paper's right edge";
-    delete preview;
+        const QImage shot = preview->grab().toImage();
+        const double pixelsPerTwip = preview->logicalDpiX() / 1440.0;
+        const int edge = int(std::ceil((printer.LeftMargin() + printer.ScaleWidth()) * pixelsPerTwip));
+        int inkRight = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 160) inkRight = std::max(inkRight, x);
+        EXPECT_GT(inkRight, edge - 40) << "the word wider than the last column is broken near the edge";
+        EXPECT_LE(inkRight, edge + 1) << "drawn past the paper's right edge";
+        delete preview;
+    }
 }
 
 TEST_F(PrintList, RowFontFallsBackToSizeNineAndArial) {

@@ -5,8 +5,10 @@
 #include "TextCodec.h"
 #include "frmPrintPreview.h"
 #include "modConfig.h"
+#include "modDiaryNotes.h"
 #include "modPrintList.h"
 #include "modPrintReport.h"
+#include "modString.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -245,7 +247,7 @@ TEST_F(PrintReport, NoGroupsPrintsNone) {
 }
 
 // Lines of at most 100 characters, each after a tab; where 100 characters would pass the right edge,
-// shorter ones, cut after a blank where there is one.
+// shorter ones, cut after a blank where there is one. A line break starts a line, after a tab too.
 TEST_F(PrintReport, WrappedLinesHoldAtMostTheWidthAndStayInsideThePage) {
     const auto letters = [](int length) {
         QString text;
@@ -257,13 +259,15 @@ TEST_F(PrintReport, WrappedLinesHoldAtMostTheWidthAndStayInsideThePage) {
         QString text;
         QList<int> pieces; // empty: cut at the edge, more lines than by 100 characters
         bool cutAtBlanks = false;
-    } cases[] = {{letters(0), {0}},
-                 {letters(99), {99}},
-                 {letters(100), {100}},
-                 {letters(201), {100, 100, 1}},
-                 {letters(250), {100, 100, 50}},
-                 {QString("W").repeated(250), {}},
-                 {QString("WMWMWM ").repeated(40), {}, true}};
+    } cases[] = {
+        {letters(0), {0}},
+        {letters(99), {99}},
+        {letters(100), {100}},
+        {letters(201), {100, 100, 1}},
+        {letters(250), {100, 100, 50}},
+        {QString("W").repeated(250), {}},
+        {QString("WMWMWM ").repeated(40), {}, true},
+        {letters(150) + "\r\n" + letters(30) + "\n" + letters(5) + "\r" + letters(1), {100, 50, 30, 5, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(20).toStdString() + "... of " + std::to_string(c.text.size()));
         PageTarget page;
@@ -285,7 +289,7 @@ TEST_F(PrintReport, WrappedLinesHoldAtMostTheWidthAndStayInsideThePage) {
             }
             joined += lines[i].mid(1);
         }
-        EXPECT_EQ(joined, c.text) << "every character is printed";
+        EXPECT_EQ(joined, QString(c.text).remove('\r').remove('\n')) << "every character is printed";
         expectWithinWidth(page, 12000);
     }
 }
@@ -600,6 +604,81 @@ TEST_F(PrintReport, HistoryCopiedFromTheExtractAndDocumentEnded) {
     EXPECT_GT(expected.size(), extract.size() - 4) << "the long event wraps";
     EXPECT_TRUE(readFile("printer.pdf").contains("%%EOF")) << "the printer document was ended";
     EXPECT_EQ(busy.depth, 0);
+}
+
+// History entries of several lines on paper, read back from the PDF file: a note written with line
+// breaks, a call whose notes hold a line break and a line longer than the page, and an entry the
+// diary stored with character 30 for its line breaks. Every later line of an entry starts where the
+// entry starts, after a line break as after a cut, right of the labels; every line is on the paper;
+// and the preview lays the history out alike.
+TEST_F(PrintReport, EveryLineOfAHistoryEntryStartsUnderItsStartOnPaper) {
+    const ContactRecord c = alice();
+    useDiary({diaryLine("D202603100001", "Alice",
+                        QStringLiteral("Sent the samples") + kLineBreakMark + "Asked for the price list")});
+    ASSERT_EQ(AddContactNoteToDiary(c, "Phone",
+                                    "Line one of the note\r\nLine two of the note\r\nLine three of it", "5"),
+              DiaryWrite::Written);
+    const QString longLine =
+        QString("Wants the spring catalogue, the order forms and a box of samples. ").repeated(3).trimmed();
+    ASSERT_EQ(LogPhoneCallToDiary(c, "Called about the order\r\n" + longLine, "00:03:00", "555 1234"),
+              DiaryWrite::Written);
+
+    PdfPrinter printer;
+    printer.setOutputFile(path("report.pdf"));
+    PrintContactDetails(c, printer);
+    expectInsidePages(printer);
+    const double labelsX = (printer.LeftMargin() + printer.TextWidth("      ")) / 20;
+    const QVector<PrintedText> onPaper = printer.printed();
+    printer.EndDoc();
+
+    const PdfText pdf(readFile("report.pdf"));
+    const QVector<PdfText::Word> words = pdf.placedWords();
+    ASSERT_FALSE(words.isEmpty()) << "the PDF is read back";
+    // Each entry from its date to the word before the next entry's date (or the totals).
+    const auto isDate = [](const QString& w) {
+        return w.size() == 9 && w.startsWith("2026") && w.endsWith(',');
+    };
+    const auto isTotal = [](const QString& w) { return w == "Total"; };
+    int entriesOfSeveralLines = 0;
+    for (qsizetype at = 0; at < words.size(); ++at) {
+        if (!isDate(words[at].text)) continue;
+        qsizetype end = at + 1;
+        while (end < words.size() && !isDate(words[end].text) && !isTotal(words[end].text))
+            ++end;
+        QString text;
+        for (qsizetype k = at; k < end; ++k)
+            text += words[k].text + ' ';
+        SCOPED_TRACE(text.toStdString());
+        const double start = words[at].left;
+        EXPECT_GT(start, labelsX) << "the entry starts right of the labels";
+        int lines = 1;
+        for (qsizetype k = at + 1; k < end; ++k) {
+            if (words[k].baseline == words[k - 1].baseline && words[k].page == words[k - 1].page) continue;
+            ++lines;
+            EXPECT_NEAR(words[k].left, start, 0.5)
+                << "a later line starts under the entry: " << words[k].text.toStdString();
+        }
+        if (lines > 1) ++entriesOfSeveralLines;
+        at = end - 1;
+    }
+    EXPECT_EQ(entriesOfSeveralLines, 3);
+    QString printedText;
+    for (const PdfText::Word& w : words)
+        printedText += w.text + ' ';
+    for (const QString& piece :
+         {QString("Line two of the note Line three of it"), QString("price list"), longLine.right(30)})
+        EXPECT_TRUE(printedText.contains(piece)) << piece.toStdString();
+
+    QPointer<frmPrintPreview> preview = new frmPrintPreview;
+    preview->setWidthTwips(Printer().PageWidth());
+    preview->show();
+    PrintContactDetails(c, *preview);
+    expectSameLayout(preview->printed(), onPaper);
+    const QStringList history = historyLines(preview->printed());
+    EXPECT_TRUE(history.contains("\tLine two of the note"));
+    EXPECT_TRUE(history.contains("\tLine three of it"));
+    EXPECT_TRUE(history.contains("\tAsked for the price list"));
+    delete preview;
 }
 
 TEST_F(PrintReport, ExtractThatCannotBeWrittenPrintsNoHistory) {
