@@ -645,12 +645,17 @@ void frmContactCard::cmdSave_Click() {
     }
     if (isNormalState()) SaveFormPosition(this, gIniFile);
     m_positionStored = true;
-    SaveFormToRecord(this, gContacts[target]);
-    const ContactRecord& saved = std::as_const(gContacts)[target];
-    if (target == gCurrentIndex) gCurrentContact = saved;
-    gContactsChanged = true;
-    QString auditLog = platform::programFile(QStringLiteral("audit.log"));
-    LogToFile(auditLog, QStringLiteral("updated contact ") + saved.KnownAs, kLogFormatAudit, 0);
+    ContactRecord work = std::as_const(gContacts)[target];
+    SaveFormToRecord(this, work);
+    // A card saved as it was filled leaves the contact as stored (its flags and groups as written), the
+    // table unchanged and the audit log silent.
+    if (!SaysTheSame(std::as_const(gContacts)[target], work)) {
+        gContacts[target] = work;
+        gContactsChanged = true;
+        QString auditLog = platform::programFile(QStringLiteral("audit.log"));
+        LogToFile(auditLog, QStringLiteral("updated contact ") + work.KnownAs, kLogFormatAudit, 0);
+    }
+    if (target == gCurrentIndex) gCurrentContact = std::as_const(gContacts)[target];
     accept();
 }
 

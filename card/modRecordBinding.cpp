@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <array>
 #include <optional>
 
 namespace tovik {
@@ -282,6 +283,20 @@ void SaveFormToRecord(QWidget* window, ContactRecord& record) {
 
     if (work.ID.isEmpty()) LogMessage(QStringLiteral("Invalid ID"), 0);
     record = work;
+}
+
+bool SaysTheSame(const ContactRecord& stored, const ContactRecord& read) {
+    static const auto checkBoxes = [] {
+        std::array<bool, kContactFieldCount> boxes{};
+        for (const RecordBinding& b : RecordBindingTable())
+            if (b.property == P::Value) boxes[size_t(b.field)] = true;
+        return boxes;
+    }();
+    for (int f = 0; f < kContactFieldCount; ++f) {
+        if (stored.field(f) == read.field(f)) continue;
+        if (!checkBoxes[size_t(f)] || IsTextTrue(stored.field(f)) != IsTextTrue(read.field(f))) return false;
+    }
+    return true;
 }
 
 } // namespace tovik

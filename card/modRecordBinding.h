@@ -30,5 +30,8 @@ void DisplayContact(QWidget* window, const ContactRecord& record);
 // Overwrites the bound fields of the record with what the window shows, completing the display name
 // by the card's rule; fields without a control keep their values.
 void SaveFormToRecord(QWidget* window, ContactRecord& record);
+// The record as SaveFormToRecord read it back from a window filled with stored says what stored says:
+// every field the same, a check box's field the same tick (a flag kept as "Y" reads back as " 1").
+bool SaysTheSame(const ContactRecord& stored, const ContactRecord& read);
 
 } // namespace tovik

@@ -112,6 +112,15 @@ void frmContactGroups::cmdAddGroup_Click() {
         return;
     }
 
+    // Names equal once trimmed are one group: a second would list, tick and export it twice.
+    for (int row = 0; row < lstGroups->topLevelItemCount(); ++row) {
+        if (lstGroups->topLevelItem(row)->text(0).trimmed() == answer->trimmed()) {
+            platform::prompts().message(QStringLiteral("You cant have two groups named ") + answer->trimmed(),
+                                        MsgButtons::OK, MsgIcon::None, kAddingGroup);
+            return;
+        }
+    }
+
     auto* item = new QTreeWidgetItem(lstGroups, QStringList{*answer});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace tovik {
@@ -20,6 +21,13 @@ std::function<bool()> gSearchResultsShown;
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
+
+// Adds the name to the set; false when it was there already.
+bool insertNew(QSet<QString>& names, const QString& name) {
+    const qsizetype before = names.size();
+    names.insert(name);
+    return names.size() != before;
+}
 
 // Reads the groups file into the table. False, with the user told, when it cannot be read; the
 // table then keeps the names read so far.
@@ -38,8 +46,12 @@ bool readGroupsFile(const QString& groupsFile) {
     } else {
         LineReader reader(&file);
         QString line;
+        // Names equal once trimmed are one group; the first spelling stands for it.
+        QSet<QString> loaded;
         while (reader.readLine(line)) {
             if (line.isEmpty() || IsPseudoGroupName(line)) continue;
+            const QString trimmed = line.trimmed();
+            if (!trimmed.isEmpty() && !insertNew(loaded, trimmed)) continue;
             GroupRecord group;
             group.Name = line;
             gGroups.append(group);
@@ -155,17 +167,29 @@ template <typename List> void checkGroups(List* list, const ContactRecord& conta
 
 template <typename List> void collectGroups(List* list, ContactRecord& contact) {
     if (!list) return;
+    // Ticks as the contact's group list gives them leave the list as it is written.
+    bool asListed = true;
+    for (int row = 0; row < itemCount(list) && asListed; ++row) {
+        auto* item = itemAt(list, row);
+        asListed = isTicked(item) == GroupListNamesGroup(contact.IsCustomer, itemText(item));
+    }
+    if (asListed) return;
+
+    // Each group once, however often the list or the old group list names it.
     QString groupList;
-    QStringList shown;
+    QSet<QString> shown;
+    QSet<QString> taken;
     for (int row = 0; row < itemCount(list); ++row) {
         auto* item = itemAt(list, row);
         const QString name = itemText(item).trimmed();
-        shown.append(name);
-        if (isTicked(item)) groupList += name + QLatin1Char(';');
+        shown.insert(name);
+        if (isTicked(item) && insertNew(taken, name)) groupList += name + QLatin1Char(';');
     }
-    for (const QString& name : SplitGroupList(contact.IsCustomer))
-        if (!name.trimmed().isEmpty() && !shown.contains(name.trimmed()))
+    for (const QString& name : SplitGroupList(contact.IsCustomer)) {
+        const QString trimmed = name.trimmed();
+        if (!trimmed.isEmpty() && !shown.contains(trimmed) && insertNew(taken, trimmed))
             groupList += name + QLatin1Char(';');
+    }
     contact.IsCustomer = groupList;
 }
 
@@ -261,7 +285,10 @@ void ShowGroupsWithNoMembers() {
 }
 
 void SplitContactGroups(const ContactRecord& contact, QStringList& groups) {
-    groups = SplitGroupList(contact.IsCustomer);
+    groups.clear();
+    QSet<QString> taken;
+    for (const QString& name : SplitGroupList(contact.IsCustomer))
+        if (insertNew(taken, name.trimmed())) groups.append(name);
 }
 
 void CheckContactGroups(QTreeWidget* list, const ContactRecord& contact) {

@@ -61,9 +61,10 @@ bool GroupListNamesGroup(const QString& groupList, const QString& groupName);
 enum class GroupItems { WithPseudoItems, GroupsOnly };
 
 // Reloads the group table from the file and refills the list: "<All Groups>", "<Search Results>"
-// while search results are shown (with WithPseudoItems), then every name that is not blank. Items are
-// checkable. When the file cannot be read, the user is told, the table keeps what was read, the list
-// is left alone and the result is false.
+// while search results are shown (with WithPseudoItems), then every name that is not blank. A name
+// equal once trimmed to one loaded before is the same group and is left out. Items are checkable.
+// When the file cannot be read, the user is told, the table keeps what was read, the list is left
+// alone and the result is false.
 bool LoadGroups(const QString& groupsFile, QTreeWidget* list, GroupItems items = GroupItems::WithPseudoItems);
 bool LoadGroups(const QString& groupsFile, QListWidget* list, GroupItems items = GroupItems::WithPseudoItems);
 
@@ -80,7 +81,8 @@ void ListGroupMembers(const QString& groupName, QComboBox* members);
 // Tells the user how many groups have members and names those that have none.
 void ShowGroupsWithNoMembers();
 
-// The contact's group names (SplitGroupList of IsCustomer) into groups, which is emptied first.
+// The contact's group names (SplitGroupList of IsCustomer) into groups, which is emptied first; a
+// name equal once trimmed to an earlier one is left out.
 void SplitContactGroups(const ContactRecord& contact, QStringList& groups);
 
 // Ticks exactly the items whose text is one of the contact's group names.
@@ -89,7 +91,8 @@ void CheckContactGroups(QListWidget* list, const ContactRecord& contact);
 
 // Rebuilds the contact's group list from the ticked items, each trimmed and followed by ";". Names of
 // the old list that match no item at all are kept behind them, so groups the list does not show are
-// not lost.
+// not lost. Each group is written once. Ticks that are exactly the contact's groups (as
+// CheckContactGroups sets them) leave its group list as it is written.
 void CollectCheckedGroups(QTreeWidget* list, ContactRecord& contact);
 void CollectCheckedGroups(QListWidget* list, ContactRecord& contact);
 

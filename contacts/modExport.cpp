@@ -249,9 +249,22 @@ void CreateGroupEmailLists(bool silent) {
             if (address.isEmpty()) address = gContacts.field(i, cfHomeEmail);
             if (!address.isEmpty()) lines.append(EmailListLine(gContacts.field(i, cfKnownAs), address));
         }
-        // A group without addresses has no list: an old one would send to former members.
+        // A group without addresses has no list: an old one would send to former members. The user
+        // hears of it, as email no longer offers the list.
         if (lines.isEmpty()) {
-            QFile::remove(path);
+            const QFileInfo earlier(path);
+            if (!earlier.isFile() && !earlier.isSymLink()) continue;
+            const QString why = members == 0 ? QStringLiteral("the group has no members")
+                                             : QStringLiteral("no member has an e-mail address");
+            QFile file(path);
+            if (file.remove())
+                noList += QStringLiteral("The earlier list of the group ") + name +
+                          QStringLiteral(" was removed: ") + why + kCRLF;
+            else
+                noList += QStringLiteral("The earlier list of the group ") + name +
+                          QStringLiteral(" stays: ") + why +
+                          QStringLiteral(", but it could not be removed (") + file.errorString() +
+                          QStringLiteral(")") + kCRLF;
             continue;
         }
 

@@ -568,6 +568,69 @@ TEST_F(CardGroupsTest, GroupNamesWithTrailingBlanksAreTheGroupsOfTheTrimmedNames
     EXPECT_EQ(gContacts[4].IsCustomer, QStringLiteral("Customers;Suppliers;"));
 }
 
+// A group named twice in the groups file (the first start writes Resources twice), or in spellings
+// equal once trimmed, is one row of the Groups tab, ticked once. Save and Close with nothing changed
+// leaves the contact as stored, its group list as written (a group it names twice too), with no audit
+// line and nothing to save; a changed tick writes each group once.
+TEST_F(CardTest, AGroupNamedTwiceIsOneRowAndAnUnchangedSaveKeepsTheContact) {
+    const struct {
+        const char* file;
+        const char* groupList;
+        QStringList offered;
+        const char* tick; // clicked before Save and Close, or none
+        const char* saved;
+    } rows[] = {
+        {"Resources\r\nFriends\r\nResources\r\n",
+         "Friends,Resources",
+         {"[x] Resources", "[x] Friends"},
+         nullptr,
+         "Friends,Resources"},
+        {"Friends\r\nFriends \r\nVIP\r\nVIP   \r\n",
+         "Friends;Friends ;",
+         {"[x] Friends", "VIP"},
+         nullptr,
+         "Friends;Friends ;"},
+        {"VIP   \r\nVIP\r\nCustomers\r\n",
+         "VIP;Old;Old ;",
+         {"[x] VIP   ", "Customers"},
+         nullptr,
+         "VIP;Old;Old ;"},
+        {"VIP   \r\nVIP\r\nCustomers\r\n",
+         "VIP;VIP ;Old;Old ;",
+         {"[x] VIP   ", "Customers"},
+         "Customers",
+         "VIP;Customers;Old;"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.groupList);
+        writeFile(QStringLiteral("Groups.txt"), row.file);
+        QFile::remove(path(QStringLiteral("audit.log")));
+        makeTable({{"Acme", "Ann", row.groupList}}, 1);
+        // Flags as older files and the samples hold them; the card shows them as ticks.
+        gContacts[1].Has1BeenContacted = QStringLiteral("Y");
+        gContacts[1].Has2AskedForQuote = QStringLiteral("1");
+        gCurrentContact = gContacts[1];
+        gContactsChanged = false;
+        const ContactRecord before = gContacts[1];
+        QStringList offered;
+        showCard([&](frmContactCard& card) {
+            clickGroupsTab(card);
+            offered = offeredGroups(card);
+            if (row.tick) clickGroupTick(card, QString::fromUtf8(row.tick));
+            test::userClick(card.cmdSave);
+        });
+        EXPECT_EQ(offered, row.offered);
+        EXPECT_EQ(gContacts[1].IsCustomer, QString::fromUtf8(row.saved));
+        EXPECT_EQ(gContactsChanged, row.tick != nullptr);
+        EXPECT_EQ(readFile(QStringLiteral("audit.log")).contains("updated contact Acme"),
+                  row.tick != nullptr);
+        if (!row.tick) {
+            EXPECT_EQ(gContacts[1], before);
+            EXPECT_EQ(gCurrentContact, before);
+        }
+    }
+}
+
 TEST_F(CardGroupsTest, DoubleClickingAnEmptyGroupSaysSoAndHidesTheResults) {
     writeFile(QStringLiteral("Groups.txt"), "Customers\r\nGolf Club\r\n");
     frmContactCard& card = frmContactCard::instance();

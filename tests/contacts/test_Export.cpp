@@ -1,6 +1,8 @@
 #include "ExchangeTestSupport.h"
+#include "UnwritableFolder.h"
 
 #include "modCSVImport.h"
+#include "modContactGroups.h"
 #include "modExport.h"
 
 #include <QDir>
@@ -223,6 +225,7 @@ TEST_F(ExportTest, GroupListsFollowTheGroupNames) {
               "Extracted  1 emails from  1 contacts in the group Work\r\n"
               "\r\n"
               "No list for the group ../evil: its name cannot be a file name in the program folder\r\n"
+              "The earlier list of the group NoAddr was removed: no member has an e-mail address\r\n"
               "No list for the group Club\\Golf: its name cannot be a file name in the program folder\r\n"
               "No list for the group Blocked: its file could not be written (" +
                   writeError +
@@ -232,6 +235,66 @@ TEST_F(ExportTest, GroupListsFollowTheGroupNames) {
     EXPECT_EQ(launcher.launches[0].program, path("email"));
     EXPECT_TRUE(launcher.launches[0].arguments.isEmpty());
     EXPECT_EQ(launcher.launches[0].workingFolder, platform::context().folder);
+}
+
+// The groups file names a group twice (as the first start writes it) and in spellings equal once
+// trimmed: each group gets one list and one summary line, and the count is the lists written. A group
+// whose members have no address loses its earlier list, and the summary says so, and why.
+TEST_F(ExportTest, GroupListsCountTheFilesWrittenAndNameTheListsRemoved) {
+    writeFile("Groups.txt", "Resources\r\nFriends\r\nGovernment\r\nVIP\r\nLeads\r\nBad Debts\r\n"
+                            "Resources\r\nFriends \r\nVIP  \r\n Government\r\n");
+    ASSERT_TRUE(LoadGroups(path("Groups.txt"), static_cast<QTreeWidget*>(nullptr)));
+    setTable({
+        makeContact({{cfKnownAs, "Ann"}, {cfWorkEmail, "a@x.com"}, {cfIsCustomer, "Resources;Friends;VIP;"}}),
+        makeContact({{cfKnownAs, "Bob"}, {cfHomeEmail, "b@x.com"}, {cfIsCustomer, "Friends ;"}}),
+        makeContact({{cfKnownAs, "Tax Office"}, {cfIsCustomer, "Government,Bad Debts"}}),
+    });
+    // Lists of an earlier export: Government's member has no address since, Leads has no members.
+    writeFile("Government.emailList", "Old One,one@x.com\r\nOld Two,two@x.com\r\n");
+    writeFile("Leads.emailList", "Old Three,three@x.com\r\n");
+
+    prompts.answer(MsgAnswer::Yes);
+    prompts.answer(MsgAnswer::No);
+    CreateGroupEmailLists(false);
+
+    const QStringList lists = QDir(programDir.path()).entryList({"*.emailList"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(lists, (QStringList{"Friends.emailList", "Resources.emailList", "VIP.emailList"}));
+    EXPECT_EQ(readFile("Friends.emailList"), "Ann,a@x.com\r\nBob,b@x.com\r\n");
+    EXPECT_EQ(readFile("VIP.emailList"), "Ann,a@x.com\r\n");
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[1].text,
+              "Finished creating  3 email lists\r\n\r\n"
+              "Creating Email Lists on Sun, 15-Mar-2026 10:30:00\r\n\r\n"
+              "Extracted  1 emails from  1 contacts in the group Resources\r\n"
+              "Extracted  2 emails from  2 contacts in the group Friends\r\n"
+              "Extracted  1 emails from  1 contacts in the group VIP\r\n"
+              "\r\n"
+              "The earlier list of the group Government was removed: no member has an e-mail address\r\n"
+              "The earlier list of the group Leads was removed: the group has no members\r\n"
+              "\r\n\r\nWould you like to launch the email program to view the lists?");
+}
+
+// An earlier list that cannot be removed stays, and email still offers it: the summary says so.
+TEST_F(ExportTest, GroupListThatCannotBeRemovedIsNamedAsStaying) {
+    gGroups.append(GroupRecord{QString(), "Government", QString()});
+    gNumGroups = 1;
+    setTable({makeContact({{cfKnownAs, "Tax Office"}, {cfIsCustomer, "Government;"}})});
+    writeFile("Government.emailList", "Old One,one@x.com\r\n");
+    {
+        test::UnwritableFolder folder(programDir.path());
+        if (!folder.refusesWrites()) GTEST_SKIP() << "the program folder cannot be made unwritable here";
+        prompts.answer(MsgAnswer::Yes);
+        prompts.answer(MsgAnswer::No);
+        CreateGroupEmailLists(false);
+    }
+    EXPECT_EQ(readFile("Government.emailList"), "Old One,one@x.com\r\n");
+    ASSERT_EQ(prompts.records.size(), 2u);
+    const QString text = prompts.records[1].text;
+    EXPECT_TRUE(text.startsWith("Finished creating  0 email lists\r\n")) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains("\r\n\r\nThe earlier list of the group Government stays: no member has an e-mail "
+                      "address, but it could not be removed ("))
+        << text.toStdString();
 }
 
 TEST_F(ExportTest, GroupListsSilentlyOrNotAtAll) {

@@ -148,6 +148,10 @@ TEST_F(GroupsTest, SplitContactGroupsTakesEveryNamedPiece) {
         {"x", {"x"}},
         {"", {}},
         {";;a;", {"a"}},
+        // A group named twice, or in two spellings equal once trimmed, is one group: the first stands.
+        {"Resources;Resources;", {"Resources"}},
+        {"a,b, a,a ", {"a", "b"}},
+        {" a ;b;a;A;", {" a ", "b", "A"}},
     };
     for (const Row& row : rows) {
         ContactRecord c;
@@ -184,6 +188,37 @@ TEST_F(GroupsTest, LoadGroupsSkipsEmptyLinesAndPseudoNames) {
     writeFile("Groups.txt", "<All Groups>\r\nFriends\r\n\r\n<Search Results>\r\n   \r\n<All Groups>  \r\n");
     checkLoadGroups<QTreeWidget>(path("Groups.txt"));
     checkLoadGroups<QListWidget>(path("Groups.txt"));
+}
+
+// A group named twice in the groups file (the first start writes Resources twice), or in two spellings
+// equal once trimmed (a text editor's "Friends "), is one group: the first spelling is loaded and
+// listed, and counted once. Another letter case is another name.
+TEST_F(GroupsTest, NamesEqualOnceTrimmedLoadAsOneGroup) {
+    writeFile("Groups.txt", "Resources\r\nFriends\r\nVIP   \r\nResources\r\nFriends \r\n  \r\nVIP\r\n"
+                            "friends\r\n \tFriends\r\n   \r\n");
+    for (const GroupItems offered : {GroupItems::WithPseudoItems, GroupItems::GroupsOnly}) {
+        QTreeWidget tree;
+        ASSERT_TRUE(LoadGroups(path("Groups.txt"), &tree, offered));
+        QListWidget list;
+        ASSERT_TRUE(LoadGroups(path("Groups.txt"), &list, offered));
+        QStringList expected{"Resources", "Friends", "VIP   ", "friends"};
+        if (offered == GroupItems::WithPseudoItems) expected.prepend("<All Groups>");
+        EXPECT_EQ(texts(&tree), expected);
+        EXPECT_EQ(texts(&list), expected);
+    }
+    QStringList names;
+    for (int i = 0; i < gNumGroups; ++i)
+        names.append(gGroups[i].Name);
+    // Lines of blanks stay in the table, each, as before; no list shows them.
+    EXPECT_EQ(names, (QStringList{"Resources", "Friends", "VIP   ", "  ", "friends", "   "}));
+
+    setTable({{"Ann", "", "Resources;VIP;"}});
+    prompts.answer(MsgAnswer::OK);
+    ShowGroupsWithNoMembers();
+    EXPECT_EQ(prompts.records.back().text,
+              "There were  2 of the  4 groups which had contacts\r\n"
+              "but the following  2 groups have no contacts attached to them.\r\n\r\n"
+              "Friends\r\nfriends\r\n");
 }
 
 // A list of groups a contact can join offers no pseudo item, search results shown or not.
@@ -373,8 +408,38 @@ template <typename List> void checkTickAndCollect() {
     c.IsCustomer = "Friends;Leads ;";
     CheckContactGroups(blanks.get(), c);
     EXPECT_EQ(ticked(blanks.get()), (QStringList{"Friends   ", " Leads"}));
+    c.IsCustomer = "Friends;";
     CollectCheckedGroups(blanks.get(), c);
     EXPECT_EQ(c.IsCustomer, "Friends;Leads;");
+
+    // Ticks that are the contact's groups leave its group list as written, also one that names a
+    // group twice or in two spellings; changed ticks write each group once, kept names too.
+    const struct {
+        const char* groupList;
+        QStringList tick; // ticked after CheckContactGroups; empty: nothing changed
+        const char* collected;
+    } rows[] = {
+        {"All Email Addresses,All Websites,Friends", {}, "All Email Addresses,All Websites,Friends"},
+        {"Friends;Friends;", {}, "Friends;Friends;"},
+        {"Friends ;Friends;Old;Old ;", {}, "Friends ;Friends;Old;Old ;"},
+        {"Friends;Friends ;Old;Old ;", {"Leads"}, "Friends;Leads;Old;"},
+        {"Old , Old,Friends", {"Leads"}, "Friends;Leads;Old ;"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.groupList);
+        std::unique_ptr<List> pane(groupList<List>({"Friends", "Customers", "Leads"}));
+        c.IsCustomer = QString::fromUtf8(row.groupList);
+        CheckContactGroups(pane.get(), c);
+        for (int i = 0; i < 3; ++i) {
+            if (!row.tick.contains(texts(pane.get())[i])) continue;
+            if constexpr (std::is_same_v<List, QTreeWidget>)
+                pane->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            else
+                pane->item(i)->setCheckState(Qt::Checked);
+        }
+        CollectCheckedGroups(pane.get(), c);
+        EXPECT_EQ(c.IsCustomer, QString::fromUtf8(row.collected));
+    }
 }
 
 TEST_F(GroupsTest, TickAndCollectTheContactsGroupsInAListView) {

@@ -119,7 +119,7 @@ TEST_F(GroupEditorTest, AddAppendsTheNameAsTyped) {
     EXPECT_EQ(prompts.records[0].defaultText, "");
 }
 
-TEST_F(GroupEditorTest, AddRefusesSeparatorsAndSlashes) {
+TEST_F(GroupEditorTest, AddRefusesSeparatorsSlashesAndTakenNames) {
     const struct {
         const char* name;
         const char* message;
@@ -129,7 +129,12 @@ TEST_F(GroupEditorTest, AddRefusesSeparatorsAndSlashes) {
                  {"a\\b", "You cant have a group name containing backslashes"},
                  // No group can take the name of a pseudo item, which is never saved.
                  {"<All Groups>", "You cant have a group named <All Groups>"},
-                 {" <Search Results> ", "You cant have a group named <Search Results>"}};
+                 {" <Search Results> ", "You cant have a group named <Search Results>"},
+                 // Names equal once trimmed are one group, which would be listed, ticked and exported
+                 // twice; another letter case is another name.
+                 {"Friends", "You cant have two groups named Friends"},
+                 {"Leads   ", "You cant have two groups named Leads"},
+                 {"\tCustomers ", "You cant have two groups named Customers"}};
     for (const auto& c : cases) {
         prompts.records.clear();
         prompts.answerInput(QString::fromLatin1(c.name));
@@ -141,6 +146,18 @@ TEST_F(GroupEditorTest, AddRefusesSeparatorsAndSlashes) {
         EXPECT_EQ(prompts.records[1].buttons, MsgButtons::OK);
     }
     EXPECT_EQ(groupTexts(), (QStringList{"<All Groups>", "Friends", "Customers", "Leads"}));
+
+    // A name added in this window is taken too.
+    addGroup("VIP");
+    prompts.records.clear();
+    prompts.answerInput(QStringLiteral("VIP   "));
+    prompts.answer(MsgAnswer::OK);
+    click(editor.get(), "cmdAddGroup");
+    ASSERT_EQ(prompts.records.size(), 2u);
+    EXPECT_EQ(prompts.records[1].text, "You cant have two groups named VIP");
+    addGroup("friends");
+    click(editor.get(), "cmdOK");
+    EXPECT_EQ(readFile("Groups.txt"), "Friends\r\nCustomers\r\nLeads\r\nVIP\r\nfriends\r\n");
 }
 
 TEST_F(GroupEditorTest, DeleteAsksOnlyWhenTheClickedGroupHasMembers) {
@@ -195,7 +212,8 @@ TEST_F(GroupEditorTest, OkWritesTheGroupNamesOnly) {
 // Names a Linux tool appended (echo Prospects >> Groups.txt) are groups of their own, and OK writes
 // each back on a CR LF line of its own.
 TEST_F(GroupEditorTest, GroupsAppendedByALinuxToolAreKeptOneALine) {
-    writeFile("Groups.txt", QByteArray(kFile) + "Prospects\nVolunteers\n");
+    // "Friends " names Friends again: one group, listed and written back once.
+    writeFile("Groups.txt", QByteArray(kFile) + "Prospects\nFriends \nVolunteers\n");
     editor = std::make_unique<frmContactGroups>();
     editor->show();
     groups = control<QTreeWidget>(editor.get(), "lstGroups");

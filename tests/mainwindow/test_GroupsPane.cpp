@@ -88,11 +88,18 @@ TEST_F(GroupsPane, HeadingsForAllContactsSearchResultsAndAGroup) {
 }
 
 // A text editor left blanks after the names in the groups file: a click on the group lists its members
-// under its trimmed name, and its e-mail list is written under that name.
+// under its trimmed name, and its e-mail list is written under that name. A name equal to it once
+// trimmed is the same group, listed and exported once.
 TEST_F(GroupsPane, GroupNamesWithTrailingBlanksListTheirMembers) {
-    writeFile(QStringLiteral("Groups.txt"), "Friends   \r\nLeads \t\r\n");
+    writeFile(QStringLiteral("Groups.txt"), "Friends   \r\nLeads \t\r\nFriends\r\n");
     gContacts[1].workEmail = QStringLiteral("zed@zeta.example");
     frmMainContacts& w = openWindow();
+    QStringList listed;
+    for (int i = 0; i < w.lstGroups->topLevelItemCount(); ++i)
+        listed.append(w.lstGroups->topLevelItem(i)->text(0));
+    listed.removeAll(kSearchResultsItem);
+    EXPECT_EQ(listed,
+              (QStringList{kAllGroupsItem, QStringLiteral("Friends   "), QStringLiteral("Leads \t")}));
     w.show();
     QApplication::processEvents();
     const QList<QTreeWidgetItem*> friends =
@@ -110,7 +117,8 @@ TEST_F(GroupsPane, GroupNamesWithTrailingBlanksListTheirMembers) {
     tovik::test::userChoose(w.mnuGroupExportEmails);
     EXPECT_EQ(readFile(QStringLiteral("Friends.emailList")), "Zed,zed@zeta.example\r\n");
     ASSERT_EQ(prompts.records.size(), 2u);
-    EXPECT_TRUE(prompts.records[1].text.contains(QStringLiteral("contacts in the group Friends\r\n")));
+    EXPECT_EQ(prompts.records[1].text.count(QStringLiteral("contacts in the group Friends\r\n")), 1);
+    EXPECT_TRUE(prompts.records[1].text.startsWith(QStringLiteral("Finished creating  1 email lists\r\n")));
 }
 
 TEST_F(GroupsPane, RightButtonPopsUpTheGroupsMenu) {
