@@ -115,7 +115,7 @@ void frmGroups::OpenList(const QString& listName) {
     QString reason;
     if (!LoadFileToListBox(lvSelected, path, 0, &reason)) {
         m_unreadList = path;
-        ShowUnreadableList(path, reason);
+        ShowUnreadableFile(QStringLiteral("list"), path, reason);
         return;
     }
     // Each entry keeps the line it was read from, so that OK writes the entries the user did not
@@ -134,7 +134,7 @@ void frmGroups::Form_Load() {
     QString reason;
     if (!LoadFileToListBox(lvContacts, masterListPath(), 0, &reason)) {
         m_unreadMaster = masterListPath();
-        ShowUnreadableList(m_unreadMaster, reason);
+        ShowUnreadableFile(QStringLiteral("list"), m_unreadMaster, reason);
     }
     for (int i = 0; i < lvContacts->topLevelItemCount(); ++i)
         lvContacts->topLevelItem(i)->setData(0, Qt::CheckStateRole, QVariant());

@@ -278,7 +278,7 @@ bool frmMain::LoadRecipients(const QString& listPath, const QString& listName) {
     // Nobody shown is better than another list's people under this list's name.
     lvContacts->clear();
     setPanelText(1, QStringLiteral("ERROR - cant read the list ") + listName + QStringLiteral(": ") + reason);
-    ShowUnreadableList(listPath, reason);
+    ShowUnreadableFile(QStringLiteral("list"), listPath, reason);
     return false;
 }
 
@@ -481,10 +481,7 @@ void frmMain::lvFormLetter_Click() {
         cmdSendChecked->setEnabled(false);
     else if (cmdSignOff->isEnabled())
         cmdSendChecked->setEnabled(true);
-    if (!read)
-        platform::prompts().message(QStringLiteral("Cant read the letter '") +
-                                        QDir::toNativeSeparators(path) + QStringLiteral("': ") + error,
-                                    MsgButtons::OK, MsgIcon::Exclamation);
+    if (!read) ShowUnreadableFile(QStringLiteral("letter"), path, error);
 }
 
 void frmMain::mnuContactSelectAll_Click() {

@@ -189,9 +189,9 @@ QString LetterFilePath(const QString& letterName) {
     return FindListedFile(gLettersDir, letterName, QStringLiteral(".txt"));
 }
 
-void ShowUnreadableList(const QString& path, const QString& reason) {
-    const QString text =
-        QStringLiteral("Cant read the list '") + QDir::toNativeSeparators(path) + QStringLiteral("': ") + reason;
+void ShowUnreadableFile(const QString& kind, const QString& path, const QString& reason) {
+    const QString text = QStringLiteral("Cant read the ") + kind + QStringLiteral(" '") +
+                         QDir::toNativeSeparators(path) + QStringLiteral("': ") + reason;
     LogMessage(text, 0);
     platform::prompts().message(text, MsgButtons::OK, MsgIcon::Exclamation);
 }

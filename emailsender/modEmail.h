@@ -57,9 +57,10 @@ QString ListFilePath(const QString& listName);
 // The letter file of the letters folder that a letter name names (FindListedFile, ".txt").
 QString LetterFilePath(const QString& letterName);
 
-// Says in a box, with the file's path and the reason, that a list file cannot be read, and logs it:
-// a list that cannot be read must never pass for an empty one.
-void ShowUnreadableList(const QString& path, const QString& reason);
+// Says in a box, with the file's path and the reason, that a list or letter file ("list", "letter")
+// cannot be read, and logs it: a list that cannot be read must never pass for an empty one, nor a
+// letter for another's text.
+void ShowUnreadableFile(const QString& kind, const QString& path, const QString& reason);
 
 // The per-user settings store of this program: application "email", organisation "TOVIK".
 // The window position lives in its section "Settings".

@@ -28,7 +28,9 @@ TEST_F(CardAtFirstRunSize, ClosingButtonsShowWholeAndSaveAndCloseTakesTheClick) 
         // The Groups tab: "Edit Groups" leaves the heading beside it whole, and takes the click.
         card.tbsOptions->setCurrentIndex(2);
         for (QWidget* w : card.picOptions[2]->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (w->isVisible()) EXPECT_EQ(whatBlocks(w), QString()) << w->objectName().toStdString();
+            if (w->isVisible()) {
+                EXPECT_EQ(whatBlocks(w), QString()) << w->objectName().toStdString();
+            }
         card.txtKnownAs->setText(QStringLiteral("Acme Pty"));
         userClick(card.cmdSave);
     });

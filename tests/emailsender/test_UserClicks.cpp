@@ -124,13 +124,14 @@ protected:
     // A press that is refused with the box that asks for a letter: nothing reaches the server or a log.
     void expectRefused(QPushButton* button) {
         const size_t before = prompts.records.size();
+        const QStringList logged = fileLines(QStringLiteral("email.log"));
         prompts.answer(MsgAnswer::OK);
         userClick(button);
         QTest::qWait(50); // time for a message wrongly started to reach the server
         ASSERT_EQ(prompts.records.size(), before + 1);
         EXPECT_EQ(prompts.records.back().text, kNoLetter);
         EXPECT_EQ(server.receivedCount(QStringLiteral("MAIL FROM")), 0);
-        EXPECT_FALSE(fileExists(QStringLiteral("email.log")));
+        EXPECT_EQ(fileLines(QStringLiteral("email.log")), logged);
         EXPECT_FALSE(fileExists(QStringLiteral("audit.log")));
         EXPECT_TRUE(window->ProgressBar1->isHidden());
     }
@@ -214,6 +215,7 @@ TEST_F(EmailUserChoices, ALetterThatCannotBeReadSaysSoAndSendsNothing) {
         EXPECT_EQ(highlighted(window->lvFormLetter), QStringLiteral("Notice"));
         EXPECT_EQ(window->txtSubject->text(), QStringLiteral("Notice"));
         EXPECT_EQ(window->txtDetails->toPlainText(), QString());
+        EXPECT_EQ(fileLines(QStringLiteral("email.log")).filter(unreadable).size(), byKeyboard ? 2 : 1);
         expectRefused(window->cmdSendChecked);
 
         // A letter that reads is whole again.

@@ -521,7 +521,9 @@ TEST_P(LoadShowsOneContact, EveryPlaceNamesTheSameContactAndTheFile) {
         ASSERT_NE(w->lvContacts->selectedRow(), gCurrentIndex - 1);
         break;
     }
-    if (GetParam().current) EXPECT_EQ(gCurrentContact.KnownAs, QString::fromUtf8(GetParam().current));
+    if (GetParam().current) {
+        EXPECT_EQ(gCurrentContact.KnownAs, QString::fromUtf8(GetParam().current));
+    }
     const Load load = GetParam().load;
     expectEveryPlaceNamesTheCurrentContact(*w, loaded,
                                            load == Load::AddUnderASearch || load == Load::AddInAGroup);
